@@ -1,0 +1,122 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(std::uint64_t seed) : random_(seed), tweens_(std::make_unique<TweenManager>()) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+Runtime::~Runtime() {
+  // Components may touch the runtime while they are destroyed, so it stays current until the
+  // scenes are gone.
+  scenes_.UnloadAll();
+  if (prefs_) prefs_->Save();
+  g_current = previous_;
+}
+
+Runtime& Runtime::Current() { return *g_current; }
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+void Runtime::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+
+PrefsStore& Runtime::prefs() { return *prefs_; }
+
+PrefsStore& Prefs() { return Runtime::Current().prefs(); }
+
+void Runtime::RunStarts() {
+  ForEachActiveComponent([](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      c.Start();
+    }
+  });
+}
+
+void Runtime::RunFrame(float realSeconds) {
+  inFrame_ = true;
+  clock_.BeginFrame(realSeconds);
+  Trace::SetClock(clock_.frameCount(), clock_.time());
+
+  RunStarts();
+
+  fixedAccumulator_ += clock_.deltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-7 >= clock_.fixedDeltaTime && clock_.fixedDeltaTime > 0) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // drop the backlog rather than spiral
+      break;
+    }
+    fixedAccumulator_ -= clock_.fixedDeltaTime;
+    ++steps;
+    clock_.BeginFixedStep();
+    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    if (Scene* scene = scenes_.activeScene()) {
+      scene->physics().Step(clock_.fixedDeltaTime);
+      scene->physics().DeliverContacts();
+    }
+    clock_.EndFixedStep();
+  }
+
+  RunStarts();
+  ForEachActiveComponent([](Component& c) { c.Update(); });
+  routines_.ResumeTimed();
+  tweens_->Update(clock_.deltaTime(), clock_.unscaledDeltaTime());
+  ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+  if (draw_) draw_();
+  routines_.ResumeEndOfFrame();
+  ProcessDestroys();
+  inFrame_ = false;
+  scenes_.ProcessPendingLoads(clock_.frameCount());
+  if (prefs_) prefs_->FlushIfDirty();
+  input_.EndFrame();
+}
+
+void Runtime::RequestDestroy(GameObject* object) {
+  if (object->destroyRequested_ || object->isRoot_) return;
+  object->destroyRequested_ = true;
+  destroyObjects_.push_back(object);
+}
+
+void Runtime::RequestDestroy(Component* component) {
+  if (component->gameObject()->destroyRequested_) return;  // goes with its object
+  destroyComponents_.push_back(component);
+}
+
+void Runtime::ProcessDestroys() {
+  // OnDestroy may ask for more destruction; keep going until the queues are empty.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    std::erase_if(components, [](Component* c) { return c->gameObject()->destroyRequested_; });
+    std::sort(components.begin(), components.end());
+    components.erase(std::unique(components.begin(), components.end()), components.end());
+    for (Component* c : components) c->gameObject()->DestroyComponent(c);
+
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    // A descendant of another doomed object goes with its ancestor.
+    std::vector<GameObject*> tops;
+    for (GameObject* o : objects) {
+      bool covered = false;
+      for (GameObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyRequested_ && !p->isRoot_) covered = true;
+      if (!covered) tops.push_back(o);
+    }
+    for (GameObject* o : tops) o->Teardown();
+  }
+}
+
+}  // namespace engine

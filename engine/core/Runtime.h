@@ -1,0 +1,129 @@
+#pragma once
+// The running game: clock, input, scenes, timed sequences, tweens, the random source, the
+// persistent store and the platform services. One exists while the game runs; components reach
+// it through Runtime::Current(). Frame order:
+//   input -> fixed steps (FixedUpdate, physics step, contact delivery) -> Update -> timed
+//   sequences -> tweens -> LateUpdate -> draw -> end-of-frame waits -> deferred destroys ->
+//   pending scene loads -> store flush
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class TweenManager;
+class PrefsStore;
+
+class Runtime {
+ public:
+  // Fixed steps one frame may run at most; the rest of a long frame is dropped.
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  explicit Runtime(std::uint64_t seed = 1);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  Clock& clock() { return clock_; }
+  InputState& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return *tweens_; }
+  Rng& random() { return random_; }
+
+  // The persistent store; the runtime flushes it at the end of every frame.
+  void SetPrefs(std::unique_ptr<PrefsStore> prefs);
+  PrefsStore& prefs();
+  bool hasPrefs() const { return prefs_ != nullptr; }
+
+  // Called in the draw phase (backends hook their renderer here).
+  void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+
+  // Runs one frame that took `realSeconds` of real time.
+  void RunFrame(float realSeconds);
+  bool inFrame() const { return inFrame_; }
+
+  // Destruction queue, run at the end of the frame.
+  void RequestDestroy(GameObject* object);
+  void RequestDestroy(Component* component);
+
+  // Calls f(component) for every enabled component of every active object, in scene order.
+  template <class F>
+  void ForEachActiveComponent(F&& f);
+
+ private:
+  void RunStarts();
+  void ProcessDestroys();
+
+  Clock clock_;
+  InputState input_;
+  Rng random_;
+  RoutineScheduler routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PrefsStore> prefs_;
+  SceneManager scenes_;
+  std::function<void()> draw_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<Component*> scratch_;
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+// Short forms for game code.
+namespace Time {
+inline float deltaTime() { return Runtime::Current().clock().deltaTime(); }
+inline float unscaledDeltaTime() { return Runtime::Current().clock().unscaledDeltaTime(); }
+inline double time() { return Runtime::Current().clock().time(); }
+inline double unscaledTime() { return Runtime::Current().clock().unscaledTime(); }
+inline float timeScale() { return Runtime::Current().clock().timeScale; }
+inline void SetTimeScale(float scale) { Runtime::Current().clock().timeScale = scale; }
+inline unsigned long long frameCount() { return Runtime::Current().clock().frameCount(); }
+}  // namespace Time
+
+inline InputState& Input() { return Runtime::Current().input(); }
+inline Rng& Random() { return Runtime::Current().random(); }
+inline SceneManager& Scenes() { return Runtime::Current().scenes(); }
+PrefsStore& Prefs();
+
+template <class F>
+void Runtime::ForEachActiveComponent(F&& f) {
+  // Collect first: callbacks may create, deactivate or destroy objects. The buffer is reused
+  // from frame to frame; a nested call simply gets a fresh one.
+  std::vector<Component*> batch = std::move(scratch_);
+  batch.clear();
+  scenes_.ForEachRoot([&](GameObject& root) {
+    root.VisitTree(false, [&](const GameObject& o) {
+      for (auto& c : o.components()) batch.push_back(c.get());
+      return true;
+    });
+  });
+  for (Component* c : batch)
+    if (c->isActiveAndEnabled()) f(*c);
+  scratch_ = std::move(batch);
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  std::vector<T*> out;
+  Runtime::Current().scenes().ForEachRoot([&](GameObject& root) {
+    root.VisitTree(false, [&](const GameObject& o) {
+      for (auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
+      return true;
+    });
+  });
+  return out;
+}
+
+}  // namespace engine

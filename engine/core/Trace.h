@@ -1,0 +1,72 @@
+#pragma once
+// The trace: JSON lines that scenario tests and tools read. One object a line:
+//   {"frame": 12, "time": 0.2, "kind": "event", "name": "GameManager.onGameStateChanged", "args": ["Game"]}
+//   {"frame": 12, "time": 0.2, "kind": "log", "level": "info", "text": "..."}
+//   {"frame": 12, "time": 0.2, "kind": "scene", "name": "WobbinsScene", "index": 1}
+// Event arguments are encoded here: enums by name (a ToString(E) found next to the enum),
+// points as arrays, components as their object's name.
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+namespace Trace {
+bool IsOpen();
+// Opens the trace file; false (with a logged error) when it cannot be written.
+bool Open(const std::string& path);
+void Close();
+void SetClock(unsigned long long frame, double time);
+
+void Event(std::string_view name, const std::vector<std::string>& jsonArgs);
+void Scene(std::string_view name, int index);
+
+std::string Quote(std::string_view text);
+std::string ObjectName(const GameObject* object);
+std::string ComponentName(const Component* component);
+}  // namespace Trace
+
+// JSON text of one event argument.
+inline std::string TraceArg(bool v) { return v ? "true" : "false"; }
+inline std::string TraceArg(int v) { return std::to_string(v); }
+std::string TraceArg(float v);
+inline std::string TraceArg(double v) { return TraceArg(static_cast<float>(v)); }
+inline std::string TraceArg(const std::string& v) { return Trace::Quote(v); }
+inline std::string TraceArg(const char* v) { return Trace::Quote(v ? v : ""); }
+std::string TraceArg(Vec2 v);
+std::string TraceArg(Vec3 v);
+std::string TraceArg(Quat v);
+
+template <class E>
+  requires std::is_enum_v<E>
+std::string TraceArg(E e) {
+  if constexpr (requires { ToString(e); }) {
+    return Trace::Quote(ToString(e));
+  } else {
+    return std::to_string(static_cast<long long>(e));
+  }
+}
+
+template <class T>
+  requires std::derived_from<T, Component>
+std::string TraceArg(const T* c) {
+  return Trace::ComponentName(c);
+}
+
+template <class T>
+  requires std::derived_from<T, Component>
+std::string TraceArg(T* c) {
+  return Trace::ComponentName(c);
+}
+
+inline std::string TraceArg(const GameObject* o) { return Trace::ObjectName(o); }
+inline std::string TraceArg(GameObject* o) { return Trace::ObjectName(o); }
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent. The hierarchy itself
+// (parent, children in order) is held by GameObject; Transform is its spatial view.
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  Vec3 localPosition{0.0f};
+  Quat localRotation = kIdentityRotation;
+  Vec3 localScale{1.0f};
+
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // A direct child by name.
+  Transform* Find(std::string_view name) const;
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
+  Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation); }
+  void SetLocalEulerAngles(Vec3 degrees) { localRotation = EulerDegrees(degrees); }
+  // World scale as the product of the local scales up the tree (rotation shear ignored).
+  Vec3 lossyScale() const;
+
+  Mat4 localMatrix() const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  void CopyLocalFrom(const Transform& other) {
+    localPosition = other.localPosition;
+    localRotation = other.localRotation;
+    localScale = other.localScale;
+  }
+
+ private:
+  GameObject* owner_;
+};
+
+}  // namespace engine
