@@ -1,0 +1,388 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// The exact text SQLite keeps in sqlite_schema, so a file made by anything else is recognised.
+// The value column has no declared type: each value keeps the storage class it was written with,
+// which is its type.
+constexpr const char* kCreateTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSchemaVersion = "1";
+// Another process holding the file is rare. Opening may wait for it, since giving up leaves the
+// store in memory for the whole run; a frame's flush must not, and a busy file only delays the
+// write to a later flush.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kFlushBusyTimeoutMs = 50;
+
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a prepared statement to its end and readies it for the next use.
+std::optional<std::string> Run(sqlite3* db, sqlite3_stmt* statement) {
+  std::optional<std::string> error;
+  if (sqlite3_step(statement) != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return error;
+}
+
+int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const PrefsValue& value) {
+  if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(statement, index, *i);
+  if (const float* f = std::get_if<float>(&value)) {
+    // SQLite has no NaN; NULL stands for it.
+    return std::isnan(*f) ? sqlite3_bind_null(statement, index) : sqlite3_bind_double(statement, index, *f);
+  }
+  return BindText(statement, index, std::get<std::string>(value));
+}
+
+// Writes one pending change: a value, or the deletion of its key.
+std::optional<std::string> WriteChange(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteOne,
+                                       const std::string& key, const std::optional<PrefsValue>& value) {
+  sqlite3_stmt* statement = value ? upsert : deleteOne;
+  int code = BindText(statement, 1, key);
+  if (code == SQLITE_OK && value) code = BindValue(statement, 2, *value);
+  if (code != SQLITE_OK) {
+    sqlite3_clear_bindings(statement);
+    return sqlite3_errstr(code);
+  }
+  return Run(db, statement);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// Floats compare by bits so that -0 replaces 0 and a NaN rewritten is not a change.
+bool SameValue(const PrefsValue& a, const PrefsValue& b) {
+  const float* fa = std::get_if<float>(&a);
+  const float* fb = std::get_if<float>(&b);
+  if (fa && fb) return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+  return a == b;
+}
+
+template <class T, class Map>
+const T* FindValue(const Map& values, const std::string& key) {
+  auto it = values.find(key);
+  return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::string UtcTimestamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// A name beside the file that no earlier damaged file holds, so none is ever overwritten.
+std::filesystem::path UnusedAsidePath(const std::filesystem::path& path) {
+  const std::string base = path.string() + ".corrupt-" + UtcTimestamp();
+  std::filesystem::path aside = base;
+  for (int n = 2; std::filesystem::exists(aside); ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+std::filesystem::path HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : ".";
+}
+
+}  // namespace
+
+const char* ToString(PrefsType type) {
+  switch (type) {
+    case PrefsType::Int: return "int";
+    case PrefsType::Float: return "float";
+    case PrefsType::String: return "string";
+  }
+  return "int";
+}
+
+void PrefsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) { Open(); }
+
+PrefsStore::~PrefsStore() {
+  Save();
+  Close();
+}
+
+std::filesystem::path PrefsStore::DefaultPath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  // The XDG rules say a relative value is to be ignored.
+  const std::filesystem::path base = dataHome && std::filesystem::path(dataHome).is_absolute()
+                                         ? std::filesystem::path(dataHome)
+                                         : HomeDirectory() / ".local" / "share";
+  return base / "mergedrop" / "prefs.db";
+}
+
+void PrefsStore::Open() {
+  std::optional<OpenFault> fault = TryOpen();
+  if (fault && fault->damaged) {
+    Close();
+    values_.clear();
+    if (!MoveDamagedFileAside(fault->reason)) return;
+    fault = TryOpen();
+  }
+  if (fault) {
+    Close();
+    values_.clear();
+    Log::Error("Could not open preferences file {}: {}; preferences are kept in memory only and will not be saved",
+               path_.string(), fault->reason);
+  }
+}
+
+std::optional<PrefsStore::OpenFault> PrefsStore::TryOpen() {
+  const std::filesystem::path folder = path_.parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) return OpenFault{false, "cannot create folder " + folder.string() + ": " + error.message()};
+
+  const int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) return SqliteFault(code);
+  sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+
+  bool fresh = false;
+  if (auto fault = CheckSchema(fresh)) return fault;
+  // WAL makes a commit one append and one sync. A file that cannot switch (read-only) keeps its
+  // rollback journal, which is as crash safe, so the outcome is not checked.
+  sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  if (const int sync = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); sync != SQLITE_OK) {
+    return SqliteFault(sync);
+  }
+  if (fresh) {
+    const std::string create = std::string("BEGIN; ") + kCreateTable + "; PRAGMA user_version = " + kSchemaVersion + "; COMMIT";
+    if (const int made = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); made != SQLITE_OK) {
+      OpenFault fault = SqliteFault(made);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fault;
+    }
+  }
+  if (auto fault = PrepareStatements()) return fault;
+  if (auto fault = LoadValues()) return fault;
+  sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
+  return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFault> PrefsStore::CheckSchema(bool& fresh) {
+  std::vector<std::string> integrity;
+  if (auto fault = QueryColumn("PRAGMA integrity_check", integrity)) return fault;
+  if (integrity != std::vector<std::string>{"ok"}) {
+    return OpenFault{true, "integrity check failed: " + (integrity.empty() ? std::string("no result") : integrity.front())};
+  }
+  std::vector<std::string> version;
+  std::vector<std::string> schema;
+  if (auto fault = QueryColumn("PRAGMA user_version", version)) return fault;
+  if (auto fault = QueryColumn("SELECT sql FROM sqlite_schema", schema)) return fault;
+  fresh = schema.empty() && version == std::vector<std::string>{"0"};
+  if (!fresh && (schema != std::vector<std::string>{kCreateTable} || version != std::vector<std::string>{kSchemaVersion})) {
+    return OpenFault{true, "it is not a preferences database of this game"};
+  }
+  return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFault> PrefsStore::PrepareStatements() {
+  const std::pair<Statement*, const char*> statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"},
+      {&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM prefs"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    sqlite3_stmt* prepared = nullptr;
+    const int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement->reset(prepared);
+    if (code != SQLITE_OK) return SqliteFault(code);
+  }
+  return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFault> PrefsStore::LoadValues() {
+  sqlite3_stmt* prepared = nullptr;
+  int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &prepared, nullptr);
+  const Statement select(prepared);
+  if (code != SQLITE_OK) return SqliteFault(code);
+  while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
+    std::string key = ColumnText(prepared, 0);
+    switch (sqlite3_column_type(prepared, 1)) {
+      case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(prepared, 1);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+          return OpenFault{true, "the value of \"" + key + "\" is out of range"};
+        }
+        values_.insert_or_assign(std::move(key), static_cast<int>(value));
+        break;
+      }
+      case SQLITE_FLOAT:
+        values_.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(prepared, 1)));
+        break;
+      case SQLITE_NULL:
+        values_.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+        break;
+      case SQLITE_TEXT:
+        values_.insert_or_assign(std::move(key), ColumnText(prepared, 1));
+        break;
+      default:
+        return OpenFault{true, "the value of \"" + key + "\" is of no known type"};
+    }
+  }
+  if (code != SQLITE_DONE) return SqliteFault(code);
+  return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFault> PrefsStore::QueryColumn(const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* prepared = nullptr;
+  int code = sqlite3_prepare_v2(db_, sql, -1, &prepared, nullptr);
+  const Statement query(prepared);
+  if (code != SQLITE_OK) return SqliteFault(code);
+  while ((code = sqlite3_step(prepared)) == SQLITE_ROW) rows.push_back(ColumnText(prepared, 0));
+  if (code != SQLITE_DONE) return SqliteFault(code);
+  return std::nullopt;
+}
+
+PrefsStore::OpenFault PrefsStore::SqliteFault(int code) const {
+  return OpenFault{IsDamage(code), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+}
+
+bool PrefsStore::MoveDamagedFileAside(const std::string& reason) {
+  const std::filesystem::path aside = UnusedAsidePath(path_);
+  std::error_code error;
+  std::filesystem::rename(path_, aside, error);
+  // A journal left beside the file belongs to the damaged content; SQLite would replay it into
+  // the new file, so it goes along.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::filesystem::path companion = path_.string() + suffix;
+    if (!error && std::filesystem::exists(companion)) std::filesystem::rename(companion, aside.string() + suffix, error);
+  }
+  if (error) {
+    Log::Error("Preferences file {} is damaged ({}) and could not be moved aside: {}; preferences are kept in memory "
+               "only and will not be saved",
+               path_.string(), reason, error.message());
+    return false;
+  }
+  Log::Warning("Preferences file {} is damaged ({}); moved it to {} and starting with empty preferences", path_.string(),
+               reason, aside.string());
+  return true;
+}
+
+void PrefsStore::Close() {
+  for (Statement* statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) statement->reset();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  const int* value = FindValue<int>(values_, key);
+  return value ? *value : defaultValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+  const float* value = FindValue<float>(values_, key);
+  return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, std::string defaultValue) const {
+  const std::string* value = FindValue<std::string>(values_, key);
+  if (value) return *value;
+  return defaultValue;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PrefsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void PrefsStore::Set(const std::string& key, PrefsValue value) {
+  auto it = values_.find(key);
+  // Rewriting an unchanged value every frame must not cost a write.
+  if (it != values_.end() && SameValue(it->second, value)) return;
+  values_.insert_or_assign(key, value);
+  pending_.insert_or_assign(key, std::move(value));
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) == 0) return;
+  pending_.insert_or_assign(key, std::nullopt);
+}
+
+void PrefsStore::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  clearPending_ = true;
+}
+
+bool PrefsStore::Save() { return Flush(true); }
+
+bool PrefsStore::FlushIfDirty() { return Flush(false); }
+
+std::vector<PrefsEntry> PrefsStore::Entries() const {
+  std::vector<PrefsEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) entries.push_back({key, value});
+  return entries;
+}
+
+bool PrefsStore::Flush(bool logEveryFailure) {
+  if (pending_.empty() && !clearPending_) return true;
+  const std::optional<std::string> error = WritePending();
+  if (!error) {
+    if (lastFlushFailed_) Log::Info("Preferences saved to {} after earlier failures", path_.string());
+    lastFlushFailed_ = false;
+    return true;
+  }
+  if (logEveryFailure || !lastFlushFailed_) {
+    Log::Error("Could not save preferences to {}: {}; the changes are kept in memory", path_.string(), *error);
+  }
+  lastFlushFailed_ = true;
+  return false;
+}
+
+std::optional<std::string> PrefsStore::WritePending() {
+  if (!db_) return "the file is not open";
+  std::optional<std::string> error = Run(db_, begin_.get());
+  if (!error && clearPending_) error = Run(db_, deleteAll_.get());
+  for (auto it = pending_.begin(); !error && it != pending_.end(); ++it) {
+    error = WriteChange(db_, upsert_.get(), deleteOne_.get(), it->first, it->second);
+  }
+  if (!error) error = Run(db_, commit_.get());
+  if (error) {
+    // A failed COMMIT may have rolled back already.
+    if (!sqlite3_get_autocommit(db_)) Run(db_, rollback_.get());
+    return error;
+  }
+  pending_.clear();
+  clearPending_ = false;
+  return std::nullopt;
+}
+
+}  // namespace engine
