@@ -1,19 +1,212 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/Scenario.h"
+#include "app/StoreCommand.h"
+#include "backends/null/NullDisplay.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Trace.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/scenes/GameScenes.h"
 
 namespace app {
 
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+struct Options {
+  bool headless = false;
+  std::string size = "1080x1920";
+  std::string prefsPath;
+  std::uint64_t seed = 1;
+  int frames = -1;
+  std::string script;
+  std::string trace;
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+// The running game as scenario commands see it.
+class GameRun : public ScenarioContext {
+ public:
+  GameRun(engine::Runtime& runtime, engine::Display& display) : runtime_(runtime), display_(display) {}
+
+  void RunFrames(int count) override {
+    for (int i = 0; i < count && !quit_; ++i) Frame();
+  }
+  void RunGameSeconds(double seconds) override {
+    double until = runtime_.clock().time() + seconds;
+    // Frames at real time, so a wait with the clock stopped still ends.
+    int cap = static_cast<int>(seconds * 60 * 20) + 60;
+    while (!quit_ && runtime_.clock().time() + 1e-6 < until && cap-- > 0) Frame();
+  }
+  void Quit() override { quit_ = true; }
+  void Fail(const std::string& message) override {
+    engine::Log::Error("{}", message);
+    failed_ = true;
+    quit_ = true;
+  }
+
+  bool Frame() {
+    if (!display_.PollEvents(runtime_.input())) {
+      quit_ = true;
+      return false;
+    }
+    runtime_.RunFrame(display_.FrameSeconds());
+    return true;
+  }
+
+  bool quit() const { return quit_; }
+  bool failed() const { return failed_; }
+  engine::Runtime& runtime() { return runtime_; }
+
+ private:
+  engine::Runtime& runtime_;
+  engine::Display& display_;
+  bool quit_ = false;
+  bool failed_ = false;
+};
+
+// Script input is in screenshot pixels (origin top-left); the engine's screen has its origin at
+// the bottom-left.
+engine::Vec2 ScriptPoint(const std::vector<std::string>& args, int screenHeight) {
+  return {ParseFloat(args[0]), static_cast<float>(screenHeight) - ParseFloat(args[1])};
+}
+
+void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenHeight) {
+  using A = ArgType;
+  commands.Register("frames", {{A::Int}, "frames N", [](ScenarioContext& c, auto& a) { c.RunFrames(ParseInt(a[0])); }});
+  commands.Register("wait", {{A::Float}, "wait SECONDS", [](ScenarioContext& c, auto& a) { c.RunGameSeconds(ParseFloat(a[0])); }});
+  commands.Register("press", {{A::Float, A::Float}, "press X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
+                                run.runtime().input().PointerDown(ScriptPoint(a, screenHeight));
+                                c.RunFrames(1);
+                              }});
+  commands.Register("move", {{A::Float, A::Float}, "move X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
+                               run.runtime().input().PointerMove(ScriptPoint(a, screenHeight));
+                               c.RunFrames(1);
+                             }});
+  commands.Register("release", {{}, "release", [&run](ScenarioContext& c, auto&) {
+                                  auto& in = run.runtime().input();
+                                  in.PointerUp(in.pointerPosition());
+                                  c.RunFrames(1);
+                                }});
+  commands.Register("tap", {{A::Float, A::Float}, "tap X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
+                              auto p = ScriptPoint(a, screenHeight);
+                              run.runtime().input().PointerDown(p);
+                              c.RunFrames(1);
+                              run.runtime().input().PointerUp(p);
+                              c.RunFrames(1);
+                            }});
+  commands.Register("key", {{A::Word}, "key NAME", [&run](ScenarioContext& c, auto& a) {
+                              run.runtime().input().KeyDown(a[0]);
+                              c.RunFrames(1);
+                              run.runtime().input().KeyUp(a[0]);
+                              c.RunFrames(1);
+                            }});
+  commands.Register("quit", {{}, "quit", [](ScenarioContext& c, auto&) { c.Quit(); }});
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+int RunGame(const Options& o) {
+  int width = 0, height = 0;
+  if (!ParseSize(o.size, width, height)) {
+    std::cerr << "mergedrop: --size must look like 1080x1920, not '" << o.size << "'\n";
+    return 2;
+  }
+  if (!o.headless) {
+    std::cerr << "mergedrop: the game window is not available in this build; run with --headless\n";
+    return 1;
+  }
+  if (o.frames < 0 && o.script.empty()) {
+    std::cerr << "mergedrop: --headless needs --frames N or --script FILE\n";
+    return 2;
+  }
+
+  engine::Runtime runtime(o.seed);
+  backends::NullDisplay display(kHeadlessFrameSeconds);
+  GameRun run(runtime, display);
+
+  ScenarioCommands commands;
+  RegisterInputCommands(commands, run, height);
+  std::vector<ScriptLine> lines;
+  if (!o.script.empty()) {
+    std::string text, error;
+    if (!ReadFile(o.script, text)) {
+      std::cerr << "mergedrop: cannot read script " << o.script << "\n";
+      return 2;
+    }
+    if (!commands.Parse(text, lines, error)) {
+      std::cerr << "mergedrop: " << o.script << ": " << error << "\n";
+      return 2;
+    }
+  }
+  if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return 1;
+
+  runtime.SetPrefs(std::make_unique<engine::PrefsStore>(o.prefsPath.empty() ? engine::PrefsStore::DefaultPath()
+                                                                             : std::filesystem::path(o.prefsPath)));
+  runtime.SetDrawHook([&display] { display.Present(); });
+  game::RegisterScenes(runtime.scenes());
+  if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
+
+  for (const ScriptLine& line : lines) {
+    if (run.quit()) break;
+    commands.Find(line.command)->run(run, line.args);
+  }
+  if (o.frames > 0) run.RunFrames(o.frames);
+  engine::Trace::Close();
+  return run.failed() ? 3 : 0;
+}
+
+}  // namespace
+
 int Main(int argc, char** argv) {
   CLI::App cli{"mergedrop: drop pieces, merge equal ones, reach the biggest size"};
-  int frames = 0;
-  cli.add_option("--frames", frames, "Frames to run");
-  CLI11_PARSE(cli, argc, argv);
-  engine::Runtime runtime;
-  for (int i = 0; i < frames; ++i) runtime.RunFrame(1.0f / 60.0f);
-  return 0;
+  cli.set_help_flag("-h,--help", "Show this help");
+  Options o;
+  cli.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame time");
+  cli.add_option("--size", o.size, "Screen size WxH in pixels (headless default 1080x1920)");
+  cli.add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
+  cli.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs");
+  cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+  cli.add_option("--script", o.script, "Run a scenario script (one command a line)");
+  cli.add_option("--trace", o.trace, "Write events, log lines and scene loads as JSON lines");
+
+  StoreCommandOptions store;
+  CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the saved-progress store");
+  prefs->add_option("action", store.action, "dump | get KEY | set KEY VALUE")->required()->check(CLI::IsMember({"dump", "get", "set"}));
+  prefs->add_option("key", store.key, "Key");
+  prefs->add_option("value", store.value, "Value");
+  prefs->add_option("--type", store.type, "Type of the value to set")->check(CLI::IsMember({"int", "float", "string"}));
+  prefs->add_option("--prefs", store.path, "Path of the saved-progress file");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (prefs->parsed()) return RunStoreCommand(store);
+  return RunGame(o);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 

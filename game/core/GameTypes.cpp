@@ -1,6 +1,7 @@
 #include "game/core/GameTypes.h"
 
 #include <array>
+#include <cstddef>
 
 namespace game {
 
@@ -8,7 +9,7 @@ const char* ToString(FruitType type) {
   static constexpr std::array<const char*, kFruitTypeCount> names{
       "Unu", "Doi", "Trei", "Patru", "Cinci", "Sase", "Sapte", "Opt", "Noua", "Zece", "Unspe", "Doispe", "Treispe"};
   int i = static_cast<int>(type);
-  return i >= 0 && i < kFruitTypeCount ? names[static_cast<size_t>(i)] : "?";
+  return i >= 0 && i < kFruitTypeCount ? names[static_cast<std::size_t>(i)] : "?";
 }
 
 const char* ToString(GameState state) {
@@ -26,7 +27,7 @@ const char* ToString(UIPanels panel) {
   static constexpr std::array<const char*, kUIPanelsCount> names{
       "MainMenu", "Game", "Failed", "GameOver", "Settings", "Modes", "Store", "Pause", "Custom", "Tasks", "Sale"};
   int i = static_cast<int>(panel);
-  return i >= 0 && i < kUIPanelsCount ? names[static_cast<size_t>(i)] : "?";
+  return i >= 0 && i < kUIPanelsCount ? names[static_cast<std::size_t>(i)] : "?";
 }
 
 }  // namespace game
