@@ -35,4 +35,23 @@ struct Color {
 
 Color Lerp(const Color& a, const Color& b, float t);
 
+// An axis-aligned rectangle: lower-left corner and size (screen pixels, texture pixels or UI
+// units, depending on who holds it).
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  Vec2 min() const { return {x, y}; }
+  Vec2 max() const { return {x + width, y + height}; }
+  Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A half-line in world space; `direction` is unit length.
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 }  // namespace engine
