@@ -46,6 +46,19 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// An axis-aligned box in world space.
+struct Bounds {
+  Vec3 center{0.0f};
+  Vec3 size{0.0f};
+
+  Vec3 extents() const { return size * 0.5f; }
+  Vec3 min() const { return center - extents(); }
+  Vec3 max() const { return center + extents(); }
+  static Bounds FromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, max - min}; }
+  // Grows the box just enough to hold `point`.
+  void Encapsulate(Vec3 point) { *this = FromMinMax(glm::min(min(), point), glm::max(max(), point)); }
+};
+
 // A half-line in world space; `direction` is unit length.
 struct Ray {
   Vec3 origin{0.0f};
