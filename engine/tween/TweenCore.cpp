@@ -178,7 +178,10 @@ bool SequenceCore::MoveChildren(double localTime, bool silent, unsigned renderTo
 
 void SequenceCore::BeginNextLoop() {
   ++loop_;
-  if (loopType != LoopType::Yoyo) {
+  if (loopType == LoopType::Yoyo) {
+    // A loop running back fires nothing, so the ends are armed again only when it turns forward.
+    if (loop_ % 2 == 1) return;
+  } else {
     // Back to the start values, last child first, so the new loop starts where the first did.
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
       if (!it->core->killed && it->core->started()) it->core->GoTo(0, true);

@@ -269,12 +269,14 @@ TEST_F(TweenTest, SequenceLoops) {
   EXPECT_EQ(callbacks, 2);
 
   float back = 0;
+  int turns = 0;
   Sequence yoyo = tweens.NewSequence();
-  yoyo.Append(FloatTo(back, 1, 1).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
+  yoyo.Append(FloatTo(back, 1, 1).SetEase(Ease::Linear)).AppendCallback([&] { ++turns; }).SetLoops(2, LoopType::Yoyo);
   Run(1.25f);
   EXPECT_FLOAT_EQ(back, 0.75f);
   Run(0.75f);
   EXPECT_EQ(back, 0);
+  EXPECT_EQ(turns, 1);  // the way back fires nothing, not even at the turning point
   EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
