@@ -95,15 +95,17 @@ TEST_F(TweenTest, EveryValueTypeLandsOnItsEndValue) {
 
 TEST_F(TweenTest, LoopTypes) {
   struct Case {
+    const char* name;
     LoopType type;
     int loops;
     float atHalfOfSecondLoop;
     float atEnd;
   };
   // Linear 0 -> 1 over 1 s per loop.
-  for (const Case& c : {Case{LoopType::Restart, 2, 0.5f, 1.0f}, Case{LoopType::Yoyo, 2, 0.5f, 0.0f},
-                        Case{LoopType::Yoyo, 3, 0.5f, 1.0f}, Case{LoopType::Incremental, 3, 1.5f, 3.0f}}) {
-    SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.loops);
+  for (const Case& c : {Case{"restart x2", LoopType::Restart, 2, 0.5f, 1.0f},
+                        Case{"yoyo x2", LoopType::Yoyo, 2, 0.5f, 0.0f}, Case{"yoyo x3", LoopType::Yoyo, 3, 0.5f, 1.0f},
+                        Case{"incremental x3", LoopType::Incremental, 3, 1.5f, 3.0f}}) {
+    SCOPED_TRACE(c.name);
     float value = 0;
     FloatTo(value, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
     Run(1.5f);
