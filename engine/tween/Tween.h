@@ -31,6 +31,7 @@ class TweenControls {
   // An unknown name keeps the current curve and logs a warning.
   Self SetEase(std::string_view easeName);
   // Seconds before the tween starts; its start value is read when the delay is over.
+  // Delay and loops are fixed once the tween has started.
   Self SetDelay(float seconds);
   // count -1 loops forever.
   Self SetLoops(int count, LoopType type = LoopType::Restart);
@@ -71,6 +72,7 @@ class Tween : public TweenControls<Tween> {
 
 // Tweens laid out on one timeline and played as one. Its curve (Linear unless set) shapes the
 // whole timeline; Incremental loops play like Restart. Children are added before it starts.
+// Completion callbacks inside it fire on the way forward only; a yoyo loop back just retraces.
 class Sequence : public TweenControls<Sequence> {
  public:
   Sequence() = default;
