@@ -1,0 +1,32 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Texture::Texture(std::string name, int width, int height)
+    : name_(std::move(name)), width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+}
+
+bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
+  if (rgba.size() != pixels_.size()) {
+    Log::Error("texture {}: {} bytes given for {}x{} pixels", name_, rgba.size(), width_, height_);
+    return false;
+  }
+  pixels_ = std::move(rgba);
+  ++version_;
+  return true;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  if (pixels_.empty()) return Color::Clear();
+  const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+}  // namespace engine

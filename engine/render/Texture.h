@@ -1,0 +1,38 @@
+#pragma once
+// An RGBA8 image shared by sprites and materials. Generated-art code or a backend fills the
+// pixels; every change bumps `version` so a backend knows when to upload it again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture {
+ public:
+  // A fully transparent image.
+  Texture(std::string name, int width, int height);
+
+  const std::string& name() const { return name_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Four bytes a pixel (r, g, b, a), rows from the bottom up.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::uint64_t version() const { return version_; }
+
+  // Replaces every pixel; a buffer of the wrong size is refused with an error.
+  bool SetPixels(std::vector<std::uint8_t> rgba);
+  // Coordinates outside the image read its nearest edge pixel.
+  Color GetPixel(int x, int y) const;
+
+ private:
+  std::string name_;
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace engine
