@@ -49,6 +49,8 @@ void Runtime::RunFrame(float realSeconds) {
   inFrame_ = true;
   clock_.BeginFrame(realSeconds);
   Trace::SetClock(clock_.frameCount(), clock_.time());
+  // Real time: an advertisement counts down while the game clock is frozen.
+  services_.Update(clock_.unscaledDeltaTime());
 
   RunStarts();
 

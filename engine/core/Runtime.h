@@ -2,9 +2,9 @@
 // The running game: clock, input, scenes, timed sequences, tweens, the random source, the
 // persistent store and the platform services. One exists while the game runs; components reach
 // it through Runtime::Current(). Frame order:
-//   input -> fixed steps (FixedUpdate, physics step, contact delivery) -> Update -> timed
-//   sequences -> tweens -> LateUpdate -> draw -> end-of-frame waits -> deferred destroys ->
-//   pending scene loads -> store flush
+//   input -> platform service notifications -> fixed steps (FixedUpdate, physics step, contact
+//   delivery) -> Update -> timed sequences -> tweens -> LateUpdate -> draw -> end-of-frame waits
+//   -> deferred destroys -> pending scene loads -> store flush
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -45,6 +46,9 @@ class Runtime {
   PrefsStore& prefs();
   bool hasPrefs() const { return prefs_ != nullptr; }
 
+  // Ads, analytics, leaderboard, earlier-edition preferences, language, browser.
+  Services& services() { return services_; }
+
   // Called in the draw phase (backends hook their renderer here).
   void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
 
@@ -70,6 +74,7 @@ class Runtime {
   RoutineScheduler routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PrefsStore> prefs_;
+  Services services_;
   SceneManager scenes_;
   std::function<void()> draw_;
   std::vector<GameObject*> destroyObjects_;

@@ -1,0 +1,71 @@
+#pragma once
+// The platform services of the running game: rewarded ads, analytics, the leaderboard, the
+// earlier edition's preferences, the device language and the browser. A fresh registry holds
+// local implementations that touch no file and ignore the environment, so every test starts the
+// same; the app installs the device-backed ones with UseDeviceServices, and tests swap in their
+// own with the setters (before the scene that uses a service starts, since components subscribe
+// to the provider they find then). A setter takes a non-null implementation.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/services/AnalyticsSink.h"
+#include "engine/services/DeviceLanguage.h"
+#include "engine/services/LeaderboardService.h"
+#include "engine/services/LegacyPrefsReader.h"
+#include "engine/services/RewardedAdProvider.h"
+#include "engine/services/UrlOpener.h"
+
+namespace engine {
+
+class Services {
+ public:
+  Services();
+  ~Services();
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  RewardedAdProvider& ads() { return *ads_; }
+  AnalyticsSink& analytics() { return *analytics_; }
+  LeaderboardService& leaderboard() { return *leaderboard_; }
+  LegacyPrefsReader& legacyPrefs() { return *legacyPrefs_; }
+  const DeviceLanguage& language() const { return *language_; }
+  UrlOpener& urls() { return *urls_; }
+
+  void SetAds(std::unique_ptr<RewardedAdProvider> ads);
+  void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
+  void SetLeaderboard(std::unique_ptr<LeaderboardService> leaderboard);
+  void SetLegacyPrefs(std::unique_ptr<LegacyPrefsReader> legacyPrefs);
+  void SetLanguage(std::unique_ptr<DeviceLanguage> language);
+  void SetUrls(std::unique_ptr<UrlOpener> urls);
+
+  // Lets the services deliver their notifications; the runtime calls it at the start of every
+  // frame with the real seconds the last frame took.
+  void Update(float realSeconds);
+
+ private:
+  std::unique_ptr<RewardedAdProvider> ads_;
+  std::unique_ptr<AnalyticsSink> analytics_;
+  std::unique_ptr<LeaderboardService> leaderboard_;
+  std::unique_ptr<LegacyPrefsReader> legacyPrefs_;
+  std::unique_ptr<DeviceLanguage> language_;
+  std::unique_ptr<UrlOpener> urls_;
+};
+
+struct DeviceServiceSettings {
+  // Empty: DataDirectory(). Holds leaderboard.json and, unless analyticsPath says otherwise,
+  // analytics.jsonl.
+  std::filesystem::path dataDirectory;
+  std::filesystem::path analyticsPath;
+  // The earlier edition's Cocos2dxPrefsFile.xml; empty when this device has none.
+  std::filesystem::path legacyPrefsPath;
+  // A locale or language code ("ja", "ja_JP.UTF-8") that replaces the environment's.
+  std::string language;
+};
+
+// Analytics to a file, leaderboards in a file, the earlier edition's preferences from the given
+// file, and the language from the settings or the environment. Ads and the browser keep their
+// current implementations.
+void UseDeviceServices(Services& services, const DeviceServiceSettings& settings);
+
+}  // namespace engine

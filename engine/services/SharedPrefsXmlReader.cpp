@@ -1,0 +1,87 @@
+#include "engine/services/SharedPrefsXmlReader.h"
+
+#include <pugixml.hpp>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+LegacyPrefsRead SharedPrefsXmlReader::GetString(const std::string& file, const std::string& key,
+                                                const std::string& defaultValue) {
+  if (file_.empty()) return {defaultValue, ""};
+  if (file != file_.stem().string()) {
+    Log::Warning("Earlier edition's preferences: {} holds \"{}\", not \"{}\"", file_.string(), file_.stem().string(), file);
+    return {defaultValue, ""};
+  }
+  Load();
+  auto found = entries_.find(key);
+  if (found == entries_.end()) return {defaultValue, ""};
+  if (found->second.type != "string") return {defaultValue, key + " holds a " + found->second.type + ", not a string"};
+  return {found->second.text, ""};
+}
+
+void SharedPrefsXmlReader::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  // A pipe or a device would block or never end.
+  if (!std::filesystem::is_regular_file(file_, error)) {
+    Log::Warning("Earlier edition's preferences: {} is not a file and is ignored", file_.string());
+    return;
+  }
+  // Read one byte past the limit rather than trusting the size, which may change meanwhile.
+  std::ifstream in(file_, std::ios::binary);
+  std::string bytes(kMaxFileBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) {
+    Log::Warning("Earlier edition's preferences: {} cannot be read and is ignored", file_.string());
+    return;
+  }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kMaxFileBytes) {
+    Log::Warning("Earlier edition's preferences: {} is larger than {} bytes and is ignored", file_.string(), kMaxFileBytes);
+    return;
+  }
+  if (!Parse(bytes)) entries_.clear();
+}
+
+bool SharedPrefsXmlReader::Parse(const std::string& bytes) {
+  pugi::xml_document document;
+  // Whitespace-only values are values too.
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+  if (!parsed) {
+    Log::Warning("Earlier edition's preferences: {} is not valid XML ({} at byte {}) and is ignored", file_.string(),
+                 parsed.description(), parsed.offset);
+    return false;
+  }
+  const pugi::xml_node map = document.document_element();
+  if (std::string_view(map.name()) != "map") {
+    Log::Warning("Earlier edition's preferences: {} has no <map> and is ignored", file_.string());
+    return false;
+  }
+  for (const pugi::xml_node& element : map.children()) {
+    if (element.type() != pugi::node_element) continue;
+    const std::string key = element.attribute("name").as_string();
+    const std::string type = element.name();
+    if (key.empty()) continue;
+    // A null entry stands for no value; a later entry of the same name replaces an earlier one,
+    // as Android reads the file.
+    if (type == "null") {
+      entries_.erase(key);
+      continue;
+    }
+    Entry entry{type, ""};
+    if (type == "string") {
+      for (const pugi::xml_node& part : element.children())
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) entry.text += part.value();
+    }
+    entries_[key] = std::move(entry);
+  }
+  return true;
+}
+
+}  // namespace engine
