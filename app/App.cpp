@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/services/Services.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -28,6 +29,8 @@ struct Options {
   bool headless = false;
   std::string size = "1080x1920";
   std::string prefsPath;
+  std::string legacyPrefsPath;
+  std::string language;
   std::uint64_t seed = 1;
   int frames = -1;
   std::string script;
@@ -164,6 +167,10 @@ int RunGame(const Options& o) {
 
   runtime.SetPrefs(std::make_unique<engine::PrefsStore>(o.prefsPath.empty() ? engine::PrefsStore::DefaultPath()
                                                                              : std::filesystem::path(o.prefsPath)));
+  // A run with its own saved-progress file keeps its analytics and leaderboards beside it.
+  engine::UseDeviceServices(runtime.services(),
+                            {o.prefsPath.empty() ? std::filesystem::path() : std::filesystem::absolute(o.prefsPath).parent_path(),
+                             {}, o.legacyPrefsPath, o.language});
   runtime.SetDrawHook([&display] { display.Present(); });
   game::RegisterScenes(runtime.scenes());
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
@@ -186,6 +193,8 @@ int Main(int argc, char** argv) {
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame time");
   cli.add_option("--size", o.size, "Screen size WxH in pixels (headless default 1080x1920)");
   cli.add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
+  cli.add_option("--legacy-prefs", o.legacyPrefsPath, "The earlier edition's Cocos2dxPrefsFile.xml, imported at the first start");
+  cli.add_option("--lang", o.language, "Device language code (ja, en, ...) in place of the system locale");
   cli.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs");
   cli.add_option("--frames", o.frames, "Run this many frames, then exit");
   cli.add_option("--script", o.script, "Run a scenario script (one command a line)");
