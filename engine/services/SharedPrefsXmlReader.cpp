@@ -35,8 +35,8 @@ void SharedPrefsXmlReader::Load() {
   // Read one byte past the limit rather than trusting the size, which may change meanwhile.
   std::ifstream in(file_, std::ios::binary);
   std::string bytes(kMaxFileBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) {
+  if (in) in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in.is_open() || in.bad()) {
     Log::Warning("Earlier edition's preferences: {} cannot be read and is ignored", file_.string());
     return;
   }

@@ -96,6 +96,13 @@ TEST_F(LegacyPrefsTest, AbsentOrUnusableStoresReadAsDefaults) {
   }
   auto reader = Reader(laughs);
   EXPECT_LT(reader.GetString(kFile, "k", "").value.size(), 8u);
+
+  // A folder (or a pipe) in the file's place is never opened.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  LogCapture log;
+  EXPECT_EQ(SharedPrefsXmlReader(path).GetString(kFile, "k", "default").value, "default");
+  EXPECT_EQ(CountLogLines(log, "is not a file"), 1);
 }
 
 TEST_F(LegacyPrefsTest, AFileAnswersOnlyForThePreferencesItIsNamedAfter) {
