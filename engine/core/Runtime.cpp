@@ -45,6 +45,14 @@ void Runtime::RunStarts() {
   });
 }
 
+void Runtime::RunPhase(void (Component::*phase)()) {
+  // A component created during this frame gets no update before its Start, which comes at the
+  // next RunStarts.
+  ForEachActiveComponent([phase](Component& c) {
+    if (c.started_) (c.*phase)();
+  });
+}
+
 void Runtime::RunFrame(float realSeconds) {
   inFrame_ = true;
   clock_.BeginFrame(realSeconds);
@@ -64,7 +72,7 @@ void Runtime::RunFrame(float realSeconds) {
     fixedAccumulator_ -= clock_.fixedDeltaTime;
     ++steps;
     clock_.BeginFixedStep();
-    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    RunPhase(&Component::FixedUpdate);
     if (Scene* scene = scenes_.activeScene()) {
       scene->physics().Step(clock_.fixedDeltaTime);
       scene->physics().DeliverContacts();
@@ -73,10 +81,10 @@ void Runtime::RunFrame(float realSeconds) {
   }
 
   RunStarts();
-  ForEachActiveComponent([](Component& c) { c.Update(); });
+  RunPhase(&Component::Update);
   routines_.ResumeTimed();
   tweens_->Update(clock_.deltaTime(), clock_.unscaledDeltaTime());
-  ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+  RunPhase(&Component::LateUpdate);
   if (draw_) draw_();
   routines_.ResumeEndOfFrame();
   ProcessDestroys();

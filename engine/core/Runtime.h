@@ -66,6 +66,7 @@ class Runtime {
 
  private:
   void RunStarts();
+  void RunPhase(void (Component::*phase)());
   void ProcessDestroys();
 
   Clock clock_;

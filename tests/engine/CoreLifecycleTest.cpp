@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/CoreFixture.h"
+
+namespace engine {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using LifecycleTest = CoreTest;
+
+TEST_F(LifecycleTest, CallbacksComeInOrderAcrossAFrame) {
+  runtime.clock().fixedDeltaTime = kFrame;  // one fixed step a frame
+  Probe* a = MakeProbe("A");
+  Probe* child = MakeProbe("A1", a->gameObject());
+  Probe* b = MakeProbe("B");
+  for (Probe* p : {a, child, b}) p->noteUpdates = true;
+  EXPECT_THAT(Take(), ElementsAre("A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable"));
+
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("A.Start", "A1.Start", "B.Start", "A.FixedUpdate", "A1.FixedUpdate",
+                                  "B.FixedUpdate", "A.Update", "A1.Update", "B.Update", "A.LateUpdate",
+                                  "A1.LateUpdate", "B.LateUpdate"));
+
+  a->gameObject()->SetActive(false);
+  EXPECT_THAT(Take(), ElementsAre("A.OnDisable", "A1.OnDisable"));
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("B.FixedUpdate", "B.Update", "B.LateUpdate"));
+
+  Destroy(a->gameObject());
+  Destroy(b->gameObject());
+  EXPECT_THAT(Take(), IsEmpty());
+  b->noteUpdates = false;
+  Frames(1);
+  // A was disabled already; B leaves the hierarchy first, then both trees are destroyed.
+  EXPECT_THAT(Take(), ElementsAre("A.OnDestroy", "A1.OnDestroy", "B.OnDisable", "B.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, AwakeWaitsUntilTheLoadingSceneIsComplete) {
+  // The point of waiting: an Awake may look up objects built after its own.
+  bool sawLater = false;
+  buildOther = [&](Scene& s) {
+    auto* first = s.CreateObject("First")->AddComponent<Probe>(journal);
+    first->hooks["Awake"] = [&](Probe&) { sawLater = FindObject("Later") && FindObject("Later")->GetComponent<Probe>(); };
+    s.CreateObject("Child", first->gameObject())->AddComponent<Probe>(journal);
+    s.CreateObject("Later")->AddComponent<Probe>(journal);
+    EXPECT_THAT(journal, IsEmpty());
+  };
+  runtime.scenes().LoadScene("Other");
+  EXPECT_TRUE(sawLater);
+  EXPECT_THAT(Take(), ElementsAre("First.Awake", "First.OnEnable", "Child.Awake", "Child.OnEnable", "Later.Awake",
+                                  "Later.OnEnable"));
+}
+
+TEST_F(LifecycleTest, ObjectsBuiltInactiveAwakeOnFirstActivation) {
+  scene().BeginLoading();
+  GameObject* hidden = Make("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>(journal);
+  GameObject* underHidden = Make("UnderHidden", hidden);
+  underHidden->AddComponent<Probe>(journal);
+  scene().FinishLoading();
+
+  GameObject* later = Make("Later");
+  later->SetActive(false);
+  later->AddComponent<Probe>(journal);
+
+  Frames(3);
+  EXPECT_THAT(Take(), IsEmpty());
+  hidden->SetActive(true);
+  later->SetActive(true);
+  EXPECT_THAT(Take(), ElementsAre("Hidden.Awake", "Hidden.OnEnable", "UnderHidden.Awake", "UnderHidden.OnEnable",
+                                  "Later.Awake", "Later.OnEnable"));
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("Hidden.Start", "UnderHidden.Start", "Later.Start"));
+}
+
+TEST_F(LifecycleTest, DestroyingAnObjectThatNeverWokeSkipsOnDestroy) {
+  GameObject* hidden = Make("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>(journal);
+  Destroy(hidden);
+  Frames(1);
+  EXPECT_THAT(Take(), IsEmpty());
+  EXPECT_EQ(FindObject("Hidden"), nullptr);
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndReactivationDoesNotWakeAgain) {
+  Probe* parent = MakeProbe("P");
+  Probe* child = MakeProbe("C", parent->gameObject());
+  Probe* off = MakeProbe("Off", parent->gameObject());
+  off->gameObject()->SetActive(false);
+  Frames(1);
+  Take();
+
+  parent->gameObject()->SetActive(false);
+  EXPECT_THAT(Take(), ElementsAre("P.OnDisable", "C.OnDisable"));
+  EXPECT_TRUE(child->gameObject()->activeSelf());
+  EXPECT_FALSE(child->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(child->isActiveAndEnabled());
+
+  child->noteUpdates = true;
+  Frames(2);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  parent->gameObject()->SetActive(true);
+  // No second Awake; the child that is off by itself stays off.
+  EXPECT_THAT(Take(), ElementsAre("P.OnEnable", "C.OnEnable"));
+  EXPECT_FALSE(off->gameObject()->activeInHierarchy());
+  Frames(1);
+  EXPECT_THAT(Take(), AllOf(Contains("C.Update"), Not(Contains("C.Start"))));
+}
+
+TEST_F(LifecycleTest, ADisabledComponentGetsNoStartOrUpdatesUntilEnabled) {
+  runtime.clock().fixedDeltaTime = kFrame;
+  Probe* p = MakeProbe("P");
+  p->noteUpdates = true;
+  p->SetEnabled(false);
+  Frames(2);
+  EXPECT_THAT(Take(), ElementsAre("P.Awake", "P.OnEnable", "P.OnDisable"));
+  p->SetEnabled(true);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("P.OnEnable", "P.Start", "P.FixedUpdate", "P.Update", "P.LateUpdate"));
+}
+
+// An object created during any phase of a frame gets its Start before any of its updates.
+class CreatedMidFrame : public CoreTest, public ::testing::WithParamInterface<const char*> {};
+
+Routine CreateAfterNextFrame(std::function<void()> create) {
+  co_await NextFrame();
+  create();
+}
+
+Routine CreateAtEndOfFrame(std::function<void()> create) {
+  co_await EndOfFrame();
+  create();
+}
+
+TEST_P(CreatedMidFrame, GetsStartBeforeItsFirstUpdate) {
+  const std::string phase = GetParam();
+  runtime.clock().fixedDeltaTime = kFrame / 2;  // two fixed steps a frame
+  Probe* spawner = MakeProbe("Spawner");
+  bool done = false;
+  auto create = [&] {
+    if (done) return;
+    done = true;
+    Probe* fresh = MakeProbe("Fresh");
+    fresh->noteUpdates = true;
+  };
+  if (phase == "Sequence") {
+    spawner->StartRoutine(CreateAfterNextFrame(create));
+  } else if (phase == "EndOfFrame") {
+    spawner->StartRoutine(CreateAtEndOfFrame(create));
+  } else {
+    spawner->hooks[phase] = [&](Probe&) { create(); };
+  }
+  Frames(3);
+  Journal fresh;
+  for (auto& line : journal)
+    if (line.starts_with("Fresh.")) fresh.push_back(line);
+  ASSERT_GE(fresh.size(), 3u);
+  EXPECT_EQ(fresh[0], "Fresh.Awake");
+  EXPECT_EQ(fresh[1], "Fresh.OnEnable");
+  EXPECT_EQ(fresh[2], "Fresh.Start");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, CreatedMidFrame,
+                         ::testing::Values("Start", "FixedUpdate", "Update", "Sequence", "LateUpdate", "EndOfFrame"));
+
+TEST_F(LifecycleTest, RuntimeTearsEverythingDownAndRestoresThePreviousOne) {
+  Journal inner;
+  {
+    Runtime second;
+    EXPECT_EQ(&Runtime::Current(), &second);
+    second.scenes().Register(0, "Main", [](Scene&) {});
+    second.scenes().LoadScene(0);
+    second.scenes().activeScene()->CreateObject("Scene")->AddComponent<Probe>(inner);
+    GameObject* kept = second.scenes().activeScene()->CreateObject("Kept");
+    kept->AddComponent<Probe>(inner);
+    second.scenes().DontDestroyOnLoad(kept);
+    second.RunFrame(kFrame);
+    inner.clear();
+  }
+  EXPECT_EQ(&Runtime::Current(), &runtime);
+  EXPECT_THAT(inner, ElementsAre("Scene.OnDisable", "Scene.OnDestroy", "Kept.OnDisable", "Kept.OnDestroy"));
+}
+
+}  // namespace
+}  // namespace engine
