@@ -105,6 +105,11 @@ void Runtime::RequestDestroy(Component* component) {
   destroyComponents_.push_back(component);
 }
 
+void Runtime::ForgetDestroysUnder(const GameObject& root) {
+  std::erase_if(destroyObjects_, [&](GameObject* o) { return o->IsDescendantOf(&root); });
+  std::erase_if(destroyComponents_, [&](Component* c) { return c->gameObject()->IsDescendantOf(&root); });
+}
+
 void Runtime::ProcessDestroys() {
   // OnDestroy may ask for more destruction; keep going until the queues are empty.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {

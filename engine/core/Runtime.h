@@ -59,6 +59,8 @@ class Runtime {
   // Destruction queue, run at the end of the frame.
   void RequestDestroy(GameObject* object);
   void RequestDestroy(Component* component);
+  // Drops queued destruction under `root`, whose objects are being torn down by other means.
+  void ForgetDestroysUnder(const GameObject& root);
 
   // Calls f(component) for every enabled component of every active object, in scene order.
   template <class F>

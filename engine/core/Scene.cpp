@@ -27,12 +27,16 @@ GameObject* Scene::CreateObject(std::string objectName, GameObject* parent) {
 
 void Scene::FinishLoading() {
   loading_ = false;
-  // Awake and OnEnable for everything built while loading, in tree order.
+  // Awake and OnEnable for everything built while loading, in tree order. Objects marked to
+  // survive loads while the scene was built sit under the persistent root by now; the objects
+  // that were there before are awake already and pass through untouched.
   std::vector<GameObject*> order;
-  root_->VisitTree(false, [&](const GameObject& o) {
+  auto collect = [&](const GameObject& o) {
     order.push_back(const_cast<GameObject*>(&o));
     return true;
-  });
+  };
+  root_->VisitTree(false, collect);
+  Runtime::Current().scenes().persistentRoot().VisitTree(false, collect);
   for (GameObject* o : order) {
     if (!o->activeInHierarchy() || o->destroyRequested()) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) o->AwakeAndEnable(*o->components_[i]);
@@ -40,6 +44,8 @@ void Scene::FinishLoading() {
 }
 
 void Scene::Unload() {
+  // Destruction asked for outside a frame is still queued; it must not outlive these objects.
+  Runtime::Current().ForgetDestroysUnder(*root_);
   root_->MarkDestroyed();
   while (root_->childCount() > 0) root_->child(root_->childCount() - 1)->Teardown();
 }

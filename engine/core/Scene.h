@@ -34,7 +34,8 @@ class Scene {
   void BeginLoading() { loading_ = true; }
   void FinishLoading();
 
-  // Tears the tree down: OnDisable and OnDestroy for every object, in tree order.
+  // Tears the tree down: OnDisable and OnDestroy for every object, the last top-level object
+  // first (so managers built first outlive the objects that use them), each tree in tree order.
   void Unload();
 
  private:
