@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void FileAnalytics::Start() { AppendLine(R"({"event": "session_start"})"); }
+void FileAnalytics::Start() { AppendLine(nlohmann::json{{"event", "session_start"}}.dump()); }
 
 void FileAnalytics::Record(const ProgressionEvent& event) {
   nlohmann::json line = {{"event", "progression"}, {"status", ToString(event.status)}, {"progression", event.progression}};

@@ -1,7 +1,7 @@
 #pragma once
 // Analytics kept on this machine: one JSON object a line, appended to a file.
-//   {"event": "session_start"}
-//   {"event": "progression", "status": "fail", "progression": "Game", "score": 120}
+//   {"event":"session_start"}
+//   {"event":"progression","progression":"Game","score":120,"status":"fail"}
 // Each line is flushed as it is written, so a crash loses nothing already sent.
 #include <filesystem>
 
