@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -31,10 +32,10 @@ void WriteLine(const std::string& body) {
 }  // namespace
 
 std::string TraceArg(float v) {
+  // JSON has no NaN or infinity (of either sign).
+  if (!std::isfinite(v)) return "null";
   // Short, round-trippable enough for tools; integers print without a fraction.
-  std::string text = fmt::format("{:.6g}", v);
-  if (text == "nan" || text == "inf" || text == "-inf") return "null";
-  return text;
+  return fmt::format("{:.6g}", v);
 }
 std::string TraceArg(Vec2 v) { return fmt::format("[{}, {}]", TraceArg(v.x), TraceArg(v.y)); }
 std::string TraceArg(Vec3 v) { return fmt::format("[{}, {}, {}]", TraceArg(v.x), TraceArg(v.y), TraceArg(v.z)); }
