@@ -1,0 +1,140 @@
+#pragma once
+// The field controller: the piece sets of the modes and their pools, the dropper that follows the
+// player's finger and releases the held piece, the spawning of the next piece, and the placing of
+// merged pieces. Its own object is the dropper.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace game {
+
+class Fruit;
+
+// The piece set of one mode.
+struct FruitData {
+  int jp = 0;  // 1-based index into fruitsJp of the Japanese alternative, 0 for none
+  std::vector<Fruit*> fruitPrefabs;
+  std::vector<Fruit*> spawnableFruits;
+};
+
+struct FruitJpData {
+  std::vector<Fruit*> fruitPrefabs;
+  std::vector<Fruit*> spawnableFruits;
+};
+
+// The pieces made from one template, in creation order.
+struct FruitPool {
+  Fruit* fruitTemplate = nullptr;
+  std::vector<Fruit*> pool;
+};
+
+class FruitManager : public engine::Behaviour<FruitManager> {
+ public:
+  static inline FruitManager* Instance = nullptr;
+  static inline engine::Event<> onNextFruitIndexSet{"FruitManager.onNextFruitIndexSet"};
+  static inline engine::Event<> onDrop{"FruitManager.onDrop"};
+  static inline engine::Event<int> onNext{"FruitManager.onNext"};
+  // Where the dropper is; the held piece follows it.
+  static inline engine::Vec2 cloudxPos{0.0f};
+
+  std::vector<FruitPool> fruitPools;
+  engine::GameObject* mergeParticlePrefab = nullptr;
+  int initialParticlePoolSize = 2;
+  std::deque<engine::GameObject*> particlePool;
+  std::vector<FruitData> fruits;
+  std::vector<FruitJpData> fruitsJp;
+  std::vector<Fruit*> fruitPrefabs;
+  std::vector<Fruit*> spawnableFruits;
+  engine::Transform* fruitsParent = nullptr;
+  engine::GameObject* fruitSpawnLine = nullptr;
+  Fruit* currentFruit = nullptr;
+  float spawnDelay = 0.6f;
+  float speed = 18;
+  float spatiu = 2.4f;
+  bool canControl = false;
+  bool isControlling = false;
+  bool allowInput = true;
+  bool canPlay = true;
+  bool allowMerge = true;
+  bool gameOver = false;
+  int currentModeIndex = 0;
+  int nextFruitIndex = 0;
+  bool is3d = false;
+  bool isCustom = false;
+  engine::Vec2 sizeOfFruit{0.0f};
+  engine::Vec3 pos{0.0f};
+  engine::Vec2 spawnPosition{0.0f};
+  Fruit* fruitToInstantiate = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void VisitReferences(engine::ReferenceMap& map) override;
+
+  // Catalogue and pools.
+  void ChangeMode(int mode, bool t3d, bool isCustom);
+  // An active piece of the template: the first idle pooled one, else a new copy at `position`.
+  Fruit* GetFruitFromPool(Fruit* fruitTemplate, engine::Vec2 position);
+  void ClearPool();
+  std::vector<Fruit*> GetAllActiveFruits() const;
+  engine::GameObject* GetPooledParticle();
+  void ReturnParticleToPool(engine::GameObject* particle, float delay);
+  // A piece that is destroyed leaves the pools and takes the merge effects under it along.
+  void ForgetPiece(Fruit* piece);
+
+  // Dropper and input.
+  void ManagePlayerInput();
+  void MouseDownCallback() { isControlling = true; }
+  void MouseDragCallback();
+  void MouseUpCallback();
+  void BlockInputEnter() { allowInput = false; }
+  void BlockInputExit() { allowInput = true; }
+  engine::Vec2 GetClickedWorldPosition();
+  engine::Vec3 GetSpawnPosition();
+  engine::Routine DelayedSpawnFruit(float delay);
+  void SetNextFruitIndex();
+  std::shared_ptr<engine::Sprite> GetNextFruitSprite() const;
+  std::string GetNextFruitName() const;
+  void DisplayLine();
+  void HideLine();
+  void BackHome() { canControl = false; }
+
+  // Merges.
+  void MergeProcessedCallback(FruitType fruitType, engine::Vec2 spawnPosition, engine::Quat spawnRotation);
+  void SpawnMergedFruit(Fruit* fruitTemplate, engine::Vec2 spawnPosition, engine::Quat spawnRotation);
+
+  bool InputAccepted() const;
+
+ private:
+  // Game over, revive and boosters.
+  void GameStateChangedCallback(GameState state);
+  void MixCallback();
+  void MixBack();
+  void ShakeHummerCallback();
+  void RemoveStrayHeldFruits();
+  engine::Routine ReviveState();
+  engine::Routine ShakeBack();
+  engine::Routine LineRoutine();
+  engine::Routine ParticleReturn(engine::GameObject* particle, float delay);
+  bool IsKnownParticle(const engine::GameObject* particle) const;
+
+  engine::RoutineHandle spawnRoutine_;
+  engine::RoutineHandle lineRoutine_;
+  // Every merge effect made by this field, idle or playing.
+  std::vector<engine::GameObject*> particles_;
+  std::vector<engine::Subscription> subscriptions_;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/scenes/Actions.h"
+
+#include "game/field/FruitManager.h"
+#include "game/field/MergeManager.h"
+#include "game/match/GameManager.h"
+
+namespace game {
+
+void ActionRegistry::Register(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+
+bool ActionRegistry::Invoke(std::string_view name, const std::vector<std::string>& args, std::string& error) const {
+  auto it = handlers_.find(name);
+  if (it == handlers_.end()) {
+    error = "unknown action '" + std::string(name) + "'";
+    return false;
+  }
+  error = it->second(args);
+  return error.empty();
+}
+
+bool ActionRegistry::Has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+
+std::vector<std::string> ActionRegistry::Names() const {
+  std::vector<std::string> names;
+  for (auto& [name, handler] : handlers_) names.push_back(name);
+  return names;
+}
+
+namespace {
+ActionRegistry BuildActions() {
+  ActionRegistry r;
+  r.Bind("GameManager.SetGameState", GameManager::instance, static_cast<void (GameManager::*)()>(&GameManager::SetGameState));
+  r.Bind("GameManager.SetGameoverState", GameManager::instance, &GameManager::SetGameoverState);
+  r.Bind("GameManager.SetReviveStateOn", GameManager::instance, &GameManager::SetReviveStateOn);
+  r.Bind("FruitManager.BlockInputEnter", FruitManager::Instance, &FruitManager::BlockInputEnter);
+  r.Bind("FruitManager.BlockInputExit", FruitManager::Instance, &FruitManager::BlockInputExit);
+  r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);
+  r.Bind("FruitManager.ChangeMode", FruitManager::Instance, &FruitManager::ChangeMode);
+  r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
+  r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
+  return r;
+}
+}  // namespace
+
+const ActionRegistry& Actions() {
+  static const ActionRegistry registry = BuildActions();
+  return registry;
+}
+
+namespace detail {
+bool ParseActionArg(const std::string& word, int& out) {
+  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && p == word.data() + word.size();
+}
+bool ParseActionArg(const std::string& word, float& out) {
+  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && p == word.data() + word.size();
+}
+bool ParseActionArg(const std::string& word, bool& out) {
+  if (word == "true" || word == "1") out = true;
+  else if (word == "false" || word == "0") out = false;
+  else return false;
+  return true;
+}
+bool ParseActionArg(const std::string& word, std::string& out) {
+  out = word;
+  return true;
+}
+const char* ActionArgName(int*) { return "a whole number"; }
+const char* ActionArgName(float*) { return "a number"; }
+const char* ActionArgName(bool*) { return "true or false"; }
+const char* ActionArgName(std::string*) { return "a word"; }
+}  // namespace detail
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The task store: tasks advance when the game reports events by task id.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class AchievementManager : public engine::Behaviour<AchievementManager> {
+ public:
+  struct Achievement {
+    std::string achievementName;
+    std::string currency;  // the task id reports are matched on
+    int goal = 1;
+    int currentProgress = 0;
+    bool isCompleted = false;
+
+    void AddToProgress(int amount);
+  };
+
+  static inline AchievementManager* instance = nullptr;
+
+  std::vector<Achievement> achievements;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // An event happened `amount` times: every task with this id (letter case aside) advances.
+  void PlusProgress(std::string_view itemName, int amount);
+};
+
+}  // namespace game
