@@ -1,0 +1,160 @@
+#include "engine/ui/EventSystem.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+EventSystem* EventSystem::current_ = nullptr;
+
+namespace {
+
+// Enabled handlers of kind H on an active object.
+template <class H>
+std::vector<Component*> HandlersOn(const GameObject* object) {
+  std::vector<Component*> found;
+  if (!object || !object->activeInHierarchy()) return found;
+  for (auto& c : object->components())
+    if (c->enabled() && dynamic_cast<H*>(c.get())) found.push_back(c.get());
+  return found;
+}
+
+// The first object from `start` upwards with a handler of kind H.
+template <class H>
+GameObject* HandlerObject(GameObject* start) {
+  for (GameObject* o = start; o; o = o->parent())
+    if (!HandlersOn<H>(o).empty()) return o;
+  return nullptr;
+}
+
+// Calls every handler of kind H on the object; a handler that an earlier one switched off is
+// skipped.
+template <class H, class F>
+void Send(GameObject* object, F&& call) {
+  for (Component* c : HandlersOn<H>(object))
+    if (c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+}
+
+template <class H>
+std::weak_ptr<const void> Witness(GameObject* object) {
+  std::vector<Component*> handlers = HandlersOn<H>(object);
+  return handlers.empty() ? std::weak_ptr<const void>() : dynamic_cast<H*>(handlers.front())->lifetime();
+}
+
+}  // namespace
+
+EventSystem::EventSystem(const EventSystem& other) : Behaviour(other), pixelDragThreshold(other.pixelDragThreshold) {}
+
+RaycastResult EventSystem::Raycast(Vec2 screenPoint) {
+  std::vector<Canvas*> canvases = Canvas::CanvasesInDrawOrder();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (RaycastResult hit = (*it)->Raycast(screenPoint)) return hit;
+  return {};
+}
+
+bool EventSystem::IsPointerOverGameObject() const { return static_cast<bool>(Raycast(Input().pointerPosition())); }
+
+void EventSystem::OnEnable() {
+  if (!current_) current_ = this;
+}
+
+void EventSystem::OnDisable() {
+  if (current_ == this) current_ = nullptr;
+  Clear();
+}
+
+void EventSystem::Clear() {
+  data_ = PointerEventData{};
+  press_ = {};
+  drag_ = {};
+  pressed_ = false;
+}
+
+void EventSystem::Update() {
+  if (!current_) current_ = this;  // the one before went away
+  if (current_ != this) return;
+  const InputState& input = Input();
+  data_.delta = input.pointerPosition() - data_.position;
+  data_.position = input.pointerPosition();
+  data_.pointerPress = press_.get();
+  data_.pointerDrag = drag_.get();
+  // Only a touch needs to know what is under it.
+  bool touching = input.pointerDown() || pressed_;
+  data_.pointerCurrentRaycast = touching ? Raycast(data_.position) : RaycastResult{};
+  if (input.pointerDown()) {
+    if (pressed_) Release();  // the last release never reached us
+    Press();
+  }
+  if (!pressed_) return;
+  ProcessDrag();
+  if (input.pointerUp() || !input.pointerHeld()) Release();
+}
+
+void EventSystem::Press() {
+  pressed_ = true;
+  data_.delta = Vec2(0.0f);
+  data_.pressPosition = data_.position;
+  data_.dragging = false;
+  data_.eligibleForClick = true;
+  data_.useDragThreshold = true;
+
+  GameObject* hit = data_.pointerCurrentRaycast.gameObject;
+  if (GameObject* down = HandlerObject<IPointerDownHandler>(hit)) {
+    press_ = {down, Witness<IPointerDownHandler>(down)};
+  } else {
+    GameObject* click = HandlerObject<IPointerClickHandler>(hit);
+    press_ = {click, Witness<IPointerClickHandler>(click)};
+  }
+  GameObject* drag = HandlerObject<IDragHandler>(hit);
+  drag_ = {drag, Witness<IDragHandler>(drag)};
+  data_.pointerPress = press_.get();
+  data_.pointerDrag = drag_.get();
+
+  Send<IPointerDownHandler>(data_.pointerPress, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  Send<IInitializePotentialDragHandler>(data_.pointerDrag,
+                                        [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+}
+
+void EventSystem::ProcessDrag() {
+  GameObject* drag = drag_.get();
+  data_.pointerDrag = drag;
+  if (!drag || data_.delta == Vec2(0.0f)) return;
+  if (!data_.dragging &&
+      (!data_.useDragThreshold || glm::distance(data_.position, data_.pressPosition) >= pixelDragThreshold)) {
+    Send<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+    data_.dragging = true;
+  }
+  if (!data_.dragging) return;
+  // A drag takes the press away from a button under it.
+  if (GameObject* press = press_.get(); press && press != drag) {
+    data_.pointerPress = press;
+    Send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    data_.eligibleForClick = false;
+    press_ = {};
+    data_.pointerPress = nullptr;
+  }
+  Send<IDragHandler>(drag, [this](IDragHandler& h) { h.OnDrag(data_); });
+}
+
+void EventSystem::Release() {
+  GameObject* press = press_.get();
+  data_.pointerPress = press;
+  Send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+  GameObject* clickTarget = HandlerObject<IPointerClickHandler>(data_.pointerCurrentRaycast.gameObject);
+  if (press && press == clickTarget && data_.eligibleForClick)
+    Send<IPointerClickHandler>(press, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+  if (GameObject* drag = drag_.get(); drag && data_.dragging)
+    Send<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+  press_ = {};
+  drag_ = {};
+  pressed_ = false;
+  data_.pointerPress = nullptr;
+  data_.pointerDrag = nullptr;
+  data_.dragging = false;
+  data_.eligibleForClick = false;
+}
+
+}  // namespace engine

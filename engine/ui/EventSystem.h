@@ -1,0 +1,59 @@
+#pragma once
+// Turns the primary pointer into UI events. Every frame (in its Update) it finds the top-most
+// touch target under the pointer and, walking up from it to the first object with a handler:
+// - on a press: pointer-down to the press object, and potential-drag to the drag object;
+// - while held: begin-drag once the pointer has moved pixelDragThreshold from the press, then a
+//   drag every frame it moves; a press object that is not the drag object gets its pointer-up
+//   then and clicks no more;
+// - on release: pointer-up to the press object, a click when the pointer is still over it, and
+//   end-drag to a dragged object.
+// Handlers on inactive objects and disabled components get nothing. One event system works at
+// a time (the first enabled one); put it early in the scene so the frame's Update logic sees
+// this frame's clicks.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class EventSystem : public Behaviour<EventSystem> {
+ public:
+  float pixelDragThreshold = 10;
+
+  EventSystem() = default;
+  // A copy starts without a press in progress.
+  EventSystem(const EventSystem& other);
+
+  static EventSystem* current() { return current_; }
+  // The top-most touch target under a screen point, over every active canvas.
+  static RaycastResult Raycast(Vec2 screenPoint);
+  // Whether the pointer is over a touch target now.
+  bool IsPointerOverGameObject() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  // An object held across frames, with a handler on it that tells whether it still exists.
+  struct Held {
+    GameObject* object = nullptr;
+    std::weak_ptr<const void> witness;
+    GameObject* get() const { return witness.expired() ? nullptr : object; }
+  };
+
+  void Press();
+  void ProcessDrag();
+  void Release();
+  void Clear();
+
+  static EventSystem* current_;
+  PointerEventData data_;
+  Held press_;
+  Held drag_;
+  bool pressed_ = false;
+};
+
+}  // namespace engine

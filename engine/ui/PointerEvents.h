@@ -1,0 +1,114 @@
+#pragma once
+// What the event system tells components about the primary pointer. A component takes an event
+// by implementing its interface; the event system finds handlers by walking up from the touched
+// element to the first object that has an enabled one, and calls every such handler there.
+#include <memory>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Graphic;
+
+// The top-most touch target under a screen point.
+struct RaycastResult {
+  GameObject* gameObject = nullptr;
+  Graphic* graphic = nullptr;
+
+  explicit operator bool() const { return gameObject != nullptr; }
+};
+
+// The primary pointer, as one press sees it. Objects named here are valid during the call.
+struct PointerEventData {
+  Vec2 position{0.0f};       // screen pixels, origin bottom-left
+  Vec2 delta{0.0f};          // movement since the last frame
+  Vec2 pressPosition{0.0f};  // where the press began
+  RaycastResult pointerCurrentRaycast;  // what is under the pointer now
+  GameObject* pointerPress = nullptr;   // the object that took the press
+  GameObject* pointerDrag = nullptr;    // the object that takes drags of this press
+  bool dragging = false;
+  // A press that leaves its object for a drag no longer clicks.
+  bool eligibleForClick = false;
+  // Cleared by a drag handler that wants drags from the first movement on.
+  bool useDragThreshold = true;
+};
+
+// Common base of the handler interfaces. It lets the event system notice when a component it
+// holds on to across frames (a press, a drag) has been destroyed.
+class PointerHandler {
+ public:
+  std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+ protected:
+  PointerHandler() = default;
+  // A copied component is a handler of its own.
+  PointerHandler(const PointerHandler&) {}
+  PointerHandler& operator=(const PointerHandler&) { return *this; }
+  ~PointerHandler() = default;
+
+ private:
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+};
+
+class IPointerDownHandler : public virtual PointerHandler {
+ public:
+  virtual void OnPointerDown(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IPointerDownHandler() = default;
+};
+
+// Sent to the object that took the press, wherever the pointer is when it lifts.
+class IPointerUpHandler : public virtual PointerHandler {
+ public:
+  virtual void OnPointerUp(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IPointerUpHandler() = default;
+};
+
+// Pressed and released on the same object.
+class IPointerClickHandler : public virtual PointerHandler {
+ public:
+  virtual void OnPointerClick(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IPointerClickHandler() = default;
+};
+
+// At the press, to the object that would take a drag.
+class IInitializePotentialDragHandler : public virtual PointerHandler {
+ public:
+  virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IInitializePotentialDragHandler() = default;
+};
+
+class IBeginDragHandler : public virtual PointerHandler {
+ public:
+  virtual void OnBeginDrag(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IBeginDragHandler() = default;
+};
+
+// Every frame the pointer moves during a drag.
+class IDragHandler : public virtual PointerHandler {
+ public:
+  virtual void OnDrag(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IDragHandler() = default;
+};
+
+class IEndDragHandler : public virtual PointerHandler {
+ public:
+  virtual void OnEndDrag(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IEndDragHandler() = default;
+};
+
+}  // namespace engine
