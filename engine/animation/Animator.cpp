@@ -115,11 +115,11 @@ bool Animator::TakeTransition(float fromNormalized, float toNormalized) {
   bool loops = clip && clip->loop;
   auto ready = [&](const AnimatorController::Link& link) {
     if (link.trigger >= 0 && !triggers_[static_cast<size_t>(link.trigger)]) return false;
-    if (!link.hasExitTime) return true;
-    if (!loops || link.exitTime >= 1) return toNormalized >= link.exitTime;
+    if (!link.exitTime) return true;
+    float exit = *link.exitTime;
+    if (!loops || exit >= 1) return toNormalized >= exit;
     // A looping state may leave in any cycle, once that cycle has reached the exit time.
-    return std::floor(toNormalized) > std::floor(fromNormalized) ||
-           toNormalized - std::floor(toNormalized) >= link.exitTime;
+    return std::floor(toNormalized) > std::floor(fromNormalized) || toNormalized - std::floor(toNormalized) >= exit;
   };
   for (bool anyState : {true, false}) {
     for (const auto& link : controller_->links()) {

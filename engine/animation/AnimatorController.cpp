@@ -17,19 +17,20 @@ void AnimatorController::AddState(std::string name, std::shared_ptr<const Animat
   states_.push_back({std::move(name), std::move(clip), speed});
 }
 
-bool AnimatorController::AddTransition(const AnimatorTransition& t) {
-  int from = t.from.empty() ? -1 : FindState(t.from);
-  int to = FindState(t.to);
-  int trigger = t.trigger.empty() ? -1 : FindParameter(Animator::StringToHash(t.trigger));
+bool AnimatorController::AddTransition(std::string_view from, std::string_view to, std::string_view trigger,
+                                       std::optional<float> exitTime) {
+  int fromIndex = from.empty() ? -1 : FindState(from);
+  int toIndex = FindState(to);
+  int triggerIndex = trigger.empty() ? -1 : FindParameter(Animator::StringToHash(trigger));
   auto refuse = [&](const char* why) {
-    Log::Error("animator controller {}: transition {} -> {} refused: {}", name_, t.from.empty() ? "any" : t.from, t.to, why);
+    Log::Error("animator controller {}: transition {} -> {} refused: {}", name_, from.empty() ? "any" : from, to, why);
     return false;
   };
-  if ((!t.from.empty() && from < 0) || to < 0) return refuse("unknown state");
-  if (!t.trigger.empty() && trigger < 0) return refuse("unknown trigger");
+  if ((!from.empty() && fromIndex < 0) || toIndex < 0) return refuse("unknown state");
+  if (!trigger.empty() && triggerIndex < 0) return refuse("unknown trigger");
   // With neither it would fire on every frame.
-  if (trigger < 0 && !t.hasExitTime) return refuse("it needs a trigger or an exit time");
-  links_.push_back({from, to, trigger, t.hasExitTime, t.exitTime});
+  if (triggerIndex < 0 && !exitTime) return refuse("it needs a trigger or an exit time");
+  links_.push_back({fromIndex, toIndex, triggerIndex, exitTime});
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The state machine an Animator runs: trigger parameters, states that each play a clip, and
 // transitions between them. Assets build one in code and share it between animators.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,16 +25,6 @@ struct AnimatorState {
   float speed = 1;
 };
 
-// Fires when its trigger is set (if it names one) and the state has reached `exitTime` (if it
-// has one); a transition needs at least one of the two. Any-state transitions are checked first.
-struct AnimatorTransition {
-  std::string from;  // empty: from any state
-  std::string to;
-  std::string trigger;  // empty: none needed
-  bool hasExitTime = false;
-  float exitTime = 1;  // normalised time of the state
-};
-
 class AnimatorController {
  public:
   explicit AnimatorController(std::string name) : name_(std::move(name)) {}
@@ -43,8 +34,12 @@ class AnimatorController {
   void AddTrigger(std::string name);
   // The first state added is where animators start.
   void AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
-  // Refused with an error when it names an unknown state or trigger, or could never fire.
-  bool AddTransition(const AnimatorTransition& transition);
+  // A transition fires when its trigger is set (if it names one) and the state has reached
+  // `exitTime` in normalised time (if it has one); it needs at least one of the two. An empty
+  // `from` means any state; any-state transitions are checked first. Refused with an error when
+  // it names an unknown state or trigger, or could never fire.
+  bool AddTransition(std::string_view from, std::string_view to, std::string_view trigger,
+                     std::optional<float> exitTime = std::nullopt);
 
   const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorState>& states() const { return states_; }
@@ -58,8 +53,7 @@ class AnimatorController {
     int from;
     int to;
     int trigger;
-    bool hasExitTime;
-    float exitTime;
+    std::optional<float> exitTime;
   };
   const std::vector<Link>& links() const { return links_; }
 
