@@ -12,10 +12,12 @@
 #include "app/Scenario.h"
 #include "app/StoreCommand.h"
 #include "backends/null/NullDisplay.h"
+#include "backends/sdl/SdlDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Screen.h"
 #include "engine/services/Services.h"
 #include "game/scenes/GameScenes.h"
 
@@ -24,6 +26,7 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr const char* kWindowSize = "540x960";
 
 struct Options {
   bool headless = false;
@@ -35,6 +38,7 @@ struct Options {
   int frames = -1;
   std::string script;
   std::string trace;
+  std::string screenshot;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -67,6 +71,8 @@ class GameRun : public ScenarioContext {
       quit_ = true;
       return false;
     }
+    // The game stands still while its window is out of focus or minimised.
+    if (display_.paused()) return true;
     runtime_.RunFrame(display_.FrameSeconds());
     return true;
   }
@@ -121,6 +127,28 @@ void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenH
   commands.Register("quit", {{}, "quit", [](ScenarioContext& c, auto&) { c.Quit(); }});
 }
 
+void RegisterScreenshotCommand(ScenarioCommands& commands, engine::Display& display) {
+  commands.Register("screenshot", {{ArgType::Word}, "screenshot PATH", [&display](ScenarioContext& c, auto& a) {
+                                     if (!display.SaveScreenshot(a[0])) c.Fail("screenshot " + a[0] + " was not saved");
+                                   }});
+}
+
+// The game window; null (with the reason told) when there is no display to open it on.
+std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, int height) {
+  backends::WindowOptions window;
+  window.width = width;
+  window.height = height;
+  // A scripted or counted run steps at the headless frame time, so a seed repeats its pictures.
+  if (o.frames >= 0 || !o.script.empty()) window.fixedFrameSeconds = kHeadlessFrameSeconds;
+  std::string error;
+  auto display = backends::SdlDisplay::Open(window, error);
+  if (!display)
+    std::cerr << "mergedrop: cannot open the game window: " << error << ".\n"
+              << "  Run without a window:   mergedrop --headless --frames N   (or --script FILE)\n"
+              << "  Or on a virtual screen: xvfb-run -a mergedrop ...\n";
+  return display;
+}
+
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -136,21 +164,32 @@ int RunGame(const Options& o) {
     std::cerr << "mergedrop: --size must look like 1080x1920, not '" << o.size << "'\n";
     return 2;
   }
-  if (!o.headless) {
-    std::cerr << "mergedrop: the game window is not available in this build; run with --headless\n";
-    return 1;
-  }
-  if (o.frames < 0 && o.script.empty()) {
+  if (o.headless && o.frames < 0 && o.script.empty()) {
     std::cerr << "mergedrop: --headless needs --frames N or --script FILE\n";
+    return 2;
+  }
+  if (!o.screenshot.empty() && o.frames < 0) {
+    std::cerr << "mergedrop: --screenshot needs --frames N (the frame after which it is taken)\n";
     return 2;
   }
 
   engine::Runtime runtime(o.seed);
-  backends::NullDisplay display(kHeadlessFrameSeconds);
+  std::unique_ptr<engine::Display> owned;
+  if (o.headless) {
+    engine::Screen::SetSize(width, height);
+    owned = std::make_unique<backends::NullDisplay>(kHeadlessFrameSeconds);
+  } else {
+    auto window = OpenWindow(o, width, height);
+    if (!window) return 1;
+    height = window->pixelHeight();  // the window sets the screen size, in drawable pixels
+    owned = std::move(window);
+  }
+  engine::Display& display = *owned;
   GameRun run(runtime, display);
 
   ScenarioCommands commands;
   RegisterInputCommands(commands, run, height);
+  RegisterScreenshotCommand(commands, display);
   std::vector<ScriptLine> lines;
   if (!o.script.empty()) {
     std::string text, error;
@@ -180,6 +219,10 @@ int RunGame(const Options& o) {
     commands.Find(line.command)->run(run, line.args);
   }
   if (o.frames > 0) run.RunFrames(o.frames);
+  if (!o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) run.Fail("screenshot " + o.screenshot + " was not saved");
+  bool playing = !o.headless && o.frames < 0 && o.script.empty();
+  while (playing && !run.quit()) run.Frame();
+  if (runtime.hasPrefs()) runtime.prefs().Save();
   engine::Trace::Close();
   return run.failed() ? 3 : 0;
 }
@@ -191,7 +234,7 @@ int Main(int argc, char** argv) {
   cli.set_help_flag("-h,--help", "Show this help");
   Options o;
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame time");
-  cli.add_option("--size", o.size, "Screen size WxH in pixels (headless default 1080x1920)");
+  cli.add_option("--size", o.size, "Screen size WxH in pixels (headless default 1080x1920, window 540x960)");
   cli.add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
   cli.add_option("--legacy-prefs", o.legacyPrefsPath, "The earlier edition's Cocos2dxPrefsFile.xml, imported at the first start");
   cli.add_option("--lang", o.language, "Device language code (ja, en, ...) in place of the system locale");
@@ -199,6 +242,7 @@ int Main(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "Run this many frames, then exit");
   cli.add_option("--script", o.script, "Run a scenario script (one command a line)");
   cli.add_option("--trace", o.trace, "Write events, log lines and scene loads as JSON lines");
+  cli.add_option("--screenshot", o.screenshot, "Save the frame after --frames N as a PNG");
 
   StoreCommandOptions store;
   CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the saved-progress store");
@@ -215,6 +259,7 @@ int Main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   if (prefs->parsed()) return RunStoreCommand(store);
+  if (!o.headless && cli.count("--size") == 0) o.size = kWindowSize;
   return RunGame(o);
 }
 

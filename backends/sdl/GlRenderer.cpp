@@ -1,0 +1,124 @@
+#include "backends/sdl/GlRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
+
+namespace backends {
+
+GlRenderer::~GlRenderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlRenderer::Initialize(std::string& error) {
+  shaders_ = std::make_unique<ShaderLibrary>();
+  if (!shaders_->Build(error)) return false;
+  cache_ = std::make_unique<GpuCache>();
+  atlas_ = std::make_unique<TextAtlas>();
+  if (!atlas_->Open(kFontPath, error)) return false;
+  scene_ = std::make_unique<SceneDrawer>(*shaders_, *cache_);
+  ui_ = std::make_unique<UiDrawer>(*shaders_, *cache_, *atlas_);
+  targets_ = std::make_unique<FrameTargets>();
+  glGenVertexArrays(1, &emptyVao_);  // full-screen passes make their triangle from gl_VertexID
+  return true;
+}
+
+float GlRenderer::PostWeight() {
+  bool layer = false;
+  for (engine::Camera* camera : engine::Camera::allCameras()) {
+    auto* l = camera->GetComponent<engine::PostProcessLayer>();
+    layer = layer || (l && l->enabled());
+  }
+  if (!layer || !engine::Runtime::HasCurrent()) return 0;
+  float weight = 0;
+  for (engine::PostProcessVolume* v : engine::FindObjectsOfType<engine::PostProcessVolume>())
+    weight = std::max(weight, std::clamp(v->weight, 0.0f, 1.0f));
+  return weight;
+}
+
+void GlRenderer::DrawFrame(int width, int height, const std::vector<ScreenPanel>& panels) {
+  targets_->Ensure(width, height, engine::RenderSettings::antiAliasing());
+  float post = PostWeight();
+  GLuint worldTarget = targets_->samples() > 0 ? targets_->multisampled() : (post > 0 ? targets_->scene() : targets_->final());
+  float time = engine::Runtime::HasCurrent() ? static_cast<float>(engine::Runtime::Current().clock().time()) : 0.0f;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, worldTarget);
+  glViewport(0, 0, targets_->width(), targets_->height());
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  const auto& cameras = engine::Camera::allCameras();
+  engine::Color background = cameras.empty() ? engine::Color::Black() : cameras.front()->backgroundColor;
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  cache_->DropUnused();
+  scene_->CollectRenderers();
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    const engine::Camera& camera = *cameras[i];
+    // Later cameras draw over the earlier ones' pictures with a depth buffer of their own.
+    if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
+    FrameUniforms frame;
+    frame.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    frame.cameraPosition = camera.transform()->position();
+    frame.time = time;
+    scene_->Draw(camera, frame);
+  }
+
+  if (targets_->samples() > 0) targets_->Blit(targets_->multisampled(), post > 0 ? targets_->scene() : targets_->final());
+  if (post > 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    GlProgram& p = shaders_->post();
+    p.Use();
+    p.Set("u_Source", 0);
+    p.Set("u_Weight", post);
+    p.Set("u_Aspect", static_cast<float>(targets_->width()) / static_cast<float>(targets_->height()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets_->sceneColor());
+    glBindSampler(0, 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
+  ui_->DrawCanvases(targets_->width(), targets_->height(), time);
+  ui_->DrawPanels(panels, targets_->width(), targets_->height());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drawn_ = true;
+}
+
+void GlRenderer::BlitToWindow(int width, int height) const {
+  if (!drawn_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->final());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targets_->width(), targets_->height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  if (!drawn_) return false;
+  width = targets_->width();
+  height = targets_->height();
+  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->final());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  rgba.resize(bottomUp.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+  // The picture is opaque whatever the blending left in the alpha channel.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace backends

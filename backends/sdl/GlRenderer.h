@@ -1,0 +1,50 @@
+#pragma once
+// Draws one frame of the live scenes: every camera's world (multisampled when the render
+// settings ask for it), the post effect when a camera has an enabled post layer and a volume
+// is on, the UI canvases, then any full-screen panels (the ad) on top.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/FrameTargets.h"
+#include "backends/sdl/GpuCache.h"
+#include "backends/sdl/SceneDrawer.h"
+#include "backends/sdl/ShaderLibrary.h"
+#include "backends/sdl/TextAtlas.h"
+#include "backends/sdl/UiDrawer.h"
+
+namespace backends {
+
+class GlRenderer {
+ public:
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  GlRenderer() = default;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer();
+
+  // Needs a current GL 3.3 context; false with the reason when a shader or the font fails.
+  bool Initialize(std::string& error);
+  void DrawFrame(int width, int height, const std::vector<ScreenPanel>& panels);
+  // Shows the last frame in the window's own framebuffer.
+  void BlitToWindow(int width, int height) const;
+  // The last frame, RGBA rows from the top down.
+  bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+ private:
+  // The weight of the post effect this frame, 0 when it is off.
+  static float PostWeight();
+
+  std::unique_ptr<ShaderLibrary> shaders_;
+  std::unique_ptr<GpuCache> cache_;
+  std::unique_ptr<TextAtlas> atlas_;
+  std::unique_ptr<SceneDrawer> scene_;
+  std::unique_ptr<UiDrawer> ui_;
+  std::unique_ptr<FrameTargets> targets_;
+  GLuint emptyVao_ = 0;
+  bool drawn_ = false;
+};
+
+}  // namespace backends

@@ -1,0 +1,215 @@
+#include "backends/sdl/SdlDisplay.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "backends/sdl/AdOverlay.h"
+#include "backends/sdl/Gl.h"
+#include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/PngWriter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Screen.h"
+
+namespace backends {
+
+namespace {
+
+// A frame longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr float kLongestFrameSeconds = 0.25f;
+
+bool ExplicitlyOffscreen() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+bool CreateContext(SDL_Window* window, void*& context, std::string& error) {
+  context = SDL_GL_CreateContext(window);
+  if (!context) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowOptions& options, std::string& error) {
+  // Touches arrive as mouse events, so one pointer path serves both; the mouse never fakes touches.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Wayland needs XDG_RUNTIME_DIR; without it, asking for Wayland only prints a confusing error.
+  if (!std::getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  display->options_ = options;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (offscreen && !options.allowOffscreen && !ExplicitlyOffscreen()) {
+    error = "no display (neither X11 nor Wayland is running)";
+    return nullptr;  // the destructor gives the video subsystem back
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Depth and multisampling live in the renderer's own framebuffers.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags);
+  if (!display->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!CreateContext(display->window_, display->context_, error)) return nullptr;
+  // Vsync paces the frames; a platform that refuses it is paced by WaitForFrameRate alone.
+  if (options.fixedFrameSeconds > 0 || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+
+  display->renderer_ = std::make_unique<GlRenderer>();
+  if (!display->renderer_->Initialize(error)) return nullptr;
+  display->UpdatePixelSize();
+  display->lastFrameTicks_ = SDL_GetPerformanceCounter();
+  display->presentTicks_ = display->lastFrameTicks_;
+  return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+  renderer_.reset();  // its GL objects need the context
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDisplay::UpdatePixelSize() {
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
+  engine::Screen::SetSize(pixelWidth_, pixelHeight_);
+}
+
+engine::Vec2 SdlDisplay::ToScreen(int windowX, int windowY) const {
+  // Window points to drawable pixels (high-DPI), origin moved to the bottom-left.
+  float sx = windowWidth_ > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+  float sy = windowHeight_ > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+  return {static_cast<float>(windowX) * sx, static_cast<float>(pixelHeight_) - static_cast<float>(windowY) * sy};
+}
+
+void SdlDisplay::ToggleFullscreen() {
+  bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdatePixelSize();
+}
+
+bool SdlDisplay::PollEvents(engine::InputState& input) {
+  bool scripted = options_.fixedFrameSeconds > 0;
+  SDL_Event e;
+  // While paused nothing runs, so wait for the window to come back instead of spinning.
+  bool waiting = paused_;
+  while (waiting ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdatePixelSize();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!scripted && !options_.hidden) paused_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (paused_) resumed_ = true;
+            paused_ = false;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !AdOverlay::ShowingAd()) input.PointerDown(ToScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (engine::LocalRewardedAds* ad = AdOverlay::ShowingAd())
+          AdOverlay::Release(*ad, ToScreen(e.button.x, e.button.y), pixelWidth_, pixelHeight_);
+        // A press that began before the ad still ends, so the game is not left holding it.
+        if (!AdOverlay::ShowingAd() || input.pointerHeld()) input.PointerUp(ToScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (!AdOverlay::ShowingAd()) input.PointerMove(ToScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        else if (!e.key.repeat) input.KeyDown(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        input.KeyUp(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      default:
+        break;
+    }
+    waiting = paused_;
+  }
+  return true;
+}
+
+float SdlDisplay::FrameSeconds() {
+  if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  float seconds = static_cast<float>(now - lastFrameTicks_) / static_cast<float>(SDL_GetPerformanceFrequency());
+  lastFrameTicks_ = now;
+  if (resumed_) {
+    // The time spent away is not game time: the first frame back is an ordinary one.
+    resumed_ = false;
+    seconds = 1.0f / 60.0f;
+  }
+  return std::min(seconds, kLongestFrameSeconds);
+}
+
+void SdlDisplay::WaitForFrameRate() {
+  int target = engine::Runtime::HasCurrent() ? engine::Runtime::Current().clock().targetFrameRate : 0;
+  if (target <= 0 || options_.fixedFrameSeconds > 0) return;
+  double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  double wanted = 1.0 / target;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - presentTicks_) / frequency;
+  if (spent < wanted) SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000.0));
+  presentTicks_ = SDL_GetPerformanceCounter();
+}
+
+void SdlDisplay::Present() {
+  engine::LocalRewardedAds* ad = AdOverlay::ShowingAd();
+  renderer_->DrawFrame(pixelWidth_, pixelHeight_,
+                       ad ? AdOverlay::Panels(*ad, pixelWidth_, pixelHeight_) : std::vector<ScreenPanel>{});
+  renderer_->BlitToWindow(pixelWidth_, pixelHeight_);
+  SDL_GL_SwapWindow(window_);
+  WaitForFrameRate();
+}
+
+bool SdlDisplay::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  return renderer_->ReadFrame(rgba, width, height);
+}
+
+bool SdlDisplay::SaveScreenshot(const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!ReadPixels(rgba, width, height)) {
+    engine::Log::Error("cannot save screenshot {}: no frame has been drawn yet", path);
+    return false;
+  }
+  return WritePng(path, rgba, width, height);
+}
+
+}  // namespace backends

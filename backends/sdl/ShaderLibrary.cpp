@@ -1,0 +1,114 @@
+#include "backends/sdl/ShaderLibrary.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "backends/sdl/ShaderSources.h"
+#include "engine/core/Log.h"
+#include "engine/render/ShaderNames.h"
+
+namespace backends {
+
+namespace {
+
+// Texture parameters and the units they sit on.
+struct SamplerSlot {
+  std::string_view name;
+  int unit;
+};
+constexpr SamplerSlot kSamplers[] = {{"_MainTex", 0}, {"_Texture2D", 1}};
+
+// From the upper left, in front of the scene: the sun of both presentations.
+const engine::Vec3 kLightDirection = glm::normalize(engine::Vec3(-0.45f, 0.75f, -0.55f));
+
+void SetDefaults(MaterialShader& shader, std::string_view name) {
+  GlProgram& p = shader.program;
+  p.Set("_Color", engine::Color::White());
+  p.Set("_TopColor", engine::Color::White());
+  p.Set("_BotomColor", engine::Color::White());
+  p.Set("_Scale", 1.0f);
+  p.Set("FillRate", 0.0f);
+  p.Set("_ScaleOfObject", 5.0f);
+  p.Set("_Unlocked", 1.0f);
+  p.Set("_Glossiness", name == engine::shaders::kPiece ? 1.0f : 0.3f);
+  p.Set("_RimColor", engine::Color{1.0f, 1.0f, 1.0f, 0.3f});
+}
+
+}  // namespace
+
+ShaderLibrary::~ShaderLibrary() {
+  if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
+  if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
+}
+
+bool ShaderLibrary::Build(std::string& error) {
+  for (const MaterialShaderSource& source : MaterialShaderSources()) {
+    auto shader = std::make_unique<MaterialShader>();
+    if (!shader->program.Build(source.name, CommonVertexSource(), source.fragment, error)) return false;
+    shader->transparent = source.transparent;
+    shader->tiles = source.tiles;
+    shader->program.Use();
+    for (const SamplerSlot& slot : kSamplers) shader->program.Set(slot.name, slot.unit);
+    shaders_.emplace(std::string(source.name), std::move(shader));
+  }
+  sprite_ = &Find(engine::shaders::kSprite);
+  text_ = &Find(engine::shaders::kText);
+  standard_ = &Find(engine::shaders::kStandard);
+  if (!copy_.Build("copy", ScreenVertexSource(), CopyFragmentSource(), error)) return false;
+  if (!post_.Build("post", ScreenVertexSource(), PostFragmentSource(), error)) return false;
+
+  glGenSamplers(1, &clampSampler_);
+  glGenSamplers(1, &repeatSampler_);
+  for (GLuint sampler : {clampSampler_, repeatSampler_}) {
+    GLint wrap = sampler == repeatSampler_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  return true;
+}
+
+MaterialShader& ShaderLibrary::Find(std::string_view name) {
+  auto it = shaders_.find(name);
+  if (it != shaders_.end()) return *it->second;
+  if (warnedNames_.insert(std::string(name)).second)
+    engine::Log::Warning("no shader named '{}': drawing it as a sprite", name);
+  return *sprite_;
+}
+
+void ShaderLibrary::Bind(MaterialShader& shader, const FrameUniforms& frame, const engine::Material* material,
+                         GLuint mainTexture, GpuCache& cache) {
+  GlProgram& p = shader.program;
+  p.Use();
+  p.Set("u_ViewProj", frame.viewProjection);
+  p.Set("u_CameraPos", frame.cameraPosition);
+  p.Set("u_LightDir", kLightDirection);
+  p.Set("u_Time", frame.time);
+  SetDefaults(shader, material ? std::string_view(material->shader()) : std::string_view());
+
+  GLuint units[std::size(kSamplers)] = {mainTexture, cache.whiteTexture()};
+  if (material) {
+    for (const auto& [name, value] : material->floats()) p.Set(name, value);
+    for (const auto& [name, value] : material->colors()) p.Set(name, value);
+    for (const auto& [name, value] : material->vectors()) p.Set(name, value);
+    for (const auto& [name, texture] : material->textures())
+      for (const SamplerSlot& slot : kSamplers)
+        if (slot.name == name && texture) units[slot.unit] = cache.Texture(texture);
+  }
+  for (const SamplerSlot& slot : kSamplers) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));
+    glBindTexture(GL_TEXTURE_2D, units[slot.unit]);
+    glBindSampler(static_cast<GLuint>(slot.unit), shader.tiles ? repeatSampler_ : clampSampler_);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void ShaderLibrary::SetModel(MaterialShader& shader, const engine::Mat4& model) {
+  shader.program.Set("u_Model", model);
+  glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+  glUniformMatrix3fv(shader.program.Location("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+}
+
+}  // namespace backends
+

@@ -1,0 +1,219 @@
+#include "backends/sdl/ShaderSources.h"
+
+#include <array>
+
+#include "engine/render/ShaderNames.h"
+
+namespace backends {
+
+namespace {
+
+// Every fragment stage starts with this: the varyings, the frame's uniforms and the light.
+#define FRAGMENT_HEADER                                                              \
+  "#version 330 core\n"                                                              \
+  "in vec3 vWorldPos;\n"                                                             \
+  "in vec3 vNormal;\n"                                                               \
+  "in vec2 vUv;\n"                                                                   \
+  "in vec4 vColor;\n"                                                                \
+  "out vec4 fragColor;\n"                                                            \
+  "uniform vec3 u_CameraPos;\n"                                                      \
+  "uniform vec3 u_LightDir;\n"                                                       \
+  "uniform float u_Time;\n"                                                          \
+  "vec3 FacingNormal() {\n"                                                          \
+  "  vec3 n = normalize(vNormal);\n"                                                 \
+  "  return gl_FrontFacing ? n : -n;\n"                                              \
+  "}\n"                                                                              \
+  "vec3 ViewDir() { return normalize(u_CameraPos - vWorldPos); }\n"                  \
+  "float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }\n" \
+  "float Noise(vec2 p) {\n"                                                          \
+  "  vec2 i = floor(p), f = fract(p);\n"                                             \
+  "  vec2 u = f * f * (3.0 - 2.0 * f);\n"                                            \
+  "  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x),\n"                          \
+  "             mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);\n"       \
+  "}\n"
+
+constexpr std::string_view kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform mat3 u_NormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = u_Model * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = u_NormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = u_ViewProj * world;
+}
+)";
+
+// Pictures: the texture tinted by the vertex colour (the renderer's colour) and "_Color".
+constexpr std::string_view kSprite = FRAGMENT_HEADER R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+void main() {
+  fragColor = texture(_MainTex, vUv) * vColor * _Color;
+  if (fragColor.a < 0.002) discard;
+}
+)";
+
+// UI text: the glyph atlas holds coverage in its red channel.
+constexpr std::string_view kText = FRAGMENT_HEADER R"(
+uniform sampler2D _MainTex;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(_MainTex, vUv).r);
+  if (fragColor.a < 0.002) discard;
+}
+)";
+
+// Plain lit surfaces: wrapped diffuse from one sun, a sky/ground ambient and a soft highlight.
+constexpr std::string_view kStandard = FRAGMENT_HEADER R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _Glossiness;
+void main() {
+  vec4 albedo = texture(_MainTex, vUv) * _Color * vColor;
+  vec3 n = FacingNormal();
+  vec3 v = ViewDir();
+  float diffuse = max(dot(n, u_LightDir) * 0.8 + 0.2, 0.0);
+  vec3 ambient = mix(vec3(0.32, 0.30, 0.36), vec3(0.55, 0.58, 0.66), n.y * 0.5 + 0.5);
+  vec3 h = normalize(u_LightDir + v);
+  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, _Glossiness)) * _Glossiness * 0.5;
+  fragColor = vec4(albedo.rgb * (ambient + diffuse * vec3(0.75, 0.72, 0.68)) + spec, albedo.a);
+}
+)";
+
+// The 3D pieces: a soft two-tone (toy-like) shading, a crisp highlight and a rim of "_RimColor".
+constexpr std::string_view kPiece = FRAGMENT_HEADER R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _RimColor;
+uniform float _Glossiness;
+void main() {
+  vec4 albedo = texture(_MainTex, vUv) * _Color * vColor;
+  vec3 n = FacingNormal();
+  vec3 v = ViewDir();
+  float ndl = dot(n, u_LightDir);
+  float lit = smoothstep(-0.25, 0.45, ndl);
+  vec3 shade = albedo.rgb * vec3(0.60, 0.58, 0.76);
+  vec3 color = mix(shade, albedo.rgb, lit) + albedo.rgb * 0.10 * max(ndl, 0.0);
+  vec3 h = normalize(u_LightDir + v);
+  color += smoothstep(0.93, 0.975, dot(n, h)) * 0.5 * _Glossiness;
+  float rim = smoothstep(0.6, 1.0, 1.0 - max(dot(n, v), 0.0));
+  color += rim * _RimColor.rgb * _RimColor.a;
+  fragColor = vec4(color, albedo.a);
+}
+)";
+
+// A vertical blend from "_BotomColor" at the bottom to "_TopColor" at the top.
+constexpr std::string_view kGradient = FRAGMENT_HEADER R"(
+uniform sampler2D _MainTex;
+uniform vec4 _TopColor;
+uniform vec4 _BotomColor;
+void main() {
+  vec4 color = mix(_BotomColor, _TopColor, clamp(vUv.y, 0.0, 1.0)) * vColor;
+  fragColor = vec4(color.rgb, color.a * texture(_MainTex, vUv).a);
+}
+)";
+
+// "_Texture2D" repeated across the world, "_Scale" tiles per world unit, drifting slowly.
+constexpr std::string_view kTiledBackground = FRAGMENT_HEADER R"(
+uniform sampler2D _Texture2D;
+uniform float _Scale;
+uniform vec4 _Color;
+void main() {
+  vec2 p = vWorldPos.xy * _Scale + vec2(0.012, 0.008) * u_Time;
+  fragColor = texture(_Texture2D, p) * vColor * _Color;
+}
+)";
+
+// Build-world objects: the lower (1 - "FillRate") of the object shows in colour, the rest as a
+// grey silhouette, with a glowing, noisy front whose grain is "_ScaleOfObject". "_Unlocked" below
+// 1 darkens the whole object towards the locked look.
+constexpr std::string_view kReveal = FRAGMENT_HEADER R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float FillRate;
+uniform float _ScaleOfObject;
+uniform float _Unlocked;
+void main() {
+  vec4 albedo = texture(_MainTex, vUv) * _Color * vColor;
+  vec3 n = FacingNormal();
+  float light = 0.6 + 0.4 * max(dot(n, u_LightDir), 0.0);
+  float hidden = clamp(FillRate, 0.0, 1.0);
+  float front = 1.0 - hidden;
+  float grain = (Noise(vUv * max(_ScaleOfObject, 0.5) * 3.0 + vec2(0.0, u_Time * 0.4)) - 0.5) * 0.08;
+  float height = vUv.y + grain;
+  float revealed = hidden <= 0.0 ? 1.0 : (hidden >= 1.0 ? 0.0 : step(height, front));
+  float grey = dot(albedo.rgb, vec3(0.3, 0.59, 0.11));
+  vec3 silhouette = vec3(grey * 0.35 + 0.32) * vec3(0.92, 0.95, 1.05);
+  vec3 color = mix(silhouette, albedo.rgb, revealed) * light;
+  float glow = (hidden > 0.0 && hidden < 1.0) ? 1.0 - smoothstep(0.0, 0.035, abs(height - front)) : 0.0;
+  color += glow * vec3(1.0, 0.82, 0.35);
+  color = mix(vec3(0.16, 0.17, 0.22), color, clamp(_Unlocked, 0.0, 1.0));
+  fragColor = vec4(color, albedo.a);
+}
+)";
+
+constexpr std::string_view kScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kCopy = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D u_Source;
+void main() { fragColor = vec4(texture(u_Source, vUv).rgb, 1.0); }
+)";
+
+// The post effect of the 3D presentation: a vignette and a touch of contrast, faded in by the
+// volume's weight.
+constexpr std::string_view kPost = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D u_Source;
+uniform float u_Weight;
+uniform float u_Aspect;
+void main() {
+  vec3 color = texture(u_Source, vUv).rgb;
+  vec2 d = (vUv - 0.5) * vec2(min(u_Aspect, 1.0), min(1.0 / u_Aspect, 1.0));
+  float vignette = mix(1.0, 0.68, smoothstep(0.25, 0.75, length(d)));
+  vec3 graded = mix(vec3(0.5), color, 1.06) * vignette;
+  fragColor = vec4(mix(color, graded, clamp(u_Weight, 0.0, 1.0)), 1.0);
+}
+)";
+
+#undef FRAGMENT_HEADER
+
+const std::array<MaterialShaderSource, 7> kMaterialShaders = {{
+    {engine::shaders::kSprite, kSprite, true, false},
+    {engine::shaders::kText, kText, true, false},
+    {engine::shaders::kStandard, kStandard, false, false},
+    {engine::shaders::kPiece, kPiece, false, false},
+    {engine::shaders::kGradient, kGradient, true, false},
+    {engine::shaders::kTiledBackground, kTiledBackground, true, true},
+    {engine::shaders::kReveal, kReveal, false, false},
+}};
+
+}  // namespace
+
+std::string_view CommonVertexSource() { return kVertex; }
+std::span<const MaterialShaderSource> MaterialShaderSources() { return kMaterialShaders; }
+std::string_view ScreenVertexSource() { return kScreenVertex; }
+std::string_view CopyFragmentSource() { return kCopy; }
+std::string_view PostFragmentSource() { return kPost; }
+
+}  // namespace backends

@@ -1,0 +1,26 @@
+#pragma once
+// GLSL sources of the game's shaders. Every material shader shares one vertex stage; a material's
+// named parameters are uniforms of the same names.
+#include <span>
+#include <string_view>
+
+namespace backends {
+
+struct MaterialShaderSource {
+  std::string_view name;
+  std::string_view fragment;
+  // Drawn after the opaque meshes, back to front, blended, without writing depth.
+  bool transparent;
+  // Its textures tile: sampled with repeat instead of clamped to the edge.
+  bool tiles;
+};
+
+std::string_view CommonVertexSource();
+std::span<const MaterialShaderSource> MaterialShaderSources();
+
+// Full-screen passes.
+std::string_view ScreenVertexSource();
+std::string_view CopyFragmentSource();
+std::string_view PostFragmentSource();
+
+}  // namespace backends

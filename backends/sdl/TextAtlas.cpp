@@ -1,0 +1,239 @@
+#include "backends/sdl/TextAtlas.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace backends {
+
+namespace {
+
+// Scripts written without spaces may break between any two characters.
+bool BreaksAnywhere(char32_t c) { return c >= 0x2E80 && c < 0xFFEF; }
+
+}  // namespace
+
+std::u32string DecodeUtf8(const std::string& utf8) {
+  std::u32string out;
+  size_t i = 0, n = utf8.size();
+  while (i < n) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= n)) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      auto cont = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      if ((cont & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+TextAtlas::~TextAtlas() {
+  for (auto& [size, face] : faces_) TTF_CloseFont(face.font);
+  if (texture_) glDeleteTextures(1, &texture_);
+  if (ttfStarted_) TTF_Quit();
+}
+
+bool TextAtlas::Open(const std::string& fontPath, std::string& error) {
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
+    return false;
+  }
+  ttfStarted_ = true;
+  TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
+  if (!probe) {
+    error = "cannot open the font " + fontPath + ": " + TTF_GetError();
+    return false;
+  }
+  TTF_CloseFont(probe);
+  fontPath_ = fontPath;
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  std::vector<std::uint8_t> empty(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+  // Glyphs are drawn at their own size: one level is all the atlas has.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return true;
+}
+
+TextAtlas::Face* TextAtlas::FaceOf(int pixelSize) {
+  auto it = faces_.find(pixelSize);
+  if (it != faces_.end()) return &it->second;
+  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  if (!font) return nullptr;
+  Face face{font, TTF_FontAscent(font), TTF_FontLineSkip(font)};
+  return &faces_.emplace(pixelSize, face).first->second;
+}
+
+void TextAtlas::Reset() {
+  engine::Log::Info("text atlas full: starting it afresh");
+  glyphs_.clear();
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  std::vector<std::uint8_t> empty(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+}
+
+std::optional<Glyph> TextAtlas::Rasterise(Face& face, char32_t codepoint) {
+  Glyph glyph;
+  int minx, maxx, miny, maxy, advance;
+  if (!TTF_GlyphIsProvided32(face.font, codepoint) ||
+      TTF_GlyphMetrics32(face.font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
+    return glyph;  // the font has no such glyph: it takes no room
+  glyph.advance = static_cast<float>(advance);
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.font, codepoint, SDL_Color{255, 255, 255, 255});
+  if (!rendered) return glyph;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(rendered);
+  if (!surface) return glyph;
+
+  // The inked part of the cell the glyph was drawn in (cell top at the ascent).
+  int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+  auto alphaAt = [surface](int x, int y) {
+    return static_cast<const std::uint8_t*>(surface->pixels)[y * surface->pitch + x * 4 + 3];
+  };
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x)
+      if (alphaAt(x, y) > 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) {
+    SDL_FreeSurface(surface);
+    return glyph;  // a space
+  }
+  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (shelfX_ + w + 1 > kAtlasSize) {
+    shelfX_ = 0;
+    shelfY_ += shelfHeight_ + 1;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h + 1 > kAtlasSize) {
+    SDL_FreeSurface(surface);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> coverage(static_cast<size_t>(w * h));
+  // Atlas rows run bottom-up like every texture: store the glyph's bottom row first.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) coverage[static_cast<size_t>((h - 1 - y) * w + x)] = alphaAt(x0 + x, y0 + y);
+  SDL_FreeSurface(surface);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+
+  glyph.inked = true;
+  glyph.min = {static_cast<float>(x0), static_cast<float>(face.ascent - y1 - 1)};
+  glyph.max = {static_cast<float>(x1 + 1), static_cast<float>(face.ascent - y0)};
+  float inv = 1.0f / kAtlasSize;
+  glyph.uvMin = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
+  glyph.uvMax = {static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
+  shelfX_ += w + 1;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return glyph;
+}
+
+const Glyph& TextAtlas::GetGlyph(int pixelSize, char32_t codepoint) {
+  static const Glyph kNone;
+  auto key = std::make_pair(pixelSize, codepoint);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  Face* face = FaceOf(pixelSize);
+  if (!face) return kNone;
+  std::optional<Glyph> glyph = Rasterise(*face, codepoint);
+  if (!glyph) {
+    // No room left: start afresh (labels already laid out this frame may lose glyphs once).
+    Reset();
+    glyph = Rasterise(*face, codepoint);
+  }
+  return glyphs_.emplace(key, glyph.value_or(Glyph{})).first->second;
+}
+
+float TextAtlas::Kerning(int pixelSize, char32_t left, char32_t right) {
+  Face* face = FaceOf(pixelSize);
+  return face ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face->font, left, right)) : 0.0f;
+}
+
+float TextAtlas::LineWidth(int pixelSize, const std::u32string& line) {
+  float width = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    width += GetGlyph(pixelSize, line[i]).advance;
+    if (i + 1 < line.size()) width += Kerning(pixelSize, line[i], line[i + 1]);
+  }
+  return width;
+}
+
+void TextAtlas::Layout(const std::string& utf8, int pixelSize, const TextBox& box, std::vector<PlacedGlyph>& out) {
+  pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
+  Face* face = FaceOf(pixelSize);
+  if (!face) return;
+  std::u32string text = DecodeUtf8(utf8);
+
+  // Break into lines: at newlines, and with wrap where the next word would pass the box.
+  std::vector<std::u32string> lines;
+  std::u32string line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    std::u32string joined = line + word;
+    if (box.wrap && !line.empty() && LineWidth(pixelSize, joined) > box.width) {
+      while (!line.empty() && line.back() == U' ') line.pop_back();
+      lines.push_back(line);
+      size_t start = word.find_first_not_of(U' ');
+      line = start == std::u32string::npos ? std::u32string() : word.substr(start);
+    } else {
+      line = joined;
+    }
+    word.clear();
+  };
+  for (char32_t c : text) {
+    if (c == U'\n') {
+      flushWord();
+      lines.push_back(line);
+      line.clear();
+    } else if (c == U' ' || BreaksAnywhere(c)) {
+      flushWord();
+      word.push_back(c);
+      if (BreaksAnywhere(c)) flushWord();
+    } else {
+      word.push_back(c);
+    }
+  }
+  flushWord();
+  lines.push_back(line);
+
+  float vertical = engine::VerticalFraction(box.alignment), horizontal = engine::HorizontalFraction(box.alignment);
+  float blockHeight = static_cast<float>(face->lineSkip) * static_cast<float>(lines.size());
+  float top = box.height - vertical * (box.height - blockHeight);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::u32string& l = lines[i];
+    float baseline = top - static_cast<float>(face->ascent) - static_cast<float>(i) * static_cast<float>(face->lineSkip);
+    float pen = (box.width - LineWidth(pixelSize, l)) * horizontal;
+    for (size_t k = 0; k < l.size(); ++k) {
+      const Glyph& g = GetGlyph(pixelSize, l[k]);
+      if (g.inked)
+        out.push_back({{pen + g.min.x, baseline + g.min.y}, {pen + g.max.x, baseline + g.max.y}, g.uvMin, g.uvMax});
+      pen += g.advance;
+      if (k + 1 < l.size()) pen += Kerning(pixelSize, l[k], l[k + 1]);
+    }
+  }
+}
+
+}  // namespace backends

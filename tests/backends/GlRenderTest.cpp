@@ -1,0 +1,235 @@
+// Draws small known scenes through the real OpenGL renderer and checks pixels at known places.
+// Needs a display (X11, Wayland, or SDL's offscreen driver with Mesa); skipped when none opens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/SdlDisplay.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace backends {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 240;
+
+struct Pixel {
+  int r, g, b;
+};
+
+std::shared_ptr<engine::Texture> SolidTexture(Color c) {
+  auto t = std::make_shared<engine::Texture>("solid", 4, 4);
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 16; ++i)
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                             static_cast<std::uint8_t>(c.b * 255), 255});
+  t->SetPixels(rgba);
+  return t;
+}
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsoleEnabled(false);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.allowOffscreen = true;
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    std::string error;
+    display = SdlDisplay::Open(options, error);
+    if (!display) GTEST_SKIP() << "no display to draw on: " << error;
+    runtime.scenes().Register(0, "Main", [](engine::Scene&) {});
+    runtime.scenes().LoadScene(0);
+    runtime.SetDrawHook([this] { display->Present(); });
+
+    engine::GameObject* cam = Make("Camera");
+    cam->transform().localPosition = {0, 0, -10};
+    camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5;
+    camera->backgroundColor = Color::Hex(0x202040);
+  }
+  void TearDown() override {
+    engine::RenderSettings::SetAntiAliasing(0);
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    engine::Log::SetConsoleEnabled(true);
+  }
+
+  engine::GameObject* Make(std::string name, engine::GameObject* parent = nullptr) {
+    return runtime.scenes().activeScene()->CreateObject(std::move(name), parent);
+  }
+
+  engine::SpriteRenderer* MakeSprite(Vec3 at, Color color, float units) {
+    engine::GameObject* o = Make("Sprite");
+    o->transform().localPosition = at;
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->sprite = std::make_shared<engine::Sprite>("solid", SolidTexture(color), 4.0f / units);
+    return r;
+  }
+
+  engine::Canvas* MakeCanvas() {
+    engine::GameObject* o = Make("Canvas");
+    o->AddComponent<engine::RectTransform>();
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->SetReferenceResolution({kWidth, kHeight});
+    return canvas;
+  }
+
+  engine::RectTransform* MakeRect(engine::GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    auto* rt = Make("Element", parent)->AddComponent<engine::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+  }
+
+  void Draw() {
+    runtime.RunFrame(1.0f / 60.0f);
+    int w = 0, h = 0;
+    ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+  }
+  // Screen pixels from the bottom-left, as the engine counts them.
+  Pixel At(Vec2 screen) const {
+    int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
+    const std::uint8_t* p = &pixels[static_cast<size_t>((y * kWidth + x) * 4)];
+    return {p[0], p[1], p[2]};
+  }
+  Pixel AtWorld(Vec3 world) const { return At(Vec2(camera->WorldToScreenPoint(world))); }
+
+  engine::Runtime runtime;
+  std::unique_ptr<SdlDisplay> display;
+  engine::Camera* camera = nullptr;
+  std::vector<std::uint8_t> pixels;
+};
+
+bool IsRed(Pixel p) { return p.r > 200 && p.g < 40 && p.b < 40; }
+
+struct PathCase {
+  const char* name;
+  int antiAliasing;
+  bool post;
+};
+
+class GlRenderPathTest : public GlRenderTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(GlRenderPathTest, RedSpriteIsRedAtItsCentreAndNowhereElse) {
+  engine::RenderSettings::SetAntiAliasing(GetParam().antiAliasing);
+  if (GetParam().post) {
+    camera->gameObject()->AddComponent<engine::PostProcessLayer>();
+    Make("Volume")->AddComponent<engine::PostProcessVolume>();
+  }
+  MakeSprite({-1.5f, 2, 0}, Color{1, 0, 0, 1}, 2);
+  Draw();
+  EXPECT_TRUE(IsRed(AtWorld({-1.5f, 2, 0})));
+  EXPECT_TRUE(IsRed(AtWorld({-1.5f + 0.9f, 2 - 0.9f, 0})));  // still inside, near a corner
+  EXPECT_FALSE(IsRed(AtWorld({-1.5f + 1.2f, 2, 0})));        // just outside
+  EXPECT_FALSE(IsRed(AtWorld({1.5f, -2, 0})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GlRenderPathTest,
+                         ::testing::Values(PathCase{"plain", 0, false}, PathCase{"multisampled", 4, false},
+                                           PathCase{"postEffect", 0, true}, PathCase{"both", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlRenderTest, HigherSortingOrderDrawsOnTop) {
+  MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 2)->sortingOrder = 5;
+  MakeSprite({0, 0, 0}, Color{0, 0, 1, 1}, 2)->sortingOrder = 1;
+  Draw();
+  EXPECT_TRUE(IsRed(AtWorld({0, 0, 0})));
+}
+
+TEST_F(GlRenderTest, LitSphereShowsItsColourInFrontOfTheBackground) {
+  engine::GameObject* o = Make("Ball");
+  o->transform().localScale = Vec3(3);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = engine::Mesh::Sphere();
+  auto material = std::make_shared<engine::Material>("Piece");
+  material->SetColor("_Color", Color{0, 0.8f, 0, 1});
+  r->SetSharedMaterial(material);
+  Draw();
+  Pixel centre = AtWorld({0, 0, 0});
+  EXPECT_GT(centre.g, 100);
+  EXPECT_LT(centre.r, 120);
+  Pixel outside = AtWorld({0, 4, 0});
+  EXPECT_EQ(outside.g, 0x20);
+  EXPECT_EQ(outside.b, 0x40);
+}
+
+TEST_F(GlRenderTest, UiImageSitsAtItsAnchoredPlace) {
+  engine::Canvas* canvas = MakeCanvas();
+  // Anchored to the lower-right corner, 10 units in from both edges.
+  auto* rt = MakeRect(canvas->gameObject(), {1, 0}, {-10, 10}, {40, 30});
+  rt->gameObject()->AddComponent<engine::Image>()->color = Color{0, 1, 0, 1};
+  Draw();
+  auto green = [](Pixel p) { return p.g > 200 && p.r < 40 && p.b < 40; };
+  EXPECT_TRUE(green(At({kWidth - 10 - 20, 10 + 15})));
+  EXPECT_TRUE(green(At({kWidth - 10 - 38, 10 + 2})));
+  EXPECT_FALSE(green(At({kWidth - 5, 10 + 15})));
+  EXPECT_FALSE(green(At({kWidth - 30, 45})));
+}
+
+TEST_F(GlRenderTest, TextIsDrawnInsideItsLabel) {
+  engine::Canvas* canvas = MakeCanvas();
+  auto* rt = MakeRect(canvas->gameObject(), {0.5f, 1}, {0, -20}, {140, 50});
+  auto* text = rt->gameObject()->AddComponent<engine::Text>();
+  text->text = "Hello 123";
+  text->fontSize = 28;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  Draw();
+  int inked = 0, inkedBelow = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Pixel p = At({static_cast<float>(x), static_cast<float>(y)});
+      if (p.r > 150 && p.g > 150 && p.b > 150) (y >= kHeight - 70 ? inked : inkedBelow)++;
+    }
+  EXPECT_GT(inked, 150);  // a whole label of glyph strokes
+  EXPECT_LT(inked, 140 * 50 / 2);
+  EXPECT_EQ(inkedBelow, 0);
+}
+
+TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
+  MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 2);
+  Draw();
+  std::string path = (std::filesystem::temp_directory_path() / "mergedrop_gl_shot.png").string();
+  ASSERT_TRUE(display->SaveScreenshot(path));
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  EXPECT_EQ(header[1], 'P');
+  EXPECT_EQ(header[2], 'N');
+  auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  EXPECT_EQ(be32(16), kWidth);
+  EXPECT_EQ(be32(20), kHeight);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace backends
