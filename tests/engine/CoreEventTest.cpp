@@ -25,10 +25,11 @@ TEST(EventTest, HandlersRunInSubscriptionOrderAndOnlyWhileSubscribed) {
   Event<int> e;
   e.Raise(1);  // nobody listens: nothing happens
   std::vector<std::string> calls;
-  Subscription a = e.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  Subscription b = e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  auto note = [&](const char* who) { return [&calls, who](int v) { calls.push_back(fmt::format("{}{}", who, v)); }; };
+  Subscription a = e.Subscribe(note("a"));
+  Subscription b = e.Subscribe(note("b"));
   {
-    Subscription scoped = e.Subscribe([&](int v) { calls.push_back("scoped" + std::to_string(v)); });
+    Subscription scoped = e.Subscribe(note("scoped"));
     EXPECT_EQ(e.subscriberCount(), 3);
     e.Raise(2);
   }
