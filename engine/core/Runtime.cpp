@@ -38,7 +38,8 @@ PrefsStore& Prefs() { return Runtime::Current().prefs(); }
 
 void Runtime::RunStarts() {
   ForEachActiveComponent([](Component& c) {
-    if (!c.started_) {
+    // An object already on its way out (a second singleton) never starts.
+    if (!c.started_ && !c.gameObject()->destroyRequested_) {
       c.started_ = true;
       c.Start();
     }

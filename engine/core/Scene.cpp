@@ -124,20 +124,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 void SceneManager::ProcessPendingLoads(unsigned long long frame) {
-  // Only the last due request counts; earlier ones would be replaced at once anyway.
-  const Pending* due = nullptr;
-  for (auto& p : pending_)
-    if (p.notBeforeFrame <= frame) due = &p;
-  if (!due) return;
-  Pending chosen = *due;
-  std::vector<Pending> rest;
-  for (auto& p : pending_)
-    if (p.notBeforeFrame > frame) rest.push_back(p);
+  // Only the last due request is carried out; earlier ones would be replaced at once anyway.
+  // Their operations complete with it, so nobody polls a replaced load forever.
+  std::vector<Pending> due, rest;
+  for (auto& p : pending_) (p.notBeforeFrame <= frame ? due : rest).push_back(p);
+  if (due.empty()) return;
   pending_ = std::move(rest);
-  Load(*Find(chosen.buildIndex));
-  if (chosen.operation) {
-    chosen.operation->progress = 1;
-    chosen.operation->isDone = true;
+  Load(*Find(due.back().buildIndex));
+  for (auto& p : due) {
+    if (!p.operation) continue;
+    p.operation->progress = 1;
+    p.operation->isDone = true;
   }
 }
 

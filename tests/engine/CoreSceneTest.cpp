@@ -100,6 +100,18 @@ TEST_F(SceneTest, AnAsyncLoadCompletesOnALaterFrame) {
   EXPECT_EQ(ActiveName(), "Main");
 }
 
+TEST_F(SceneTest, LoadsReplacedInTheSameFrameStillCompleteTheirOperations) {
+  bool otherBuilt = false;
+  buildOther = [&](Scene&) { otherBuilt = true; };
+  auto first = runtime.scenes().LoadSceneAsync("Other");
+  auto second = runtime.scenes().LoadSceneAsync("Main");
+  Frames(1);
+  EXPECT_TRUE(first->isDone) << "a loader polling the first request must not wait forever";
+  EXPECT_TRUE(second->isDone);
+  EXPECT_FALSE(otherBuilt);
+  EXPECT_EQ(ActiveName(), "Main");
+}
+
 TEST_F(SceneTest, ObjectsMarkedToSurviveOutliveEveryLoad) {
   Probe* keeper = MakeProbe("Keeper");
   Probe* child = MakeProbe("KeeperChild", keeper->gameObject());
@@ -146,7 +158,7 @@ TEST_F(SceneTest, APendingDestroyDoesNotOutliveTheSceneOfItsObject) {
   EXPECT_THAT(Take(), ElementsAre("P.Awake", "P.OnEnable", "P.OnDisable", "P.OnDestroy"));
 }
 
-TEST_F(SceneTest, ASecondSingletonDestroysItsOwnObject) {
+TEST_F(SceneTest, ASecondSingletonDestroysItsOwnObjectAndNeverStarts) {
   buildOther = [&](Scene& s) {
     GameObject* o = s.CreateObject("Manager");
     o->AddComponent<Manager>();
@@ -162,7 +174,7 @@ TEST_F(SceneTest, ASecondSingletonDestroysItsOwnObject) {
   Frames(1);
   EXPECT_EQ(Manager::Instance, first);
   EXPECT_THAT(FindObjectsOfType<Manager>(), ElementsAre(first));
-  EXPECT_THAT(Take(), Contains("Manager.OnDestroy"));
+  EXPECT_THAT(Take(), ElementsAre("Manager.OnDestroy")) << "no OnEnable, no Start for the copy on its way out";
 
   Destroy(first->gameObject());
   Frames(1);
