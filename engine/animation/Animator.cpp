@@ -24,9 +24,14 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  Restart();
+}
+
+void Animator::Restart() {
   triggers_.assign(parameters().size(), false);
   state_ = -1;
   ++jumps_;
+  if (controller_ && !controller_->states().empty()) Enter(0, 0);
 }
 
 const std::vector<AnimatorParameter>& Animator::parameters() const {
@@ -74,11 +79,7 @@ float Animator::normalizedTime() const {
   return length > 0 ? time_ / length : 1.0f;
 }
 
-void Animator::OnEnable() {
-  triggers_.assign(parameters().size(), false);
-  state_ = -1;
-  if (controller_ && !controller_->states().empty()) Enter(0, 0);
-}
+void Animator::OnEnable() { Restart(); }
 
 const AnimatorState* Animator::state() const {
   return state_ >= 0 ? &controller_->states()[static_cast<size_t>(state_)] : nullptr;
@@ -98,10 +99,9 @@ void Animator::Enter(int index, float seconds) {
 }
 
 void Animator::LateUpdate() {
-  if (!controller_ || controller_->states().empty()) return;
+  if (state_ < 0) return;
   // Event receivers may swap the controller; keep this one alive for the step.
   std::shared_ptr<const AnimatorController> running = controller_;
-  if (state_ < 0) Enter(0, 0);
   float from = time_;
   float fromNormalized = normalizedTime();
   time_ += std::max(0.0f, Time::deltaTime() * speed * state()->speed);

@@ -49,6 +49,8 @@ class Animator : public Behaviour<Animator> {
   void LateUpdate() override;
 
  private:
+  // The first state from its start, triggers cleared.
+  void Restart();
   const AnimatorState* state() const;
   float LengthOf(int state) const;
   void Enter(int state, float seconds);
