@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GameCommands.h"
 #include "app/Scenario.h"
 #include "app/StoreCommand.h"
 #include "backends/null/NullDisplay.h"
@@ -189,6 +190,7 @@ int RunGame(const Options& o) {
 
   ScenarioCommands commands;
   RegisterInputCommands(commands, run, height);
+  RegisterGameCommands(commands, runtime);
   RegisterScreenshotCommand(commands, display);
   std::vector<ScriptLine> lines;
   if (!o.script.empty()) {
@@ -211,7 +213,10 @@ int RunGame(const Options& o) {
                             {o.prefsPath.empty() ? std::filesystem::path() : std::filesystem::absolute(o.prefsPath).parent_path(),
                              {}, o.legacyPrefsPath, o.language});
   runtime.SetDrawHook([&display] { display.Present(); });
-  game::RegisterScenes(runtime.scenes());
+  if (std::string contentError; !game::RegisterScenes(runtime.scenes(), contentError)) {
+    std::cerr << "mergedrop: " << contentError << "\n";
+    return 2;
+  }
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
 
   for (const ScriptLine& line : lines) {

@@ -127,9 +127,6 @@ void Fruit::EnablePhysics(bool active) {
     shouldFollowCloud = false;
   } else {
     for (engine::Rigidbody* body : ragdollRigidbodies) {
-      // A kinematic body would carry on at its last velocity; frozen means still.
-      body->SetVelocity(engine::Vec3(0.0f));
-      body->SetAngularVelocity(0);
       body->interpolate = false;
       body->isKinematic = true;
       body->useGravity = false;

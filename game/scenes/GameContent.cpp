@@ -109,11 +109,11 @@ void ReadScene(const ContentNode& root, SceneContent& s) {
   ContentNode container = root["container"];
   s.innerHalfWidth = container["innerHalfWidth"].Float();
   s.floorY = container["floorY"].Float();
-  s.topY = container["topY"].Float();
+  s.lidY = container["lidY"].Float();
   s.wallThickness = container["wallThickness"].Float();
   s.wallFriction = container["friction"].Float();
   if (s.innerHalfWidth <= 0) container["innerHalfWidth"].Fail("must be above 0");
-  if (s.topY <= s.floorY) container["topY"].Fail("must be above floorY");
+  if (s.lidY <= s.floorY) container["lidY"].Fail("must be above floorY");
   if (s.wallThickness <= 0) container["wallThickness"].Fail("must be above 0");
 
   ContentNode dropper = root["dropper"];

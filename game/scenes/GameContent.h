@@ -62,7 +62,7 @@ struct SceneContent {
   float orthographicSize = 5;
   float innerHalfWidth = 2.4f;
   float floorY = -4.5f;
-  float topY = 1.75f;
+  float lidY = 4.1f;  // the lid capac closes the container above the dropper
   float wallThickness = 0.3f;
   float wallFriction = 0.3f;
   float spawnDelay = 0.6f;

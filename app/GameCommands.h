@@ -1,0 +1,13 @@
+#pragma once
+// Scenario commands that play the game scene: `drop X` and `invoke Class.Method [args]`.
+#include "app/Scenario.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime);
+
+}  // namespace app

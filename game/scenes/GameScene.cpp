@@ -1,0 +1,320 @@
+#include "game/scenes/GameScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/custom/BuildYourOwnManager.h"
+#include "game/economy/CollectablesManager.h"
+#include "game/economy/ModesManager.h"
+#include "game/field/Fruit.h"
+#include "game/field/FruitManager.h"
+#include "game/field/FruitManagerUI.h"
+#include "game/field/FruitParent.h"
+#include "game/field/Hand.h"
+#include "game/field/HookManager.h"
+#include "game/field/Laser.h"
+#include "game/field/MergeManager.h"
+#include "game/field/MergePushEffect.h"
+#include "game/match/GameManager.h"
+#include "game/scenes/PieceArt.h"
+#include "game/sound/AudioManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr Color kBackground = Color::Hex(0xfdf1d8);
+constexpr Color kWall = Color::Hex(0xc58b4e);
+
+std::unique_ptr<GameObject> MakeMergeEffect() {
+  auto effect = engine::MakeTemplate("MergeEffect");
+  auto* p = effect->AddComponent<engine::ParticleSystem>();
+  p->duration = 0.6f;
+  p->looping = false;
+  p->playOnAwake = false;
+  p->startLifetime = engine::ParticleRange(0.25f, 0.55f);
+  p->startSpeed = engine::ParticleRange(1.5f, 3.5f);
+  p->startSize = engine::ParticleRange(0.06f, 0.16f);
+  p->startColor = Color::Hex(0xfff6c2);
+  p->gravity = Vec3(0, -5, 0);
+  p->rateOverTime = 0;
+  p->bursts = {{0.0f, 18}};
+  p->shapeRadius = 0.2f;
+  p->shapeAngle = 180;
+  p->maxParticles = 64;
+  p->simulationSpace = engine::ParticleSimulationSpace::World;
+  p->sortingOrder = 30;
+  return effect;
+}
+
+std::unique_ptr<GameObject> MakeRewardIcon(const std::string& name, std::shared_ptr<engine::Sprite> sprite) {
+  auto icon = engine::MakeTemplate(name);
+  auto* rect = icon->AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta(Vec2(72.0f));
+  auto* image = icon->AddComponent<engine::Image>();
+  image->sprite = std::move(sprite);
+  image->color = Color::White().WithAlpha(0);
+  image->raycastTarget = false;
+  return icon;
+}
+
+engine::AnimationClip Clip(std::string name, float length, std::string path, engine::AnimatedProperty property,
+                           std::vector<engine::Keyframe> keys) {
+  engine::AnimationClip clip;
+  clip.name = std::move(name);
+  clip.length = length;
+  clip.tracks.push_back({std::move(path), property, {}, std::move(keys)});
+  return clip;
+}
+
+// The hook's claws swing open on a drop and close again.
+std::shared_ptr<const engine::AnimatorController> MakeHookController() {
+  auto c = std::make_shared<engine::AnimatorController>("Hook");
+  c->AddTrigger("open");
+  c->AddState("Closed", nullptr);
+  c->AddState("Open", std::make_shared<engine::AnimationClip>(Clip(
+                          "HookOpen", 0.35f, "Claw", engine::AnimatedProperty::LocalScale,
+                          {{0, {0.5f, 0.12f, 1, 0}}, {0.12f, {0.75f, 0.09f, 1, 0}}, {0.35f, {0.5f, 0.12f, 1, 0}}})));
+  c->AddTransition("", "Open", "open");
+  c->AddTransition("Open", "Closed", "", 1.0f);
+  return c;
+}
+
+// The hand leans toward the slot of the piece about to appear and drops on a release.
+std::shared_ptr<const engine::AnimatorController> MakeHandController() {
+  auto c = std::make_shared<engine::AnimatorController>("Hand");
+  c->AddState("Idle", nullptr);
+  for (int n = 1; n <= 5; ++n) {
+    std::string trigger = "Back" + std::to_string(n);
+    c->AddTrigger(trigger);
+    float lean = 8.0f * static_cast<float>(n);
+    c->AddState(trigger, std::make_shared<engine::AnimationClip>(
+                             Clip(trigger, 0.25f, "", engine::AnimatedProperty::LocalEulerAngles,
+                                  {{0, {0, 0, 0, 0}}, {0.25f, {0, 0, lean, 0}}})));
+    c->AddTransition("", trigger, trigger);
+  }
+  c->AddTrigger("ReleaseTrigger");
+  c->AddState("Release", std::make_shared<engine::AnimationClip>(
+                             Clip("Release", 0.3f, "", engine::AnimatedProperty::LocalEulerAngles,
+                                  {{0, {0, 0, -20, 0}}, {0.3f, {0, 0, 0, 0}}})));
+  c->AddTransition("", "Release", "ReleaseTrigger");
+  c->AddTransition("Release", "Idle", "", 1.0f);
+  return c;
+}
+
+// A short rising chime.
+std::shared_ptr<const engine::AudioClip> MakeCoinClip() {
+  constexpr int kRate = 22050;
+  constexpr float kLength = 0.18f;
+  std::vector<float> samples(static_cast<size_t>(kRate * kLength));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float pitch = 1320.0f + 900.0f * t / kLength;
+    samples[i] = 0.35f * std::sin(6.2831853f * pitch * t) * std::exp(-14.0f * t);
+  }
+  return std::make_shared<engine::AudioClip>("coin", std::move(samples), kRate);
+}
+
+GameObject* Block(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 centre, Vec2 size,
+                  Color color, int order) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->transform().SetPosition(Vec3(centre, 0.0f));
+  o->transform().localScale = Vec3(size, 1.0f);
+  auto* r = o->AddComponent<engine::SpriteRenderer>();
+  r->sprite = BlockSprite();
+  r->color = color;
+  r->sortingOrder = order;
+  return o;
+}
+
+void BuildContainer(engine::Scene& scene, const SceneContent& s) {
+  GameObject* container = scene.CreateObject("Container");
+  auto* body = container->AddComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  int walls = engine::LayerMask::NameToLayer("Walls");
+  float t = s.wallThickness;
+  float height = s.lidY - s.floorY;
+  float midY = (s.lidY + s.floorY) * 0.5f;
+  float outer = s.innerHalfWidth + t;
+  struct Part {
+    const char* name;
+    Vec2 centre;
+    Vec2 size;
+  };
+  const Part parts[] = {
+      {"WallLeft", {-(s.innerHalfWidth + t * 0.5f), midY}, {t, height + 2 * t}},
+      {"WallRight", {s.innerHalfWidth + t * 0.5f, midY}, {t, height + 2 * t}},
+      {"Floor", {0, s.floorY - t * 0.5f}, {2 * outer, t}},
+      {"capac", {0, s.lidY + t * 0.5f}, {2 * outer, t}},
+  };
+  for (const Part& part : parts) {
+    GameObject* o = Block(scene, container, part.name, part.centre, part.size, kWall, 2);
+    o->layer = walls;
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->friction = s.wallFriction;
+  }
+}
+
+void BuildDropper(engine::Scene& scene, const GameAssets& assets, GameObject* fruits, engine::Image* nextImage) {
+  const SceneContent& s = assets.content.scene;
+  GameObject* dropper = scene.CreateObject("Dropper");
+  dropper->transform().SetPosition(Vec3(0, 2.55f, 0));
+
+  GameObject* line = scene.CreateObject("SpawnLine", dropper);
+  auto* lr = line->AddComponent<engine::LineRenderer>();
+  lr->width = 0.035f;
+  lr->color = Color::White().WithAlpha(0.6f);
+  lr->sortingOrder = 1;
+  auto* laser = line->AddComponent<Laser>();
+  for (const std::string& layer : s.laserIgnoresLayers) laser->layerMaskToIgnore |= engine::LayerMask::GetMask(layer);
+  line->SetActive(false);
+
+  GameObject* hook = scene.CreateObject("Hook", dropper);
+  hook->transform().localPosition = Vec3(0, 0.75f, 0);
+  Block(scene, hook, "Claw", Vec2(0, 2.55f + 0.75f), Vec2(0.5f, 0.12f), Color::Hex(0x5a4632), 12);
+  hook->AddComponent<engine::Animator>()->SetController(assets.hookController);
+  hook->AddComponent<HookManager>();
+
+  GameObject* hand = Block(scene, dropper, "Hand", Vec2(0.55f, 2.55f + 0.55f), Vec2(0.22f, 0.3f), Color::Hex(0xf2c29b), 12);
+  auto* handAnimator = hand->AddComponent<engine::Animator>();
+  handAnimator->SetController(assets.handController);
+  hand->AddComponent<Hand>()->animator = handAnimator;
+
+  auto* field = dropper->AddComponent<FruitManager>();
+  field->mergeParticlePrefab = assets.mergeEffect.get();
+  field->initialParticlePoolSize = s.initialParticlePoolSize;
+  field->fruitsParent = &fruits->transform();
+  field->fruitSpawnLine = line;
+  field->spawnDelay = s.spawnDelay;
+  field->speed = s.speed;
+  field->spatiu = s.spatiu;
+  auto setOf = [&](const std::string& name, int spawnable, FruitType largest) {
+    const std::vector<Fruit*>& all = assets.pieces.Set(name);
+    std::vector<Fruit*> prefabs(all.begin(), all.begin() + static_cast<int>(largest) + 1);
+    std::vector<Fruit*> droppable(all.begin(), all.begin() + spawnable);
+    return std::pair{prefabs, droppable};
+  };
+  for (const ModeContent& m : assets.content.modes) {
+    auto [prefabs, droppable] = setOf(m.set, m.spawnable, m.largest);
+    field->fruits.push_back(FruitData{m.jp, prefabs, droppable});
+  }
+  for (const JpSetContent& jp : assets.content.fruitsJp) {
+    auto [prefabs, droppable] = setOf(jp.set, jp.spawnable, FruitType::Treispe);
+    field->fruitsJp.push_back(FruitJpData{prefabs, droppable});
+  }
+  dropper->AddComponent<FruitManagerUI>()->nextFruitImage = nextImage;
+}
+
+engine::RectTransform* UiElement(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor,
+                                 Vec2 position, Vec2 size, std::shared_ptr<engine::Sprite> sprite) {
+  GameObject* o = scene.CreateObject(name, parent);
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->SetAnchors(anchor, anchor);
+  rect->SetAnchoredPosition(position);
+  rect->SetSizeDelta(size);
+  auto* image = o->AddComponent<engine::Image>();
+  image->sprite = std::move(sprite);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return rect;
+}
+
+}  // namespace
+
+GameAssets::GameAssets(GameContent loaded)
+    : content(std::move(loaded)),
+      pieces(content),
+      mergeEffect(MakeMergeEffect()),
+      coinIcon(MakeRewardIcon("CoinIcon", CoinIconSprite())),
+      puzzleIcon(MakeRewardIcon("PuzzleIcon", PuzzleIconSprite())),
+      handController(MakeHandController()),
+      hookController(MakeHookController()),
+      coinClip(MakeCoinClip()) {}
+
+void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
+  const SceneContent& s = assets.content.scene;
+  engine::Runtime::Current().clock().fixedDeltaTime = s.fixedDeltaTime;
+  scene.physics().SetGravity(Vec2(0, s.gravity));
+
+  GameObject* cameraObject = scene.CreateObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->transform().SetPosition(s.cameraPosition);
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = s.orthographicSize;
+  camera->backgroundColor = kBackground;
+
+  BuildContainer(scene, s);
+  Block(scene, nullptr, "DeadLine", Vec2(0, s.deadLineY), Vec2(2 * s.innerHalfWidth, 0.03f), Color::Hex(0xe04848, 0.55f), 3);
+  GameObject* fruits = scene.CreateObject("Fruits");
+  fruits->AddComponent<FruitParent>();
+
+  GameObject* canvasObject = scene.CreateObject("Canvas");
+  canvasObject->AddComponent<engine::RectTransform>();
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->SetReferenceResolution(Vec2(1080, 1920));
+  canvas->SetMatchWidthOrHeight(0.5f);
+  engine::RectTransform* coinTarget =
+      UiElement(scene, canvasObject, "CoinCounter", Vec2(0, 1), Vec2(120, -110), Vec2(84), CoinIconSprite());
+  engine::RectTransform* puzzleTarget =
+      UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84), PuzzleIconSprite());
+  engine::RectTransform* next = UiElement(scene, canvasObject, "NextFruit", Vec2(1, 1), Vec2(-120, -260), Vec2(120), nullptr);
+
+  BuildDropper(scene, assets, fruits, next->gameObject()->GetComponent<engine::Image>());
+
+  scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  auto* merge = scene.CreateObject("MergeManager")->AddComponent<MergeManager>();
+  merge->uiCoinPrefab = assets.coinIcon.get();
+  merge->uiPuzzlePrefab = assets.puzzleIcon.get();
+  merge->canvas = canvas;
+  merge->uiTarget = coinTarget;
+  merge->uiPuzzleTarget = puzzleTarget;
+  auto* push = scene.CreateObject("MergePushEffect")->AddComponent<MergePushEffect>();
+  push->pushRadius = s.pushRadius;
+  push->minMaxPushMagnitude = s.minMaxPushMagnitude;
+  push->pushMagnitude = s.pushMagnitude;
+  scene.CreateObject("CollectablesManager")->AddComponent<CollectablesManager>();
+  auto* modes = scene.CreateObject("ModesManager")->AddComponent<ModesManager>();
+  for (const ModeContent& m : assets.content.modes) {
+    ModesManager::ModesData data;
+    data.modeName = m.modeName;
+    data.is3d = m.is3d;
+    data.isCustom = m.isCustom;
+    data.jp = m.jp > 0;
+    modes->modesData.push_back(std::move(data));
+  }
+  GameObject* audio = scene.CreateObject("AudioManager");
+  auto* source = audio->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  auto* sounds = audio->AddComponent<AudioManager>();
+  sounds->mergeSource = source;
+  sounds->coinSound = assets.coinClip;
+  scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
+
+  Block(scene, nullptr, "Background", Vec2(0, -0.6f), Vec2(14, 14), kBackground, -10);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The game scene ("WobbinsScene", build index 1): container, dropper, pieces, managers and the
+// canvas, assembled from the content. What it is built from is made once and reused by every
+// load of the scene.
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/PieceTemplates.h"
+
+namespace engine {
+class AnimatorController;
+class AudioClip;
+}  // namespace engine
+
+namespace game {
+
+inline constexpr int kGameSceneIndex = 1;
+inline constexpr const char* kGameSceneName = "WobbinsScene";
+
+struct GameAssets {
+  explicit GameAssets(GameContent loaded);
+  GameAssets(const GameAssets&) = delete;
+  GameAssets& operator=(const GameAssets&) = delete;
+
+  GameContent content;
+  PieceCatalogue pieces;
+  std::unique_ptr<engine::GameObject> mergeEffect;
+  std::unique_ptr<engine::GameObject> coinIcon;
+  std::unique_ptr<engine::GameObject> puzzleIcon;
+  std::shared_ptr<const engine::AnimatorController> handController;
+  std::shared_ptr<const engine::AnimatorController> hookController;
+  std::shared_ptr<const engine::AudioClip> coinClip;
+};
+
+void BuildGameScene(engine::Scene& scene, const GameAssets& assets);
+
+}  // namespace game

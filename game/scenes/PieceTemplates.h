@@ -1,0 +1,35 @@
+#pragma once
+// The piece templates of every set in the content: one template per size, built once and kept
+// for as long as the game runs (templates live outside every scene).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/scenes/GameContent.h"
+
+namespace game {
+
+class Fruit;
+
+class PieceCatalogue {
+ public:
+  explicit PieceCatalogue(const GameContent& content);
+  PieceCatalogue(const PieceCatalogue&) = delete;
+  PieceCatalogue& operator=(const PieceCatalogue&) = delete;
+
+  // The set's templates, size 0 first, all thirteen sizes.
+  const std::vector<Fruit*>& Set(const std::string& name) const;
+
+ private:
+  std::vector<std::unique_ptr<engine::GameObject>> templates_;
+  std::map<std::string, std::vector<Fruit*>> sets_;
+};
+
+// One piece template: body, collider, picture, "bounds" child, eyes, and for 3D pieces two
+// hinged limbs.
+std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& content, const PieceSetContent& set,
+                                                       FruitType size);
+
+}  // namespace game
