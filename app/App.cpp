@@ -14,6 +14,9 @@
 #include "app/StoreCommand.h"
 #include "backends/null/NullDisplay.h"
 #include "backends/sdl/SdlDisplay.h"
+#include "backends/sdl/SdlMixer.h"
+#include "backends/sdl/SdlUrlOpener.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
@@ -175,6 +178,7 @@ int RunGame(const Options& o) {
   }
 
   engine::Runtime runtime(o.seed);
+  bool scripted = o.frames >= 0 || !o.script.empty();
   std::unique_ptr<engine::Display> owned;
   if (o.headless) {
     engine::Screen::SetSize(width, height);
@@ -184,6 +188,13 @@ int RunGame(const Options& o) {
     if (!window) return 1;
     height = window->pixelHeight();  // the window sets the screen size, in drawable pixels
     owned = std::move(window);
+    // Scripted runs keep the recording mixer, so their traces list the sounds as headless ones do.
+    std::string audioError;
+    if (!scripted) {
+      if (auto mixer = backends::SdlMixer::Open(audioError)) engine::Audio::SetMixer(std::move(mixer));
+      else engine::Log::Warning("playing without sound: {}", audioError);
+    }
+    runtime.services().SetUrls(std::make_unique<backends::SdlUrlOpener>());
   }
   engine::Display& display = *owned;
   GameRun run(runtime, display);
@@ -225,9 +236,9 @@ int RunGame(const Options& o) {
   }
   if (o.frames > 0) run.RunFrames(o.frames);
   if (!o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) run.Fail("screenshot " + o.screenshot + " was not saved");
-  bool playing = !o.headless && o.frames < 0 && o.script.empty();
-  while (playing && !run.quit()) run.Frame();
+  while (!o.headless && !scripted && !run.quit()) run.Frame();
   if (runtime.hasPrefs()) runtime.prefs().Save();
+  engine::Audio::SetMixer(nullptr);  // the sound device closes before the window does
   engine::Trace::Close();
   return run.failed() ? 3 : 0;
 }

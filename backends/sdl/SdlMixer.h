@@ -1,0 +1,65 @@
+#pragma once
+// The sound device through SDL2_mixer: every source's own clip and its one-shots play on mixer
+// channels at the source's volume (silent while muted). Clips are converted to the device's
+// format once, on first play.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+
+struct Mix_Chunk;
+
+namespace backends {
+
+class SdlMixer : public engine::Mixer {
+ public:
+  static constexpr int kChannels = 32;
+
+  // Null, with the reason in `error`, when no audio device opens.
+  static std::unique_ptr<SdlMixer> Open(std::string& error);
+  ~SdlMixer() override;
+  SdlMixer(const SdlMixer&) = delete;
+  SdlMixer& operator=(const SdlMixer&) = delete;
+
+  void Play(const engine::AudioSource& source) override;
+  void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) override;
+  void Stop(const engine::AudioSource& source) override;
+  void Pause(const engine::AudioSource& source) override;
+  void UnPause(const engine::AudioSource& source) override;
+  void Refresh(const engine::AudioSource& source) override;
+
+  // Sounds of this source still playing (its clip and its one-shots).
+  int SoundingCount(const engine::AudioSource& source) const;
+
+ private:
+  struct Converted {
+    const float* samples = nullptr;  // which clip it was made from (an address can be reused)
+    size_t count = 0;
+    std::vector<std::int16_t> pcm;
+    Mix_Chunk* chunk = nullptr;
+  };
+  struct Voice {
+    int channel = -1;
+    Mix_Chunk* chunk = nullptr;
+    float volumeScale = 1;
+  };
+  struct SourceVoices {
+    Voice clip;
+    std::vector<Voice> oneShots;
+  };
+
+  SdlMixer() = default;
+  Mix_Chunk* ChunkOf(const engine::AudioClip& clip);
+  // Still playing what we started on it (channels are reused once a sound ends).
+  static bool Sounding(const Voice& voice);
+  static void SetVolume(const Voice& voice, const engine::AudioSource& source);
+
+  int rate_ = 44100;
+  std::unordered_map<const engine::AudioClip*, Converted> clips_;
+  std::unordered_map<const engine::AudioSource*, SourceVoices> sources_;
+};
+
+}  // namespace backends
