@@ -87,7 +87,9 @@ void SceneManager::LoadScene(int buildIndex) {
     Log::Error("Scene with build index {} is not registered", buildIndex);
     return;
   }
-  if (Runtime::HasCurrent() && Runtime::Current().inFrame()) {
+  // Asked for while a scene is built or torn down (an Awake or OnDestroy), the load waits too:
+  // replacing the scene under the load in progress would pull its objects from under it.
+  if (loadUnderWay_ || (Runtime::HasCurrent() && Runtime::Current().inFrame())) {
     pending_.push_back({buildIndex, 0, nullptr});
   } else {
     Load(*entry);
@@ -139,6 +141,7 @@ void SceneManager::ProcessPendingLoads(unsigned long long frame) {
 }
 
 void SceneManager::Load(const Entry& entry) {
+  loadUnderWay_ = true;
   if (active_) {
     active_->Unload();
     active_.reset();
@@ -148,6 +151,7 @@ void SceneManager::Load(const Entry& entry) {
   active_->BeginLoading();
   entry.build(*active_);
   active_->FinishLoading();
+  loadUnderWay_ = false;
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
@@ -155,6 +159,10 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
   // Only whole top-level trees survive; a child goes with its top-level ancestor.
   GameObject* top = object;
   while (top->parent()) top = top->parent();
+  if (!top->parent_) {
+    Log::Error("{} is a template, not a scene object; it cannot survive scene loads", object->name);
+    return;
+  }
   if (top->parent_ == persistent_.get()) return;
   auto& from = top->parent_->children_;
   auto it = std::find_if(from.begin(), from.end(), [top](auto& p) { return p.get() == top; });

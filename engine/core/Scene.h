@@ -62,7 +62,8 @@ class SceneManager {
   bool HasScene(int buildIndex) const;
   int BuildIndexOf(std::string_view name) const;  // -1 when unknown
 
-  // Replaces the active scene. Inside a frame the load happens at its end; outside one, at once.
+  // Replaces the active scene. Inside a frame the load happens at its end; outside one, at once;
+  // during another load, at the end of the next frame.
   void LoadScene(int buildIndex);
   void LoadScene(std::string_view name);
   // Completes on a later frame; poll the operation's isDone.
@@ -105,6 +106,7 @@ class SceneManager {
   std::vector<Pending> pending_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<GameObject> persistent_;
+  bool loadUnderWay_ = false;
 };
 
 // Active objects holding a T, in scene order (active scene, then persistent objects).

@@ -112,6 +112,20 @@ TEST_F(SceneTest, LoadsReplacedInTheSameFrameStillCompleteTheirOperations) {
   EXPECT_EQ(ActiveName(), "Main");
 }
 
+TEST_F(SceneTest, ALoadAskedForWhileAnotherIsUnderWayFollowsIt) {
+  // A loader whose Awake moves straight on, during a load outside any frame.
+  buildOther = [&](Scene& s) {
+    Probe* loader = s.CreateObject("Loader")->AddComponent<Probe>(journal);
+    loader->hooks["Awake"] = [&](Probe&) { runtime.scenes().LoadScene("Main"); };
+    s.CreateObject("Later")->AddComponent<Probe>(journal);
+  };
+  runtime.scenes().LoadScene("Other");
+  EXPECT_EQ(ActiveName(), "Other");
+  EXPECT_THAT(Take(), ElementsAre("Loader.Awake", "Loader.OnEnable", "Later.Awake", "Later.OnEnable"));
+  Frames(1);
+  EXPECT_EQ(ActiveName(), "Main");
+}
+
 TEST_F(SceneTest, ObjectsMarkedToSurviveOutliveEveryLoad) {
   Probe* keeper = MakeProbe("Keeper");
   Probe* child = MakeProbe("KeeperChild", keeper->gameObject());
@@ -128,6 +142,12 @@ TEST_F(SceneTest, ObjectsMarkedToSurviveOutliveEveryLoad) {
   child->noteUpdates = true;
   Frames(1);
   EXPECT_THAT(Take(), ElementsAre("Keeper.Start", "KeeperChild.Start", "KeeperChild.Update", "KeeperChild.LateUpdate"));
+
+  LogCapture log;
+  auto piece = MakeTemplate("Piece");
+  runtime.scenes().DontDestroyOnLoad(piece->CreateChild("Face"));
+  EXPECT_TRUE(log.Contains("Face is a template, not a scene object; it cannot survive scene loads"));
+  EXPECT_TRUE(piece->isTemplate());
 }
 
 TEST_F(SceneTest, ObjectsMarkedToSurviveWhileTheSceneIsBuiltStillWake) {
