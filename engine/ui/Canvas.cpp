@@ -108,10 +108,9 @@ void Canvas::FollowScreen() {
   Quat rotation = kIdentityRotation;
   float worldScale = scale;
   if (!DrawsAsOverlay()) {
-    const Transform& eye = *worldCamera_->transform();
     position = worldCamera_->ScreenToWorldPoint({screen * 0.5f, planeDistance_});
     Vec3 pixelUp = worldCamera_->ScreenToWorldPoint({screen.x * 0.5f, screen.y * 0.5f + 1.0f, planeDistance_});
-    rotation = eye.rotation();
+    rotation = worldCamera_->transform()->rotation();
     worldScale = glm::length(pixelUp - position) * scale;
   }
   Transform& t = *transform();

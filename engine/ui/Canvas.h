@@ -4,11 +4,12 @@
 // follows the width, 1 the height, values between blend the two). An overlay canvas lies in
 // screen pixels (its world space is the screen); a camera canvas stands `planeDistance` in front
 // of its camera and fills its view (without a camera it behaves as an overlay). A world-space
-// canvas keeps the position, rotation, scale and size it is given.
+// canvas keeps the position, rotation, scale and size it is given. Like every UI element, the
+// canvas object carries a RectTransform, added by whoever builds it.
 //
-// Canvases draw in sorting order, overlays above camera and world canvases, later ones in scene
-// order on top at equal order; inside a canvas, elements draw in tree order, later siblings on
-// top. A canvas inside another canvas is part of the outer one.
+// Overlays draw above camera and world canvases; among those, canvases draw in sorting order,
+// later ones in scene order on top at equal order; inside a canvas, elements draw in tree order,
+// later siblings on top. A canvas inside another canvas is part of the outer one.
 #include <array>
 #include <optional>
 #include <vector>

@@ -73,7 +73,14 @@ Vec2 RectTransform::anchoredPosition() const {
   return local == appliedLocal_ ? anchoredPosition_ : local - appliedReference_;
 }
 
-void RectTransform::PullTransform() { anchoredPosition_ = anchoredPosition(); }
+void RectTransform::PullTransform() {
+  const Transform& t = *transform();
+  anchoredPosition_ = anchoredPosition();
+  // From here on the Transform counts as placed by us, so a second look changes nothing.
+  appliedLocal_ = LocalXY(t);
+  appliedReference_ = appliedLocal_ - anchoredPosition_;
+  appliedParent_ = t.parent();
+}
 
 void RectTransform::Apply(const Rect& parent) {
   Transform& t = *transform();
