@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "game/scenes/ContentReader.h"
@@ -19,7 +20,10 @@ const PieceSetContent* GameContent::FindSet(const std::string& name) const {
   return nullptr;
 }
 
-std::filesystem::path ContentDirectory() { return MERGEDROP_CONTENT_DIR; }
+std::filesystem::path ContentDirectory() {
+  const char* chosen = std::getenv("MERGEDROP_CONTENT_DIR");
+  return chosen && *chosen ? chosen : MERGEDROP_CONTENT_DIR;
+}
 
 namespace {
 

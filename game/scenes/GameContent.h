@@ -92,7 +92,8 @@ struct GameContent {
 // file, the JSON path and the reason.
 GameContent LoadGameContent(const std::filesystem::path& directory);
 
-// The folder the game's content is read from.
+// The folder the game's content is read from: $MERGEDROP_CONTENT_DIR when set, else the
+// project's content/ folder.
 std::filesystem::path ContentDirectory();
 
 }  // namespace game
