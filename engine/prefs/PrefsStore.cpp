@@ -1,10 +1,6 @@
 #include "engine/prefs/PrefsStore.h"
 
-#include "engine/core/Log.h"
-
-#include <pwd.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -13,6 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -107,13 +106,6 @@ std::filesystem::path UnusedAsidePath(const std::filesystem::path& path) {
   return aside;
 }
 
-std::filesystem::path HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : ".";
-}
-
 }  // namespace
 
 const char* ToString(PrefsType type) {
@@ -134,14 +126,7 @@ PrefsStore::~PrefsStore() {
   Close();
 }
 
-std::filesystem::path PrefsStore::DefaultPath() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  // The XDG rules say a relative value is to be ignored.
-  const std::filesystem::path base = dataHome && std::filesystem::path(dataHome).is_absolute()
-                                         ? std::filesystem::path(dataHome)
-                                         : HomeDirectory() / ".local" / "share";
-  return base / "mergedrop" / "prefs.db";
-}
+std::filesystem::path PrefsStore::DefaultPath() { return DataDirectory() / "prefs.db"; }
 
 void PrefsStore::Open() {
   std::optional<OpenFault> fault = TryOpen();

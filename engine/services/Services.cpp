@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/services/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/LocalLeaderboard.h"
 #include "engine/services/LocalRewardedAds.h"
