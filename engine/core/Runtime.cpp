@@ -103,7 +103,9 @@ void Runtime::RequestDestroy(GameObject* object) {
 
 void Runtime::RequestDestroy(Component* component) {
   if (component->gameObject()->destroyRequested_) return;  // goes with its object
-  destroyComponents_.push_back(component);
+  // Each once, in the order asked for (memory order would differ from run to run).
+  if (std::find(destroyComponents_.begin(), destroyComponents_.end(), component) == destroyComponents_.end())
+    destroyComponents_.push_back(component);
 }
 
 void Runtime::ForgetDestroysUnder(const GameObject& root) {
@@ -117,8 +119,6 @@ void Runtime::ProcessDestroys() {
     auto components = std::move(destroyComponents_);
     destroyComponents_.clear();
     std::erase_if(components, [](Component* c) { return c->gameObject()->destroyRequested_; });
-    std::sort(components.begin(), components.end());
-    components.erase(std::unique(components.begin(), components.end()), components.end());
     for (Component* c : components) c->gameObject()->DestroyComponent(c);
 
     auto objects = std::move(destroyObjects_);

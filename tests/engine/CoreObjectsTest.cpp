@@ -216,6 +216,19 @@ TEST_F(ObjectsTest, DestroyingAComponentRemovesOnlyItAtTheEndOfTheFrame) {
   EXPECT_EQ(FindObject("O"), o);
 }
 
+TEST_F(ObjectsTest, DestructionRunsInTheOrderItWasAskedFor) {
+  // Not in memory order: a run with a seed must repeat exactly, OnDestroy side effects included.
+  std::vector<Probe*> probes;
+  for (const char* name : {"A", "B", "C", "D"}) probes.push_back(MakeProbe(name));
+  Take();
+  for (int i : {2, 0, 3, 1}) Destroy(probes[static_cast<size_t>(i)]);
+  Destroy(probes[2]);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("A.Start", "B.Start", "C.Start", "D.Start", "C.OnDisable", "C.OnDestroy",
+                                  "A.OnDisable", "A.OnDestroy", "D.OnDisable", "D.OnDestroy", "B.OnDisable",
+                                  "B.OnDestroy"));
+}
+
 TEST_F(ObjectsTest, FindByNameIsDepthFirstInChildOrder) {
   GameObject* a = Make("A");
   GameObject* a1 = Make("A1", a);
