@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/tween/TweenManager.h"
 #include "tests/engine/CoreFixture.h"
 
 namespace engine {
@@ -38,6 +39,27 @@ TEST_F(LifecycleTest, CallbacksComeInOrderAcrossAFrame) {
   Frames(1);
   // A was disabled already; B leaves the hierarchy first, then both trees are destroyed.
   EXPECT_THAT(Take(), ElementsAre("A.OnDestroy", "A1.OnDestroy", "B.OnDisable", "B.OnDestroy"));
+}
+
+Routine NoteAfter(Journal* j, WaitAwaiter wait, const char* what) {
+  co_await wait;
+  j->push_back(what);
+}
+
+TEST_F(LifecycleTest, AFrameRunsItsPhasesInOrder) {
+  runtime.clock().fixedDeltaTime = kFrame;
+  Probe* p = MakeProbe("P");
+  Frames(1);
+  p->noteUpdates = true;
+  p->StartRoutine(NoteAfter(&journal, NextFrame(), "sequence"));
+  p->StartRoutine(NoteAfter(&journal, EndOfFrame(), "end of frame"));
+  runtime.tweens().DelayedCall(0, [&] { journal.push_back("tween"); });
+  runtime.SetDrawHook([&] { journal.push_back("draw"); });
+  Destroy(p->gameObject());
+  Take();
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("P.FixedUpdate", "P.Update", "sequence", "tween", "P.LateUpdate", "draw",
+                                  "end of frame", "P.OnDisable", "P.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, AwakeWaitsUntilTheLoadingSceneIsComplete) {
