@@ -60,11 +60,11 @@ class GameSceneTest : public ::testing::Test {
 
   // Loads the scene in the mode given (stored under "Modes" as the menu does) and runs its first
   // frame, which places the first piece in the dropper on the frame after.
-  void Load(int mode = 7, bool is3d = false) {
+  void Load(int mode = 7, bool is3d = false, int frames = 2) {
     runtime.prefs().SetInt("Modes", mode);
     runtime.prefs().SetInt("is3dKey", is3d ? 1 : 0);
     runtime.scenes().LoadScene(kGameSceneIndex);
-    Frames(2);
+    Frames(frames);
   }
   void Play() {
     GameManager::instance->SetGameState();
