@@ -1,0 +1,132 @@
+// The game through the app binary: scenario scripts, their traces, and exit codes.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The game library's content folder sits at the top of the project.
+fs::path ProjectDir() { return fs::path(MERGEDROP_CONTENT_DIR).parent_path(); }
+
+struct AppRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+class GameScenarioTest : public ::testing::Test {
+ protected:
+  GameScenarioTest() : dir_(fs::temp_directory_path() / ("mergedrop_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~GameScenarioTest() override { fs::remove_all(dir_); }
+
+  AppRun App(const std::string& arguments, const std::string& environment = "") {
+    std::string command = environment + " " + MERGEDROP_APP_PATH + " " + arguments + " 2>&1";
+    AppRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  // Runs a script headless with a fresh store in which the menu has chosen `mode`.
+  AppRun Script(const std::string& script, int mode = 7) {
+    App("prefs set Modes " + std::to_string(mode) + " --type int --prefs " + Prefs());
+    return App("--headless --seed 3 --script " + script + " --prefs " + Prefs() + " --trace " + Trace());
+  }
+  std::vector<json> TraceLines() {
+    std::vector<json> lines;
+    std::ifstream in(Trace());
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+  std::vector<json> Events(const std::string& name) {
+    std::vector<json> out;
+    for (json& line : TraceLines())
+      if (line["kind"] == "event" && line["name"] == name) out.push_back(line);
+    return out;
+  }
+  std::string WriteScript(const std::string& text) {
+    fs::path path = dir_ / "script.txt";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  std::string Prefs() const { return (dir_ / "prefs.db").string(); }
+  std::string Trace() const { return (dir_ / "trace.jsonl").string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(GameScenarioTest, FortyDropsFillTheContainerWithMergesOfSeveralSizes) {
+  AppRun run = Script((ProjectDir() / "tests/scenarios/forty_drops.txt").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  std::vector<json> states = Events("GameManager.onGameStateChanged");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["args"][0], "Menu");
+  EXPECT_EQ(states[1]["args"][0], "Game");
+  EXPECT_EQ(Events("FruitManager.onDrop").size(), 40u);
+
+  std::vector<json> merges = Events("MergeManager.onMergeProcessed");
+  std::set<std::string> sizes;
+  std::map<long long, int> perFrame;
+  for (const json& m : merges) {
+    sizes.insert(m["args"][0].get<std::string>());
+    ++perFrame[m["frame"].get<long long>()];
+    // Every merge happens inside the container.
+    float x = m["args"][1][0], y = m["args"][1][1];
+    EXPECT_LT(std::abs(x), 2.4f);
+    EXPECT_GT(y, -4.5f);
+  }
+  EXPECT_GE(sizes.size(), 4u) << merges.size() << " merges";
+  for (auto& [frame, count] : perFrame) EXPECT_EQ(count, 1) << "frame " << frame;
+  // Each merge is reported by the pair and then announced twice.
+  EXPECT_EQ(Events("MergeManager.onMergeProcessedRotation").size(), merges.size());
+}
+
+TEST_F(GameScenarioTest, ADropBeforeThePlayButtonFailsTheScript) {
+  AppRun run = Script(WriteScript("wait 0.2\ndrop 1\n"));
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("drop 1: the dropper takes no input (match state Menu)"), std::string::npos) << run.output;
+}
+
+TEST_F(GameScenarioTest, InvokeReachesTheActionsByNameAndRejectsUnknownOnes) {
+  AppRun run = Script(WriteScript("wait 0.2\ninvoke GameManager.SetGameState\ninvoke GameManager.SetGameoverState\n"
+                               "invoke FruitManager.ChangeMode 3 false false\nwait 0.1\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<json> states = Events("GameManager.onGameStateChanged");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[2]["args"][0], "Gameover");
+
+  run = Script(WriteScript("wait 0.1\ninvoke GameManager.Fly\n"));
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("invoke GameManager.Fly: unknown action 'GameManager.Fly'"), std::string::npos);
+  run = Script(WriteScript("wait 0.1\ninvoke FruitManager.ChangeMode three false false\n"));
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("argument 1 'three' is not a whole number"), std::string::npos) << run.output;
+}
+
+TEST_F(GameScenarioTest, WrongContentStopsTheAppWithExitCodeTwoAndSaysWhere) {
+  fs::path content = dir_ / "content";
+  fs::copy(ProjectDir() / "content", content, fs::copy_options::recursive);
+  std::ofstream(content / "modes.json") << R"({"modes": [{"modeName": 3}], "fruitsJp": []})";
+  AppRun run = App("--headless --frames 1 --prefs " + Prefs(), "MERGEDROP_CONTENT_DIR=" + content.string());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find((content / "modes.json").string() + ": /modes/0/modeName: expected a string"), std::string::npos)
+      << run.output;
+}
+
+}  // namespace
