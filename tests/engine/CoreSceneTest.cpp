@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::Not;
 
 struct Manager : Behaviour<Manager> {
   static inline Manager* Instance = nullptr;
