@@ -1,11 +1,417 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() = default;
-PhysicsWorld::~PhysicsWorld() = default;
+namespace {
 
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DeliverContacts() {}
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// A ray whose direction has less z than this runs in the plane.
+constexpr float kParallelToPlane = 1e-6f;
+
+enum class ContactKind : std::uint8_t { Enter, Stay, Trigger };
+
+// One contact to deliver, seen from its older collider `a`.
+struct ContactReport {
+  ContactKind kind;
+  Collider* a;
+  Collider* b;
+  unsigned generationA;
+  unsigned generationB;
+  Vec2 velocityA;
+  Vec2 velocityB;
+  Vec2 normal;  // from a towards b
+  int pointCount;
+  std::array<Vec2, 2> points;
+  std::array<float, 2> separations;
+};
+
+Collider* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
+
+Vec2 ToVec2(b2Vec2 v) { return {v.x, v.y}; }
+
+int LayerIndex(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount ? layer : 0; }
+
+bool InMask(const Collider& collider, std::uint32_t mask) {
+  return (mask & LayerMask::Bit(collider.gameObject()->layer)) != 0;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2DestructionListener {
+  explicit Box2D(PhysicsWorld& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)) {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetDestructionListener(this);
+  }
+
+  PhysicsWorld& owner;
+  b2World world;
+  b2Body* ground = nullptr;
+  // Reports wait here until delivered; the buffers keep their room from step to step.
+  std::vector<ContactReport> reports;
+  // Contacts that began during the current step (sorted before lookups).
+  std::vector<const b2Contact*> begun;
+
+  void BeginContact(b2Contact* contact) override {
+    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    reports.push_back(Report(trigger ? ContactKind::Trigger : ContactKind::Enter, *contact));
+    if (!trigger) begun.push_back(contact);
+  }
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return owner.ShouldCollide(*ColliderOf(a), *ColliderOf(b)); }
+
+  void SayGoodbye(b2Joint* joint) override {
+    // A hinge goes with either of its bodies; it is made again once both are back.
+    reinterpret_cast<HingeJoint*>(joint->GetUserData().pointer)->live_.joint = nullptr;
+  }
+  // Colliders take their fixtures off a body before the body is destroyed.
+  void SayGoodbye(b2Fixture*) override {}
+
+  static ContactReport Report(ContactKind kind, b2Contact& contact) {
+    b2Fixture* fixtureA = contact.GetFixtureA();
+    b2Fixture* fixtureB = contact.GetFixtureB();
+    ContactReport r{};
+    r.kind = kind;
+    b2WorldManifold manifold;
+    if (kind != ContactKind::Trigger) {
+      contact.GetWorldManifold(&manifold);
+      r.pointCount = contact.GetManifold()->pointCount;
+      r.normal = ToVec2(manifold.normal);
+      for (int i = 0; i < r.pointCount; ++i) {
+        r.points[i] = ToVec2(manifold.points[i]);
+        r.separations[i] = manifold.separations[i];
+      }
+    }
+    // The older collider goes first, so the order does not depend on Box2D's pair order.
+    if (ColliderOf(fixtureB)->live_.serial < ColliderOf(fixtureA)->live_.serial) {
+      std::swap(fixtureA, fixtureB);
+      r.normal = -r.normal;
+    }
+    r.a = ColliderOf(fixtureA);
+    r.b = ColliderOf(fixtureB);
+    r.generationA = r.a->live_.generation;
+    r.generationB = r.b->live_.generation;
+    r.velocityA = ToVec2(fixtureA->GetBody()->GetLinearVelocity());
+    r.velocityB = ToVec2(fixtureB->GetBody()->GetLinearVelocity());
+    return r;
+  }
+
+  static bool StillCurrent(const ContactReport& r) {
+    return r.a->live_.attached && r.a->live_.generation == r.generationA && r.b->live_.attached &&
+           r.b->live_.generation == r.generationB;
+  }
+
+  // Tells one side's objects: the collider's own and, when it is elsewhere, its body's.
+  static void Deliver(const ContactReport& r, bool toA) {
+    if (!StillCurrent(r)) return;
+    Collider& self = toA ? *r.a : *r.b;
+    Collider& other = toA ? *r.b : *r.a;
+    Collision collision;
+    collision.collider = &other;
+    collision.gameObject = other.gameObject();
+    collision.rigidbody = other.live_.rigidbody;
+    collision.relativeVelocity = Vec3(toA ? r.velocityB - r.velocityA : r.velocityA - r.velocityB, 0.0f);
+    Vec2 normal = toA ? -r.normal : r.normal;
+    collision.contactCount = r.pointCount;
+    for (int i = 0; i < r.pointCount; ++i)
+      collision.contacts[i] = {Vec3(r.points[i], 0.0f), Vec3(normal, 0.0f), r.separations[i]};
+
+    GameObject* targets[2] = {self.gameObject(), nullptr};
+    if (Rigidbody* body = self.live_.rigidbody; body && body->gameObject() != self.gameObject())
+      targets[1] = body->gameObject();
+    for (GameObject* target : targets) {
+      if (!target) continue;
+      // Index loop, re-checked each time: a reaction may add components or take either
+      // collider out of the world.
+      for (size_t i = 0; i < target->components().size(); ++i) {
+        if (!StillCurrent(r)) return;
+        Component& c = *target->components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        switch (r.kind) {
+          case ContactKind::Enter: c.OnCollisionEnter(collision); break;
+          case ContactKind::Stay: c.OnCollisionStay(collision); break;
+          case ContactKind::Trigger: c.OnTriggerEnter(other); break;
+        }
+      }
+    }
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : box2d_(std::make_unique<Box2D>(*this)) { collidesWith_.fill(LayerMask::kEverything); }
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components still enabled here live on an object that left the scene; they lose their
+  // handles, which the Box2D world frees with itself.
+  for (Rigidbody* b : bodies_) {
+    b->live_.body = nullptr;
+    b->live_.world = nullptr;
+  }
+  for (Collider* c : colliders_) {
+    c->live_.attached = false;
+    c->live_.rigidbody = nullptr;
+    c->live_.body = c->live_.fixedBody = nullptr;
+    c->live_.fixture = nullptr;
+    c->live_.world = nullptr;
+  }
+  for (HingeJoint* j : joints_) {
+    j->live_.joint = nullptr;
+    j->live_.world = nullptr;
+  }
+}
+
+PhysicsWorld* PhysicsWorld::Of(const GameObject& object) { return object.scene() ? &object.scene()->physics() : nullptr; }
+
+float PhysicsWorld::AngleAboutZ(Quat rotation) {
+  Vec3 x = rotation * Vec3(1.0f, 0.0f, 0.0f);
+  return std::atan2(x.y, x.x);
+}
+
+b2World& PhysicsWorld::box2d() { return box2d_->world; }
+
+b2Body* PhysicsWorld::groundBody() {
+  if (!box2d_->ground) {
+    b2BodyDef def;
+    box2d_->ground = box2d_->world.CreateBody(&def);
+  }
+  return box2d_->ground;
+}
+
+Vec2 PhysicsWorld::gravity() const { return ToVec2(box2d_->world.GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  box2d_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
+  // Resting bodies would otherwise sleep through the change.
+  for (Rigidbody* b : bodies_) b->live_.body->SetAwake(true);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount) {
+    Log::Error("IgnoreLayerCollision: layers {} and {} are not both in 0..31", layerA, layerB);
+    return;
+  }
+  auto set = [ignore](std::uint32_t& mask, int layer) {
+    std::uint32_t bit = std::uint32_t{1} << layer;
+    mask = ignore ? mask & ~bit : mask | bit;
+  };
+  set(collidesWith_[static_cast<size_t>(layerA)], layerB);
+  set(collidesWith_[static_cast<size_t>(layerB)], layerA);
+  // Contacts already made are filtered again at the next step.
+  for (Collider* c : colliders_)
+    if (c->live_.fixture) c->live_.fixture->Refilter();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  return !ShouldCollideLayers(layerA, layerB);
+}
+
+bool PhysicsWorld::ShouldCollideLayers(int layerA, int layerB) const {
+  return (collidesWith_[static_cast<size_t>(LayerIndex(layerA))] & LayerMask::Bit(LayerIndex(layerB))) != 0;
+}
+
+bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
+  return ShouldCollideLayers(a.gameObject()->layer, b.gameObject()->layer);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+  if (!body.live_.serial) body.live_.serial = NextSerial();
+  int depth = 0;
+  for (GameObject* o = body.gameObject()->parent(); o; o = o->parent()) ++depth;
+  body.live_.depth = depth;
+  bodies_.push_back(&body);
+  bodiesSorted_ = false;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) { std::erase(bodies_, &body); }
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (!collider.live_.serial) collider.live_.serial = NextSerial();
+  colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) { std::erase(colliders_, &collider); }
+
+void PhysicsWorld::AddJoint(HingeJoint& joint) { joints_.push_back(&joint); }
+
+void PhysicsWorld::RemoveJoint(HingeJoint& joint) { std::erase(joints_, &joint); }
+
+void PhysicsWorld::SortBodies() {
+  if (bodiesSorted_) return;
+  std::sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* x, const Rigidbody* y) {
+    if (x->live_.depth != y->live_.depth) return x->live_.depth < y->live_.depth;
+    return x->live_.serial < y->live_.serial;
+  });
+  bodiesSorted_ = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  for (Rigidbody* b : bodies_) b->SyncFromTransform();
+  for (Collider* c : colliders_) c->SyncFromTransform();
+  for (HingeJoint* j : joints_) j->Sync();
+}
+
+void PhysicsWorld::Step(float seconds) {
+  if (!(seconds > 0)) return;
+  SyncTransforms();
+  SortBodies();
+  for (Rigidbody* b : bodies_) b->BeginStep(seconds);
+  size_t firstNew = box2d_->reports.size();
+  box2d_->begun.clear();
+  box2d_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+  // Parents first, so a child body's pose is not shifted by its parent's afterwards.
+  for (Rigidbody* b : bodies_) b->EndStep();
+  GatherLastingContacts();
+  std::sort(box2d_->reports.begin() + static_cast<std::ptrdiff_t>(firstNew), box2d_->reports.end(),
+            [](const ContactReport& x, const ContactReport& y) {
+              if (x.a->live_.serial != y.a->live_.serial) return x.a->live_.serial < y.a->live_.serial;
+              return x.b->live_.serial < y.b->live_.serial;
+            });
+}
+
+void PhysicsWorld::GatherLastingContacts() {
+  auto& begun = box2d_->begun;
+  std::sort(begun.begin(), begun.end());
+  for (b2Contact* c = box2d_->world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+    if (std::binary_search(begun.begin(), begun.end(), c)) continue;
+    box2d_->reports.push_back(Box2D::Report(ContactKind::Stay, *c));
+  }
+}
+
+void PhysicsWorld::DeliverContacts() {
+  // Nothing here steps the world, so the reports stay put while reactions run.
+  for (const ContactReport& r : box2d_->reports) {
+    Box2D::Deliver(r, true);
+    Box2D::Deliver(r, false);
+  }
+  box2d_->reports.clear();
+}
+
+void PhysicsWorld::Interpolate(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  for (Rigidbody* b : bodies_) b->Interpolate(alpha);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
+  float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0)) return false;
+  Vec3 dir = direction / length;
+  SyncTransforms();
+
+  if (std::abs(dir.z) >= kParallelToPlane) {
+    // Through the plane: whatever holds the crossing point, the oldest collider if several do.
+    float distance = -origin.z / dir.z;
+    if (distance < 0 || distance > maxDistance) return false;
+    Vec3 crossing = origin + dir * distance;
+    struct Holder final : b2QueryCallback {
+      b2Vec2 point;
+      std::uint32_t mask;
+      Collider* found = nullptr;
+      bool ReportFixture(b2Fixture* fixture) override {
+        Collider* c = ColliderOf(fixture);
+        if (InMask(*c, mask) && fixture->TestPoint(point) && (!found || c->live_.serial < found->live_.serial))
+          found = c;
+        return true;
+      }
+    } holder;
+    holder.point.Set(crossing.x, crossing.y);
+    holder.mask = layerMask;
+    b2AABB box;
+    box.lowerBound = holder.point - b2Vec2(b2_epsilon, b2_epsilon);
+    box.upperBound = holder.point + b2Vec2(b2_epsilon, b2_epsilon);
+    box2d_->world.QueryAABB(&holder, box);
+    if (!holder.found) return false;
+    hit.point = Vec3(crossing.x, crossing.y, 0.0f);
+    hit.normal = Vec3(0.0f, 0.0f, dir.z > 0 ? -1.0f : 1.0f);
+    hit.distance = distance;
+    hit.collider = holder.found;
+    return true;
+  }
+
+  // In the plane. An endless ray is cut where the farthest shape ends.
+  Vec2 from(origin.x, origin.y);
+  Vec2 along = glm::normalize(Vec2(dir.x, dir.y));
+  float reach = 0;
+  for (Collider* c : colliders_) {
+    if (!c->live_.fixture) continue;
+    const b2AABB& box = c->live_.fixture->GetAABB(0);
+    float dx = std::max(std::abs(box.lowerBound.x - from.x), std::abs(box.upperBound.x - from.x));
+    float dy = std::max(std::abs(box.lowerBound.y - from.y), std::abs(box.upperBound.y - from.y));
+    reach = std::max(reach, std::sqrt(dx * dx + dy * dy) + 1.0f);
+  }
+  reach = std::min(reach, maxDistance);
+  if (!(reach > 0)) return false;
+  struct Nearest final : b2RayCastCallback {
+    std::uint32_t mask;
+    Collider* found = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 1;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& p, const b2Vec2& n, float f) override {
+      Collider* c = ColliderOf(fixture);
+      if (!InMask(*c, mask)) return -1;  // not there: the ray goes on unchanged
+      // Equal distances go to the older collider, whatever order the tree visits them in.
+      if (!found || f < fraction || (f == fraction && c->live_.serial < found->live_.serial)) {
+        found = c;
+        point = p;
+        normal = n;
+        fraction = f;
+      }
+      return fraction;
+    }
+  } nearest;
+  nearest.mask = layerMask;
+  b2Vec2 p1(from.x, from.y);
+  b2Vec2 p2 = p1 + reach * b2Vec2(along.x, along.y);
+  box2d_->world.RayCast(&nearest, p1, p2);
+  if (!nearest.found) return false;
+  hit.point = Vec3(nearest.point.x, nearest.point.y, origin.z);
+  hit.normal = Vec3(nearest.normal.x, nearest.normal.y, 0.0f);
+  hit.distance = nearest.fraction * reach;
+  hit.collider = nearest.found;
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) {
+  std::vector<Collider*> found;
+  if (!(radius > 0)) return found;
+  SyncTransforms();
+  struct Overlapping final : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform identity;
+    std::uint32_t mask;
+    std::vector<Collider*>* out;
+    bool ReportFixture(b2Fixture* fixture) override {
+      Collider* c = ColliderOf(fixture);
+      if (InMask(*c, mask) && b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform()))
+        out->push_back(c);
+      return true;
+    }
+  } overlapping;
+  overlapping.circle.m_p.Set(center.x, center.y);
+  overlapping.circle.m_radius = radius;
+  overlapping.identity.SetIdentity();
+  overlapping.mask = layerMask;
+  overlapping.out = &found;
+  b2AABB box;
+  box.lowerBound.Set(center.x - radius, center.y - radius);
+  box.upperBound.Set(center.x + radius, center.y + radius);
+  box2d_->world.QueryAABB(&overlapping, box);
+  std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->live_.serial < y->live_.serial; });
+  return found;
+}
 
 }  // namespace engine

@@ -1,18 +1,109 @@
 #pragma once
-// The physics world of one scene.
+// The physics world of one scene: a Box2D world in world units, in the plane z = 0, gravity
+// -9.81 on y unless set. Bodies, colliders and hinges join it when they are enabled and leave
+// it when they are disabled. One fixed step brings the bodies up to date with their transforms,
+// runs Box2D, writes the poses back, and gathers the contacts that began or lasted; they are
+// delivered after the step returns, so reactions may create, move, deactivate or destroy
+// bodies. Everything runs in a fixed order, so a run with the same inputs repeats exactly.
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
+
+class b2World;
+class b2Body;
 
 namespace engine {
 
+class Collider;
+class GameObject;
+class Rigidbody;
+class HingeJoint;
+
+struct RaycastHit {
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};  // of the surface hit, facing the ray
+  float distance = 0;
+  Collider* collider = nullptr;
+};
+
 class PhysicsWorld {
  public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // One fixed step, then the contacts gathered during it are delivered.
+  Vec2 gravity() const;
+  void SetGravity(Vec2 gravity);
+
+  // Colliders on these two layers pass through each other (or collide again with false).
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+  // One fixed step; the contacts it gathers wait for DeliverContacts.
   void Step(float seconds);
+  // Calls OnCollisionEnter (a contact began), OnCollisionStay (every later step it lasts) and
+  // OnTriggerEnter on every enabled component of the collider's object and of its body's
+  // object, on both sides, ordered by the colliders' age. A report is dropped once either
+  // collider has left the world or its object was deactivated during the delivery.
   void DeliverContacts();
+  // Shows interpolating bodies at `alpha` (0..1) of the way from the previous step's pose to
+  // the last one. Called once a frame, after the fixed steps.
+  void Interpolate(float alpha);
+
+  // The nearest collider on the ray (triggers included). A ray parallel to the plane is cast
+  // in it; a ray that crosses the plane hits the collider holding the crossing point.
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+               std::uint32_t layerMask = LayerMask::kEverything);
+  // Colliders whose shape overlaps the circle, oldest first.
+  std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask = LayerMask::kEverything);
+
+  // Puts bodies where code moved their transforms and shapes to their objects' scale; done by
+  // Step and by every query.
+  void SyncTransforms();
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  friend class HingeJoint;
+  struct Box2D;
+
+  // The world of the scene an object lives in; null for objects outside any scene.
+  static PhysicsWorld* Of(const GameObject& object);
+  // Turn about z of a rotation: the heading of its x axis in the plane.
+  static float AngleAboutZ(Quat rotation);
+
+  b2World& box2d();
+  // The body hinges without a connected body hold on to.
+  b2Body* groundBody();
+  bool ShouldCollideLayers(int layerA, int layerB) const;
+  bool ShouldCollide(const Collider& a, const Collider& b) const;
+  unsigned NextSerial() { return nextSerial_++; }
+
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddJoint(HingeJoint& joint);
+  void RemoveJoint(HingeJoint& joint);
+  void SortBodies();
+  void GatherLastingContacts();
+
+  std::unique_ptr<Box2D> box2d_;
+  // Everything enabled in this world, in the order it joined.
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<HingeJoint*> joints_;
+  bool bodiesSorted_ = true;
+  std::array<std::uint32_t, LayerMask::kLayerCount> collidesWith_;
+  unsigned nextSerial_ = 1;
 };
 
 }  // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/physics/Collider.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+// Shapes thinner than this are left out until they grow: Box2D cannot hold them.
+constexpr float kMinExtent = 0.01f;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Box2D welds close points and needs a hull with area; below that the polygon is left out.
+bool PolygonLargeEnough(const std::array<Vec2, 8>& points, int count) {
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (!(glm::distance(points[i], points[j]) >= kMinExtent)) return false;
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      for (int k = j + 1; k < count; ++k)
+        if (std::abs(Cross(points[j] - points[i], points[k] - points[i])) >= kMinExtent * kMinExtent) return true;
+  return false;
+}
+}  // namespace
+
+Collider::~Collider() {
+  if (!live_.world) return;
+  Detach();
+  live_.world->RemoveCollider(*this);
+}
+
+void Collider::OnEnable() {
+  PhysicsWorld* world = PhysicsWorld::Of(*gameObject());
+  if (!world) {
+    Log::Warning("Collider on {} is outside any scene and touches nothing", gameObject()->name);
+    return;
+  }
+  live_.world = world;
+  world->AddCollider(*this);
+  Attach();
+}
+
+void Collider::OnDisable() {
+  if (!live_.world) return;
+  Detach();
+  live_.world->RemoveCollider(*this);
+  live_.world = nullptr;
+}
+
+Rigidbody* Collider::NearestBody() const {
+  for (const GameObject* o = gameObject(); o; o = o->parent())
+    if (Rigidbody* body = o->GetComponent<Rigidbody>(); body && body->live_.world == live_.world && body->inWorld())
+      return body;
+  return nullptr;
+}
+
+void Collider::Attach() {
+  PhysicsWorld& world = *live_.world;
+  ++live_.generation;
+  live_.rigidbody = NearestBody();
+  if (live_.rigidbody) {
+    live_.body = live_.rigidbody->live_.body;
+  } else {
+    const Transform& t = *transform();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    live_.syncedPosition = t.position();
+    live_.syncedRotation = t.rotation();
+    def.position.Set(live_.syncedPosition.x, live_.syncedPosition.y);
+    def.angle = PhysicsWorld::AngleAboutZ(live_.syncedRotation);
+    live_.body = live_.fixedBody = world.box2d().CreateBody(&def);
+  }
+  live_.attached = true;
+  live_.fixture = nullptr;
+  live_.builtShape = ShapeInBody();
+  live_.builtSurface = CurrentSurface();
+  RebuildFixture();
+}
+
+void Collider::Detach() {
+  if (!live_.attached) return;
+  if (live_.fixture) live_.body->DestroyFixture(live_.fixture);
+  if (live_.fixedBody) {
+    live_.world->box2d().DestroyBody(live_.fixedBody);
+  } else {
+    live_.body->SetAwake(true);  // it may have lost what it rested on
+  }
+  live_.fixture = nullptr;
+  live_.body = live_.fixedBody = nullptr;
+  live_.rigidbody = nullptr;
+  live_.attached = false;
+}
+
+void Collider::Reattach() {
+  if (live_.attached && NearestBody() == live_.rigidbody) return;
+  Detach();
+  Attach();
+}
+
+Collider::Shape Collider::ShapeInBody() const {
+  // The body's frame has no scale: the scale its object carries and the local transforms
+  // between it and this object all go into the shape.
+  const GameObject* bodyObject = live_.rigidbody ? live_.rigidbody->gameObject() : gameObject();
+  Mat4 chain(1.0f);
+  for (const GameObject* o = gameObject(); o != bodyObject; o = o->parent()) chain = o->transform().localMatrix() * chain;
+  Vec3 bodyScale = bodyObject->transform().lossyScale();
+  auto place = [&](Vec2 p) {
+    Vec4 q = chain * Vec4(p, 0.0f, 1.0f);
+    return Vec2(q.x * bodyScale.x, q.y * bodyScale.y);
+  };
+  Shape shape = LocalShape();
+  if (shape.isCircle) {
+    Vec3 scale = transform()->lossyScale();
+    shape.center = place(shape.center);
+    shape.radius *= std::max(std::abs(scale.x), std::abs(scale.y));
+  } else {
+    for (int i = 0; i < std::min(shape.pointCount, kMaxPolygonPoints); ++i) shape.points[i] = place(shape.points[i]);
+  }
+  return shape;
+}
+
+void Collider::SyncFromTransform() {
+  if (!live_.attached) return;
+  if (live_.fixedBody) {
+    const Transform& t = *transform();
+    Vec3 position = t.position();
+    Quat rotation = t.rotation();
+    if (position != live_.syncedPosition || rotation != live_.syncedRotation) {
+      live_.fixedBody->SetTransform(b2Vec2(position.x, position.y), PhysicsWorld::AngleAboutZ(rotation));
+      live_.syncedPosition = position;
+      live_.syncedRotation = rotation;
+    }
+  }
+  Shape shape = ShapeInBody();
+  Surface surface = CurrentSurface();
+  if (shape == live_.builtShape && surface == live_.builtSurface) return;
+  live_.builtShape = shape;
+  live_.builtSurface = surface;
+  RebuildFixture();
+}
+
+void Collider::RebuildFixture() {
+  b2Body& body = *live_.body;
+  const Shape& shape = live_.builtShape;
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  const b2Shape* wanted = nullptr;
+  if (shape.isCircle) {
+    if (shape.radius >= kMinExtent) {
+      circle.m_p = ToB2(shape.center);
+      circle.m_radius = shape.radius;
+      wanted = &circle;
+    }
+  } else if (shape.pointCount < 3 || shape.pointCount > kMaxPolygonPoints) {
+    Log::Error("Collider on {} has {} points; a polygon takes 3 to {}", gameObject()->name, shape.pointCount,
+               kMaxPolygonPoints);
+  } else if (PolygonLargeEnough(shape.points, shape.pointCount)) {
+    b2Vec2 points[kMaxPolygonPoints];
+    for (int i = 0; i < shape.pointCount; ++i) points[i] = ToB2(shape.points[i]);
+    polygon.Set(points, shape.pointCount);
+    wanted = &polygon;
+  }
+
+  b2Fixture* fixture = live_.fixture;
+  bool inPlace = fixture && wanted && fixture->IsSensor() == isTrigger &&
+                 (shape.isCircle || static_cast<const b2PolygonShape*>(fixture->GetShape())->m_count == polygon.m_count);
+  if (inPlace) {
+    // Changing the shape of the fixture it has keeps its contacts going: a piece growing in
+    // goes on touching its neighbours rather than meeting them anew every step.
+    if (shape.isCircle) *static_cast<b2CircleShape*>(fixture->GetShape()) = circle;
+    else *static_cast<b2PolygonShape*>(fixture->GetShape()) = polygon;
+    fixture->SetDensity(density);
+    fixture->SetFriction(friction);
+    fixture->SetRestitution(bounciness);
+    body.ResetMassData();
+    body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the broad-phase boxes
+    body.SetAwake(true);
+    return;
+  }
+  if (fixture) {
+    body.DestroyFixture(fixture);
+    live_.fixture = nullptr;
+  }
+  body.SetAwake(true);
+  if (!wanted) return;
+  b2FixtureDef def;
+  def.shape = wanted;
+  def.density = density;
+  def.friction = friction;
+  def.restitution = bounciness;
+  def.isSensor = isTrigger;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  live_.fixture = body.CreateFixture(&def);
+}
+
+Bounds Collider::bounds() const {
+  float z = transform()->position().z;
+  if (!live_.fixture) return {transform()->position(), Vec3(0.0f)};
+  const b2Transform& xf = live_.body->GetTransform();
+  const b2Shape* shape = live_.fixture->GetShape();
+  if (shape->GetType() == b2Shape::e_circle) {
+    const auto* circle = static_cast<const b2CircleShape*>(shape);
+    b2Vec2 c = b2Mul(xf, circle->m_p);
+    return {Vec3(c.x, c.y, z), Vec3(2.0f * circle->m_radius, 2.0f * circle->m_radius, 0.0f)};
+  }
+  // The polygon's own corners, without the thin skin Box2D keeps around it.
+  const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+  b2Vec2 first = b2Mul(xf, polygon->m_vertices[0]);
+  Bounds box{Vec3(first.x, first.y, z), Vec3(0.0f)};
+  for (int i = 1; i < polygon->m_count; ++i) {
+    b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+    box.Encapsulate(Vec3(v.x, v.y, z));
+  }
+  return box;
+}
+
+}  // namespace engine

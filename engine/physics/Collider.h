@@ -1,0 +1,104 @@
+#pragma once
+// The shape of a body. A collider belongs to the nearest body on its object or an ancestor; with
+// none it is a fixed shape of the world where its object stands. The shape follows the object's
+// world scale, so a piece that grows in has a growing collider. The fields are read before
+// every step. A trigger reports shapes entering it and stops nothing.
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  // Centre of the shape in the object's own space (scaled with it).
+  Vec2 offset{0.0f};
+  // Mass per unit of area, and the surface: sliding friction and bounciness (0..1). A contact
+  // takes the friction and bounciness in force when it begins.
+  float density = 1.0f;
+  float friction = 0.6f;
+  float bounciness = 0.0f;
+
+  ~Collider() override;
+
+  // The body this collider is part of; null for a fixed shape or outside a world.
+  Rigidbody* attachedRigidbody() const { return live_.rigidbody; }
+  // The world box around the shape; an empty box at the object when it has no shape.
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // Box2D's limit for one convex polygon.
+  static constexpr int kMaxPolygonPoints = 8;
+
+  // Geometry in the object's own space, before scaling. Polygons are convex (their hull counts).
+  struct Shape {
+    bool isCircle = false;
+    Vec2 center{0.0f};
+    float radius = 0;
+    int pointCount = 0;  // may exceed kMaxPolygonPoints, which makes the shape unusable
+    std::array<Vec2, kMaxPolygonPoints> points{};
+    friend bool operator==(const Shape&, const Shape&) = default;
+  };
+
+  Collider() = default;
+  Collider(const Collider&) = default;
+  virtual Shape LocalShape() const = 0;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody;
+
+  struct Surface {
+    bool isTrigger = false;
+    float density = 0, friction = 0, bounciness = 0;
+    friend bool operator==(const Surface&, const Surface&) = default;
+  };
+  struct Live {
+    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
+    bool attached = false;          // has a body (its own fixed one or a rigidbody's)
+    Rigidbody* rigidbody = nullptr;
+    b2Body* body = nullptr;
+    b2Body* fixedBody = nullptr;  // owned; the body of a collider without a rigidbody
+    b2Fixture* fixture = nullptr;  // null while the shape is too small or malformed
+    unsigned serial = 0;      // first attachment order in the world, for a fixed event order
+    unsigned generation = 0;  // counts attachments, so stale contact reports are noticed
+    Shape builtShape;         // in the body's frame
+    Surface builtSurface;
+    Vec3 syncedPosition{0.0f};  // of a fixed body: the transform's pose when last placed
+    Quat syncedRotation = kIdentityRotation;
+
+    Live() = default;
+    Live(const Live&) {}
+    Live& operator=(const Live&) = delete;
+  };
+
+  // The nearest body in this world on this object or an ancestor.
+  Rigidbody* NearestBody() const;
+  // Joins the nearest body (or a fixed one of its own) in the current world.
+  void Attach();
+  void Detach();
+  // Moves to the nearest body if that is no longer the one it is on.
+  void Reattach();
+  // Before a step and before queries: a fixed body follows its transform, the shape the scale.
+  void SyncFromTransform();
+  // The shape as the body sees it: scaled and placed in the body's frame.
+  Shape ShapeInBody() const;
+  Surface CurrentSurface() const { return {isTrigger, density, friction, bounciness}; }
+  // Makes the fixture match the built shape and surface, in place where Box2D allows it.
+  void RebuildFixture();
+
+  Live live_;
+};
+
+}  // namespace engine

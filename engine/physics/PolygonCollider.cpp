@@ -1,0 +1,12 @@
+#include "engine/physics/PolygonCollider.h"
+
+namespace engine {
+
+Collider::Shape PolygonCollider::LocalShape() const {
+  Shape shape;
+  shape.pointCount = static_cast<int>(points.size());
+  for (size_t i = 0; i < points.size() && i < shape.points.size(); ++i) shape.points[i] = offset + points[i];
+  return shape;
+}
+
+}  // namespace engine

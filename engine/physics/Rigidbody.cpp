@@ -1,0 +1,230 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+constexpr Vec3 kZ{0.0f, 0.0f, 1.0f};
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+// The shortest turn from one angle to another, in -pi..pi.
+float TurnBetween(float from, float to) { return std::remainder(to - from, 2.0f * std::numbers::pi_v<float>); }
+}  // namespace
+
+Rigidbody::~Rigidbody() { DestroyBody(false); }
+
+void Rigidbody::OnEnable() {
+  PhysicsWorld* world = PhysicsWorld::Of(*gameObject());
+  if (!world) {
+    Log::Warning("Rigidbody on {} is outside any scene and does not move", gameObject()->name);
+    return;
+  }
+  Transform& t = *transform();
+  Vec3 position = t.position();
+  Quat rotation = t.rotation();
+  b2BodyDef def;
+  def.type = isKinematic ? b2_kinematicBody : b2_dynamicBody;
+  def.position.Set(position.x, position.y);
+  def.angle = PhysicsWorld::AngleAboutZ(rotation);
+  def.gravityScale = useGravity ? 1.0f : 0.0f;
+  def.linearDamping = drag;
+  def.angularDamping = angularDrag;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  live_.world = world;
+  live_.body = world->box2d().CreateBody(&def);
+  live_.appliedKinematic = isKinematic;
+  live_.syncedPosition = position;
+  live_.syncedRotation = rotation;
+  live_.shown = live_.previous = BodyPose();
+  live_.hasMoveTarget = live_.hasRotationTarget = false;
+  world->AddBody(*this);
+  // Colliders below that stood alone, or belonged to a body further up, are this body's now.
+  gameObject()->VisitTree(false, [world](const GameObject& o) {
+    for (auto& c : o.components())
+      if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->live_.world == world) collider->Reattach();
+    return true;
+  });
+}
+
+void Rigidbody::OnDisable() { DestroyBody(true); }
+
+void Rigidbody::DestroyBody(bool keepColliders) {
+  if (!live_.world) return;
+  PhysicsWorld& world = *live_.world;
+  std::vector<Collider*> own;
+  for (Collider* c : world.colliders_)
+    if (c->live_.rigidbody == this) own.push_back(c);
+  for (Collider* c : own) c->Detach();
+  // Joints on the body go with it (the world's destruction listener tells them).
+  world.box2d().DestroyBody(live_.body);
+  live_.body = nullptr;
+  live_.world = nullptr;
+  world.RemoveBody(*this);
+  // Switched off on an active object: its colliders stay, as fixed shapes or on a body further
+  // up. When the object goes inactive they are switched off right after this.
+  if (keepColliders && gameObject()->activeInHierarchy())
+    for (Collider* c : own) c->Attach();
+}
+
+Rigidbody::Pose Rigidbody::BodyPose() const {
+  b2Vec2 p = live_.body->GetPosition();
+  return {Vec2(p.x, p.y), live_.body->GetAngle()};
+}
+
+Vec3 Rigidbody::position() const {
+  if (!inWorld()) return transform()->position();
+  return Vec3(BodyPose().position, live_.syncedPosition.z);
+}
+
+Quat Rigidbody::rotation() const {
+  if (!inWorld()) return transform()->rotation();
+  return glm::normalize(glm::angleAxis(live_.body->GetAngle() - live_.shown.angle, kZ) * live_.syncedRotation);
+}
+
+Vec3 Rigidbody::velocity() const {
+  if (!inWorld()) return Vec3(0.0f);
+  b2Vec2 v = live_.body->GetLinearVelocity();
+  return {v.x, v.y, 0.0f};
+}
+
+void Rigidbody::SetVelocity(Vec3 velocity) {
+  if (inWorld() && !isKinematic) live_.body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody::angularVelocity() const { return inWorld() ? live_.body->GetAngularVelocity() : 0.0f; }
+
+void Rigidbody::SetAngularVelocity(float radiansPerSecond) {
+  if (inWorld() && !isKinematic) live_.body->SetAngularVelocity(radiansPerSecond);
+}
+
+float Rigidbody::speed() const { return glm::length(velocity()); }
+
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (!inWorld() || isKinematic) return;
+  b2Vec2 f(force.x, force.y);
+  if (mode == ForceMode::Impulse) live_.body->ApplyLinearImpulseToCenter(f, true);
+  else live_.body->ApplyForceToCenter(f, true);
+}
+
+void Rigidbody::MovePosition(Vec3 position) {
+  if (!inWorld()) return;
+  live_.hasMoveTarget = true;
+  live_.moveTarget = Vec2(position.x, position.y);
+}
+
+void Rigidbody::MoveRotation(Quat rotation) {
+  if (!inWorld()) return;
+  live_.hasRotationTarget = true;
+  live_.rotationTarget = PhysicsWorld::AngleAboutZ(rotation);
+}
+
+void Rigidbody::RememberTransform() {
+  const Transform& t = *transform();
+  live_.syncedPosition = t.position();
+  live_.syncedRotation = t.rotation();
+}
+
+void Rigidbody::SyncFromTransform() {
+  b2Body& body = *live_.body;
+  if (isKinematic != live_.appliedKinematic) {
+    body.SetType(isKinematic ? b2_kinematicBody : b2_dynamicBody);
+    // A kinematic body moves only when told to, not on with what it had.
+    if (isKinematic) {
+      body.SetLinearVelocity(b2Vec2_zero);
+      body.SetAngularVelocity(0.0f);
+    }
+    live_.appliedKinematic = isKinematic;
+  }
+  float gravityScale = useGravity ? 1.0f : 0.0f;
+  if (body.GetGravityScale() != gravityScale) {
+    body.SetGravityScale(gravityScale);
+    body.SetAwake(true);
+  }
+  if (body.GetLinearDamping() != drag) body.SetLinearDamping(drag);
+  if (body.GetAngularDamping() != angularDrag) body.SetAngularDamping(angularDrag);
+
+  const Transform& t = *transform();
+  Vec3 position = t.position();
+  Quat rotation = t.rotation();
+  if (position == live_.syncedPosition && rotation == live_.syncedRotation) return;
+  // Moved by code: the body jumps there and keeps its velocity.
+  Pose pose{Vec2(position.x, position.y), PhysicsWorld::AngleAboutZ(rotation)};
+  body.SetTransform(ToB2(pose.position), pose.angle);
+  body.SetAwake(true);
+  live_.syncedPosition = position;
+  live_.syncedRotation = rotation;
+  live_.shown = live_.previous = pose;
+}
+
+void Rigidbody::BeginStep(float seconds) {
+  b2Body& body = *live_.body;
+  // Box2D gives a body without shapes no mass, and gravity would not move it; it weighs 1.
+  if (body.GetType() == b2_dynamicBody && body.GetMass() == 0) {
+    b2MassData unit{1.0f, body.GetLocalCenter(), 0.0f};
+    body.SetMassData(&unit);
+  }
+  live_.previous = BodyPose();
+  if (!live_.hasMoveTarget && !live_.hasRotationTarget) return;
+  Pose target = live_.previous;
+  if (live_.hasMoveTarget) target.position = live_.moveTarget;
+  if (live_.hasRotationTarget) target.angle = live_.previous.angle + TurnBetween(live_.previous.angle, live_.rotationTarget);
+  if (isKinematic) {
+    // Travel there during the step, so whatever is in the way is pushed.
+    body.SetLinearVelocity(ToB2((target.position - live_.previous.position) / seconds));
+    body.SetAngularVelocity((target.angle - live_.previous.angle) / seconds);
+    return;
+  }
+  body.SetTransform(ToB2(target.position), target.angle);
+  body.SetAwake(true);
+  live_.hasMoveTarget = live_.hasRotationTarget = false;
+  live_.previous = target;
+}
+
+void Rigidbody::EndStep() {
+  b2Body& body = *live_.body;
+  if (live_.hasMoveTarget || live_.hasRotationTarget) {
+    // Land exactly on the target, so a run of moves does not drift, and stop there.
+    Pose landed = BodyPose();
+    if (live_.hasMoveTarget) landed.position = live_.moveTarget;
+    if (live_.hasRotationTarget) landed.angle = live_.previous.angle + TurnBetween(live_.previous.angle, live_.rotationTarget);
+    body.SetLinearVelocity(b2Vec2_zero);
+    body.SetAngularVelocity(0.0f);
+    body.SetTransform(ToB2(landed.position), landed.angle);
+    live_.hasMoveTarget = live_.hasRotationTarget = false;
+  }
+  Pose now = BodyPose();
+  if (now != live_.shown) Show(now);
+}
+
+void Rigidbody::Interpolate(float alpha) {
+  if (!interpolate) return;
+  const Transform& t = *transform();
+  // Moved by code since the step: the next step takes it from there.
+  if (t.position() != live_.syncedPosition || t.rotation() != live_.syncedRotation) return;
+  Pose now = BodyPose();
+  Pose between{glm::mix(live_.previous.position, now.position, alpha),
+               live_.previous.angle + (now.angle - live_.previous.angle) * alpha};
+  if (between != live_.shown) Show(between);
+}
+
+void Rigidbody::Show(Pose pose) {
+  Transform& t = *transform();
+  t.SetPosition(Vec3(pose.position, live_.syncedPosition.z));
+  // Turned about z by the change only, so a tilt about x or y stays as it was.
+  t.SetRotation(glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
+  live_.shown = pose;
+  RememberTransform();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// A body under physics. It moves in the plane z = 0 and turns about z; colliders on its object
+// and on child objects without a body of their own are its shape. The fields are read before
+// every step, so they may be changed at any time. The transform and the body follow each
+// other: a transform moved by code puts the body there before the next step, and after a step
+// the body's pose is written back to the transform.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld;
+
+enum class ForceMode {
+  Force,    // newtons, over the next step
+  Impulse,  // newton-seconds, at once
+};
+
+class Rigidbody : public Behaviour<Rigidbody> {
+ public:
+  // Kinematic: moved only by code and MovePosition / MoveRotation; pushes dynamic bodies and is
+  // not pushed back.
+  bool isKinematic = false;
+  bool useGravity = true;
+  // The transform shows the pose between the last two steps, smoothing motion when frames and
+  // steps do not line up; it then lags one step behind the body.
+  bool interpolate = false;
+  // Linear and angular damping, per second.
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody&) = default;
+  ~Rigidbody() override;
+
+  // The body's own pose (the transform may show an interpolated one); the transform's when the
+  // body is not in a world.
+  Vec3 position() const;
+  Quat rotation() const;
+  // z is always 0. Setting the velocity of a kinematic body has no effect.
+  Vec3 velocity() const;
+  void SetVelocity(Vec3 velocity);
+  // Radians per second about z.
+  float angularVelocity() const;
+  void SetAngularVelocity(float radiansPerSecond);
+  float speed() const;
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  // A kinematic body travels to the target during the next step, pushing what it meets on the
+  // way; a dynamic one is put there at the next step. The last call before a step counts.
+  void MovePosition(Vec3 position);
+  void MoveRotation(Quat rotation);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Collider;
+  friend class HingeJoint;
+
+  struct Pose {
+    Vec2 position{0.0f};
+    float angle = 0;
+    friend bool operator==(const Pose&, const Pose&) = default;
+  };
+  // What a body is in its world now; a copy of the component starts outside any world.
+  struct Live {
+    PhysicsWorld* world = nullptr;
+    b2Body* body = nullptr;
+    unsigned serial = 0;  // creation order in the world, for a fixed processing order
+    int depth = 0;        // parents write their pose back before their children
+    // The transform's world pose as last read or written, to notice code moving it.
+    Vec3 syncedPosition{0.0f};
+    Quat syncedRotation = kIdentityRotation;
+    Pose shown;     // the pose last written to the transform
+    Pose previous;  // before the last step, for interpolation
+    bool appliedKinematic = false;
+    bool hasMoveTarget = false;
+    bool hasRotationTarget = false;
+    Vec2 moveTarget{0.0f};
+    float rotationTarget = 0;
+
+    Live() = default;
+    Live(const Live&) {}
+    Live& operator=(const Live&) = delete;
+  };
+
+  bool inWorld() const { return live_.body != nullptr; }
+  // keepColliders: its colliders join the next body up, or stand as fixed shapes.
+  void DestroyBody(bool keepColliders);
+  // Before a step: fields, a transform moved by code, pending moves.
+  void SyncFromTransform();
+  void BeginStep(float seconds);
+  // After a step: ends pending moves and writes the new pose to the transform.
+  void EndStep();
+  void Interpolate(float alpha);
+  Pose BodyPose() const;
+  void Show(Pose pose);
+  void RememberTransform();
+
+  Live live_;
+};
+
+}  // namespace engine
