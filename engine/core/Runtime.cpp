@@ -80,6 +80,9 @@ void Runtime::RunFrame(float realSeconds) {
     }
     clock_.EndFixedStep();
   }
+  // Interpolating bodies show where they are between the last two steps.
+  if (Scene* scene = scenes_.activeScene(); scene && clock_.fixedDeltaTime > 0)
+    scene->physics().Interpolate(static_cast<float>(fixedAccumulator_ / clock_.fixedDeltaTime));
 
   RunStarts();
   RunPhase(&Component::Update);
