@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/HingeJoint.h"
+#include "tests/engine/PhysicsFixture.h"
+
+namespace engine {
+namespace {
+
+using PhysicsBodyTest = PhysicsTest;
+
+float AngleDegrees(Quat q) { return glm::degrees(std::atan2((q * Vec3(1, 0, 0)).y, (q * Vec3(1, 0, 0)).x)); }
+
+TEST_F(PhysicsBodyTest, BallDroppedIntoBoxOfWallsComesToRestOnTheFloor) {
+  MakeBox();
+  Rigidbody* ball = MakeBall("Ball", {0.7f, 3.0f}, 0.5f);
+  ContactProbe* probe = Watch(ball->gameObject());
+  EXPECT_FLOAT_EQ(world().gravity().y, -9.81f);
+
+  Steps(240);
+
+  Vec3 p = ball->transform()->position();
+  EXPECT_NEAR(p.y, 0.5f, 0.02f);
+  EXPECT_NEAR(p.x, 0.7f, 0.02f);
+  EXPECT_LT(ball->speed(), 0.01f);
+  EXPECT_EQ(p, ball->position());
+  ASSERT_GE(probe->enters, 1);
+  EXPECT_EQ(probe->lastEnter.gameObject->layer, LayerMask::NameToLayer("Walls"));
+}
+
+TEST_F(PhysicsBodyTest, GravityCanBeChanged) {
+  world().SetGravity({0.0f, 5.0f});
+  Rigidbody* ball = MakeBall("Ball", {0.0f, 0.0f});
+  Steps(30);
+  EXPECT_GT(ball->position().y, 0.5f);
+  EXPECT_GT(ball->velocity().y, 2.0f);
+}
+
+// A pile dropped from seeded random places, as a positions snapshot.
+std::vector<Vec3> RunPile(std::uint64_t seed) {
+  Runtime runtime(seed);
+  runtime.clock().fixedDeltaTime = 1.0f / 60.0f;
+  runtime.scenes().Register(0, "Pile", [](Scene& s) {
+    GameObject* floor = s.CreateObject("Floor");
+    floor->transform().localPosition = Vec3(0, -0.5f, 0);
+    floor->AddComponent<BoxCollider>()->size = {6, 1};
+  });
+  runtime.scenes().LoadScene(0);
+  Scene& scene = *runtime.scenes().activeScene();
+  std::vector<Rigidbody*> balls;
+  for (int i = 0; i < 30; ++i) {
+    GameObject* o = scene.CreateObject("Ball");
+    o->transform().localPosition = Vec3(Random().Range(-2.0f, 2.0f), Random().Range(1.0f, 8.0f), 0);
+    balls.push_back(o->AddComponent<Rigidbody>());
+    o->AddComponent<CircleCollider>()->radius = Random().Range(0.2f, 0.5f);
+  }
+  for (int i = 0; i < 180; ++i) runtime.RunFrame(1.0f / 60.0f);
+  std::vector<Vec3> out;
+  for (Rigidbody* b : balls) out.push_back(b->transform()->position());
+  return out;
+}
+
+TEST_F(PhysicsBodyTest, SameSeedGivesTheSameRun) {
+  std::vector<Vec3> first = RunPile(7);
+  std::vector<Vec3> second = RunPile(7);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, RunPile(8));
+}
+
+TEST_F(PhysicsBodyTest, TransformMovedByCodePutsTheBodyThereBeforeTheNextStep) {
+  world().SetGravity({0, 0});
+  Rigidbody* ball = MakeBall("Ball", {0, 0});
+  // A tilt about y, as a 3D piece may have; physics turns only about z and keeps it.
+  ball->transform()->localRotation = glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0));
+  ball->SetVelocity({1, 0, 0});
+  ball->SetAngularVelocity(1.0f);
+  Steps(6);
+  EXPECT_NEAR(ball->transform()->position().x, 0.1f, 1e-4f);
+
+  ball->transform()->SetPosition({-3, 2, 0});
+  Steps(1);
+  Vec3 p = ball->transform()->position();
+  EXPECT_NEAR(p.x, -3 + kStep, 1e-4f);  // moved on from there, velocity kept
+  EXPECT_NEAR(p.y, 2, 1e-5f);
+  EXPECT_NEAR(ball->velocity().x, 1, 1e-5f);
+
+  Quat r = ball->transform()->rotation();
+  EXPECT_NEAR(AngleDegrees(r), glm::degrees(7 * kStep), 0.05f);
+  EXPECT_NEAR((r * Vec3(0, 0, 1)).z, std::cos(glm::radians(30.0f)), 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(r, ball->rotation())), 1.0f, 1e-6f);
+}
+
+struct InterpolationCase {
+  const char* name;
+  bool interpolate;
+};
+
+class PhysicsInterpolation : public PhysicsTest, public ::testing::WithParamInterface<InterpolationCase> {};
+
+TEST_P(PhysicsInterpolation, TransformShowsThePoseBetweenStepsOnlyWhenAsked) {
+  runtime.clock().fixedDeltaTime = 0.02f;  // steps and frames out of line
+  world().SetGravity({0, 0});
+  Rigidbody* ball = MakeBall("Ball", {0, 0});
+  ball->interpolate = GetParam().interpolate;
+  ball->SetVelocity({1, 0, 0});
+  for (int frame = 1; frame <= 10; ++frame) {
+    Frames(1, 1.0f / 60.0f);
+    float shown = ball->transform()->position().x;
+    if (GetParam().interpolate && frame == 1) {
+      EXPECT_EQ(shown, 0.0f);  // no step yet
+    } else if (GetParam().interpolate) {
+      // One step behind the body, moving as smoothly as the frames.
+      EXPECT_NEAR(shown, frame / 60.0f - 0.02f, 1e-4f) << "frame " << frame;
+      EXPECT_LE(shown, ball->position().x);
+    } else {
+      EXPECT_EQ(shown, ball->position().x) << "frame " << frame;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag, PhysicsInterpolation,
+                         ::testing::Values(InterpolationCase{"Off", false}, InterpolationCase{"On", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsBodyTest, InterpolatedBodyMovedByCodeIsNotPulledBack) {
+  runtime.clock().fixedDeltaTime = 0.02f;
+  world().SetGravity({0, 0});
+  Rigidbody* ball = MakeBall("Ball", {0, 0});
+  ball->interpolate = true;
+  ball->SetVelocity({1, 0, 0});
+  auto* mover = Make("Mover")->AddComponent<Probe>(journal);
+  Frames(5, 1.0f / 60.0f);
+  // Moved in an Update; the next frame has no step, only the interpolation.
+  bool moved = false;
+  mover->hooks["Update"] = [&](Probe&) {
+    if (!std::exchange(moved, true)) ball->transform()->SetPosition({4, 0, 0});
+  };
+  for (int frame = 6; frame <= 10; ++frame) {
+    Frames(1, 1.0f / 60.0f);
+    float x = ball->transform()->position().x;
+    EXPECT_TRUE(x >= 4 && x < 4.1f) << "frame " << frame << ": " << x;
+  }
+}
+
+TEST_F(PhysicsBodyTest, KinematicMovePositionPushesDynamicBodiesAndStopsOnTarget) {
+  MakeBox(4);
+  Rigidbody* ball = MakeBall("Ball", {0, 0.5f});
+  GameObject* paddleObject = Make("Paddle");
+  paddleObject->transform().localPosition = {-2, 0.5f, 0};
+  auto* paddle = paddleObject->AddComponent<Rigidbody>();
+  paddle->isKinematic = true;
+  paddleObject->AddComponent<BoxCollider>()->size = {0.4f, 1.0f};
+  Steps(30);  // the ball settles
+
+  float x = -2;
+  int moves = 40;
+  auto* driver = Make("Driver")->AddComponent<Probe>(journal);
+  driver->hooks["FixedUpdate"] = [&](Probe&) {
+    if (moves-- > 0) paddle->MovePosition({x += 0.05f, 0.5f, 0});
+  };
+  Steps(40);
+  EXPECT_EQ(paddle->position(), Vec3(x, 0.5f, 0));
+  EXPECT_EQ(paddleObject->transform().position(), paddle->position());
+  EXPECT_GT(ball->position().x, x + 0.2f + 0.5f - 0.02f);  // pushed ahead of the paddle
+
+  Steps(30);  // no more moves: it stays, not pushed back
+  EXPECT_EQ(paddle->position(), Vec3(x, 0.5f, 0));
+  EXPECT_EQ(paddle->speed(), 0.0f);
+
+  paddle->MoveRotation(glm::angleAxis(glm::radians(170.0f), Vec3(0, 0, 1)));
+  Steps(1);
+  EXPECT_NEAR(AngleDegrees(paddle->rotation()), 170.0f, 1e-3f);
+  paddle->MoveRotation(glm::angleAxis(glm::radians(-170.0f), Vec3(0, 0, 1)));
+  Steps(1);  // the short way round, through 180
+  EXPECT_NEAR(AngleDegrees(paddle->rotation()), -170.0f, 1e-3f);
+}
+
+TEST_F(PhysicsBodyTest, KinematicAndGravityFlagsTakeEffectAtTheNextStep) {
+  Rigidbody* ball = MakeBall("Ball", {0, 5});
+  Steps(10);
+  EXPECT_LT(ball->velocity().y, -1);
+
+  ball->isKinematic = true;  // frozen where it is, as a piece at game over
+  Steps(1);
+  float y = ball->position().y;
+  Steps(10);
+  EXPECT_EQ(ball->position().y, y);
+  ball->AddForce({0, 100, 0}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_EQ(ball->position().y, y);
+
+  ball->isKinematic = false;
+  ball->useGravity = false;
+  Steps(10);
+  EXPECT_EQ(ball->position().y, y);  // back under physics at rest, floating
+  ball->AddForce({0, 2, 0}, ForceMode::Impulse);  // mass of a 0.5 circle: pi / 4
+  Steps(1);
+  EXPECT_NEAR(ball->velocity().y, 2 / (0.25f * 3.14159265f), 1e-3f);
+}
+
+TEST_F(PhysicsBodyTest, BodyLeavesTheWorldWithItsObjectAndLeavesItsCollidersBehindWhenSwitchedOff) {
+  MakeBox();
+  Rigidbody* ball = MakeBall("Ball", {0, 2});
+  Steps(5);
+  EXPECT_EQ(Physics::OverlapCircleAll({0, 2}, 0.1f).size(), 1u);
+
+  ball->gameObject()->SetActive(false);
+  EXPECT_TRUE(Physics::OverlapCircleAll({0, 2}, 0.6f).empty());
+  Steps(5);
+  ball->gameObject()->transform().localPosition = {1, 3, 0};
+  ball->gameObject()->SetActive(true);
+  EXPECT_EQ(Physics::OverlapCircleAll({1, 3}, 0.1f).size(), 1u);
+
+  // Without its body the collider stays as a fixed shape that others land on.
+  ball->SetEnabled(false);
+  Rigidbody* other = MakeBall("Other", {1, 5}, 0.3f);
+  Steps(90);
+  EXPECT_NEAR(ball->transform()->position().y, 3, 1e-5f);
+  EXPECT_NEAR(other->position().y, 3.8f, 0.03f);
+  ball->SetEnabled(true);
+  Steps(90);
+  EXPECT_NEAR(ball->position().y, 0.5f, 0.03f);
+}
+
+struct HingeCase {
+  const char* name;
+  Vec3 axis;
+  bool turns;
+};
+
+class PhysicsHinge : public PhysicsTest, public ::testing::WithParamInterface<HingeCase> {};
+
+// An arm 2 long hinged to the world at its left end, level at the start.
+TEST_P(PhysicsHinge, ZeroAxisHoldsTheArmAndAnAxisAboutZLetsItSwing) {
+  GameObject* arm = Make("Arm");
+  arm->transform().localPosition = {1, 3, 0};
+  arm->AddComponent<Rigidbody>();
+  arm->AddComponent<BoxCollider>()->size = {2, 0.2f};
+  auto* hinge = arm->AddComponent<HingeJoint>();
+  hinge->anchor = {-1, 0, 0};
+  hinge->axis = GetParam().axis;
+  Steps(60);
+
+  float angle = AngleDegrees(arm->transform().rotation());
+  if (GetParam().turns) {
+    EXPECT_LT(angle, -30.0f);
+  } else {
+    EXPECT_NEAR(angle, 0.0f, 1.0f);
+    EXPECT_NEAR(arm->transform().position().y, 3, 0.05f);
+  }
+  // The pivot stays where it was.
+  Vec3 pivot = arm->transform().TransformPoint({-1, 0, 0});
+  EXPECT_NEAR(pivot.x, 0, 0.02f);
+  EXPECT_NEAR(pivot.y, 3, 0.02f);
+
+  // Freed (or locked) while running.
+  hinge->axis = GetParam().turns ? Vec3(0) : Vec3(0, 0, 1);
+  float before = AngleDegrees(arm->transform().rotation());
+  Steps(30);
+  float after = AngleDegrees(arm->transform().rotation());
+  if (GetParam().turns) EXPECT_NEAR(after, before, 1.0f);
+  else EXPECT_LT(after, before - 30.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axis, PhysicsHinge,
+                         ::testing::Values(HingeCase{"Free", {0, 0, 1}, true}, HingeCase{"Zero", {0, 0, 0}, false},
+                                           HingeCase{"AboutX", {1, 0, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsBodyTest, LockedHingeHoldsTwoBodiesTogetherAsTheyFall) {
+  MakeBox(4);
+  GameObject* root = Make("Root");
+  root->transform().localPosition = {0, 3, 0};
+  auto* rootBody = root->AddComponent<Rigidbody>();
+  root->AddComponent<CircleCollider>()->radius = 0.5f;
+  GameObject* limb = Make("Limb", root);
+  limb->transform().localPosition = {0.8f, 0.3f, 0};
+  limb->AddComponent<Rigidbody>();
+  limb->AddComponent<CircleCollider>()->radius = 0.3f;
+  auto* hinge = limb->AddComponent<HingeJoint>();
+  hinge->connectedBody = rootBody;
+  hinge->axis = Vec3(0);
+  Steps(120);
+
+  EXPECT_NEAR(hinge->angle(), 0.0f, glm::radians(1.0f));
+  EXPECT_NEAR(limb->transform().localPosition.x, 0.8f, 0.02f);
+  EXPECT_NEAR(limb->transform().localPosition.y, 0.3f, 0.02f);
+}
+
+TEST_F(PhysicsBodyTest, TemplateBodyIsOnlyADefinitionAndItsCopyIsAWorkingBody) {
+  MakeBox(3);
+  auto piece = MakeTemplate("Piece");
+  piece->AddComponent<Rigidbody>();
+  piece->AddComponent<CircleCollider>()->radius = 0.5f;
+  GameObject* limb = piece->CreateChild("Limb");
+  limb->transform().localPosition = {0.7f, 0, 0};
+  limb->AddComponent<Rigidbody>();
+  limb->AddComponent<CircleCollider>()->radius = 0.2f;
+  auto* hinge = limb->AddComponent<HingeJoint>();
+  hinge->connectedBody = piece->GetComponent<Rigidbody>();
+  Steps(2);
+  EXPECT_TRUE(Physics::OverlapCircleAll({0, 0}, 10).size() == 3u);  // the walls only
+
+  GameObject* copy = Instantiate(*piece, {0, 3, 0}, kIdentityRotation);
+  ASSERT_NE(copy, nullptr);
+  auto* copyHinge = copy->FindDescendant("Limb")->GetComponent<HingeJoint>();
+  EXPECT_EQ(copyHinge->connectedBody, copy->GetComponent<Rigidbody>());
+  Steps(120);
+  EXPECT_NEAR(copy->transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(glm::distance(copy->transform().position(), copy->FindDescendant("Limb")->transform().position()), 0.7f,
+              0.02f);
+  EXPECT_EQ(Physics::OverlapCircleAll({0, 0}, 10).size(), 5u);
+
+  Destroy(copy);
+  Steps(1);
+  EXPECT_EQ(Physics::OverlapCircleAll({0, 0}, 10).size(), 3u);
+  Steps(10);  // the world steps on without it
+}
+
+}  // namespace
+}  // namespace engine
