@@ -39,7 +39,7 @@ class Fruit : public engine::Behaviour<Fruit> {
   bool activated = false;
   bool touched = false;
   float mergeDuration = 0.3f;
-  std::string inthecloud = "y";
+  std::string_view inthecloud = "y";
   bool shouldFollowCloud = false;
 
   engine::Transform* ochi = nullptr;
