@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/custom/BuildYourOwnManager.h"
 #include "game/field/FruitManagerUI.h"
@@ -185,6 +186,18 @@ TEST_F(DropperTest, AModeChangeRecentresTheDropperAndPlacesANewPieceAtOnce) {
   EXPECT_EQ(field().currentFruit->gameObject()->name.rfind("candy_", 0), 0u);
   field().ChangeMode(2, true, false);
   EXPECT_EQ(Vec2(field().transform()->position()), Vec2(0, 3));
+}
+
+TEST_F(DropperTest, TheGuideRayEndsOnWhatLiesBelowOrAThousandUnitsDown) {
+  Load();
+  Play();
+  Frames(4);
+  auto* line = field().fruitSpawnLine->GetComponent<engine::LineRenderer>();
+  EXPECT_EQ(line->GetPosition(0), field().transform()->position());
+  EXPECT_NEAR(line->GetPosition(1).y, FloorY(), 1e-3f) << "the held piece lets the ray through";
+  engine::FindObject("Container")->SetActive(false);
+  Frames(1);
+  EXPECT_NEAR(line->GetPosition(1).y, field().transform()->position().y - 1000, 1e-2f);
 }
 
 TEST_F(DropperTest, TheHeldPieceCountsAmongTheActivePieces) {

@@ -6,6 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/MergePushEffect.h"
@@ -155,6 +157,42 @@ TEST_F(MergeTest, RewardsFlyToTheWalletUnlessSwitchedOff) {
     EXPECT_EQ(wallet.puzzles, puzzles + c.puzzles);
     EXPECT_EQ(runtime.prefs().GetInt("Coins"), coins + c.coins);
   }
+}
+
+TEST_F(MergeTest, ARewardIconFliesOnABowToItsCounterAndPaysWhenItHasFaded) {
+  Load(3);
+  Play();
+  auto& wallet = *CollectablesManager::Instance;
+  int coins = wallet.coins, puzzles = wallet.puzzles;
+  engine::Canvas& canvas = *merger().canvas;
+  auto icons = [&] {
+    std::vector<engine::RectTransform*> out;
+    for (int i = 0; i < canvas.gameObject()->childCount(); ++i)
+      if (canvas.gameObject()->child(i)->name == "CoinIcon" || canvas.gameObject()->child(i)->name == "PuzzleIcon")
+        out.push_back(canvas.gameObject()->child(i)->GetComponent<engine::RectTransform>());
+    return out;
+  };
+  merger().SpawnCoin({0, -2}, 7, -100, merger().uiCoinPrefab, merger().uiTarget);
+  merger().SpawnCoin({0, -2}, 9, 100, merger().uiPuzzlePrefab, merger().uiPuzzleTarget);
+  auto flying = icons();
+  ASSERT_EQ(flying.size(), 2u);
+  Vec2 start = flying[0]->anchoredPosition();
+  Vec2 coinEnd(canvas.transform()->InverseTransformPoint(merger().uiTarget->transform()->position()));
+  Vec2 puzzleEnd(canvas.transform()->InverseTransformPoint(merger().uiPuzzleTarget->transform()->position()));
+  Seconds(0.4f);
+  // Halfway through an InOutQuad flight the curve parameter is one half.
+  Vec2 coinMid = 0.25f * start + 0.5f * ((start + coinEnd) * 0.5f + Vec2(-100, 50)) + 0.25f * coinEnd;
+  Vec2 puzzleMid = 0.25f * start + 0.5f * ((start + puzzleEnd) * 0.5f + Vec2(100, 50)) + 0.25f * puzzleEnd;
+  EXPECT_NEAR(glm::distance(flying[0]->anchoredPosition(), coinMid), 0, 8);
+  EXPECT_NEAR(glm::distance(flying[1]->anchoredPosition(), puzzleMid), 0, 8);
+  Seconds(0.45f);
+  EXPECT_NEAR(glm::distance(flying[0]->anchoredPosition(), coinEnd), 0, 0.5f);
+  EXPECT_EQ(wallet.coins, coins);
+  Seconds(0.2f);
+  EXPECT_TRUE(icons().empty());
+  EXPECT_EQ(wallet.coins, coins + 7);
+  EXPECT_EQ(wallet.coinsCurrent, 7);
+  EXPECT_EQ(wallet.puzzles, puzzles + 9);
 }
 
 TEST_F(MergeTest, TheEleventhSizeEndsTheShortLineAndGrowsOnInTheLongOne) {

@@ -1,0 +1,50 @@
+#include "game/field/PoolManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace game {
+namespace {
+
+TEST(PoolManagerTest, FillsItsPoolsAtCreationHandsOutIdleObjectsFirstAndGrowsWhenAllAreOut) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::Runtime runtime;
+  auto small = engine::MakeTemplate("small");
+  auto large = engine::MakeTemplate("large");
+  PoolManager* pools = nullptr;
+  engine::LogCapture log;
+  runtime.scenes().Register(0, "Pools", [&](engine::Scene& s) {
+    pools = s.CreateObject("PoolManager")->AddComponent<PoolManager>();
+    pools->pools = {{FruitType::Unu, small.get(), 2, {}}, {FruitType::Zece, large.get(), 1, {}},
+                    {FruitType::Unu, large.get(), 3, {}}};
+  });
+  runtime.scenes().LoadScene(0);
+
+  EXPECT_EQ(PoolManager::Instance, pools);
+  EXPECT_TRUE(log.Contains("PoolManager: a second pool for Unu is ignored"));
+  ASSERT_EQ(pools->pools[0].objects.size(), 2u);
+  EXPECT_EQ(pools->pools[2].objects.size(), 0u);
+  engine::GameObject* first = pools->GetFromPool(FruitType::Unu);
+  EXPECT_EQ(first, pools->pools[0].objects[0]);
+  EXPECT_TRUE(first->activeInHierarchy());
+  EXPECT_EQ(first->name, "small");
+  EXPECT_EQ(pools->GetFromPool(FruitType::Unu), pools->pools[0].objects[1]);
+  engine::GameObject* grown = pools->GetFromPool(FruitType::Unu);
+  EXPECT_EQ(pools->pools[0].objects.size(), 3u);
+  EXPECT_EQ(grown->parent(), pools->gameObject());
+  EXPECT_EQ(pools->GetFromPool(FruitType::Doi), nullptr);
+
+  grown->transform().SetParent(nullptr);
+  pools->ReturnToPool(grown, FruitType::Doi);
+  EXPECT_FALSE(grown->activeSelf());
+  EXPECT_EQ(grown->parent(), pools->gameObject());
+  EXPECT_EQ(pools->GetFromPool(FruitType::Unu), grown);
+  runtime.scenes().UnloadAll();
+  engine::Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+}  // namespace game
