@@ -1,26 +1,92 @@
 #include "game/economy/CollectablesManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/tasks/AchievementManager.h"
 
 namespace game {
+
+namespace {
+
+void ShowStock(int stock, engine::Text* label, engine::Image* image, const std::shared_ptr<engine::Sprite>& available,
+               const std::shared_ptr<engine::Sprite>& notAvailable) {
+  if (label) label->text = std::to_string(stock);
+  bool inStock = stock > 0;
+  if (image) image->sprite = inStock ? available : notAvailable;
+  if (label) label->gameObject()->SetActive(inStock);
+}
+
+}  // namespace
 
 void CollectablesManager::Awake() { engine::ClaimInstance(Instance, this); }
 
 void CollectablesManager::Start() {
   LoadData();
+  UpdateCoinsText();
+  UpdatePuzzleText();
+  ChangeImages();
   coinsCurrent = 0;
 }
 
 void CollectablesManager::OnDestroy() { engine::ReleaseInstance(Instance, this); }
+
+void CollectablesManager::VisitReferences(engine::ReferenceMap& map) {
+  map(shakesText);
+  map(revivesText);
+  map(hummersText);
+  map(shakeImage);
+  map(reviveImage);
+  map(hummerImage);
+  map(coinsTxt);
+  map(puzzleTxt);
+}
 
 void CollectablesManager::LoadData() {
   engine::PrefsStore& prefs = engine::Prefs();
   coins = prefs.GetInt(coinsKey, 200);
   coinsCollected = prefs.GetInt(coinsCollectedKey, 200);
   puzzles = prefs.GetInt(puzzleKey, 300);
+  shakes = prefs.GetInt(shakesKey, 0);
+  revives = prefs.GetInt(reviveKey, 0);
+  hummers = prefs.GetInt(hummerKey, 1);
+}
+
+void CollectablesManager::AddShakes(int shakesToAdd) {
+  shakes += shakesToAdd;
+  ChangeImages();
+  SaveData();
+}
+
+void CollectablesManager::AddRevives(int revivesToAdd) {
+  revives += revivesToAdd;
+  ChangeImages();
+  SaveData();
+}
+
+void CollectablesManager::AddHummers(int hummersToAdd) {
+  hummers += hummersToAdd;
+  ChangeImages();
+  SaveData();
+}
+
+void CollectablesManager::RemoveShakes() { AddShakes(-1); }
+
+void CollectablesManager::RemoveRevives() { AddRevives(-1); }
+
+void CollectablesManager::RemoveHummers() { AddHummers(-1); }
+
+void CollectablesManager::AddCoins(int coinsToAdd) {
+  displayCoins = coins;
+  coins += coinsToAdd;
+  coinsCollected += coinsToAdd;
+  UpdateCoinsTextSmooth(coins);
+  SaveCoins();
 }
 
 void CollectablesManager::AddCoinsIAP(int coinsToAdd) {
@@ -28,12 +94,65 @@ void CollectablesManager::AddCoinsIAP(int coinsToAdd) {
   coinsCurrent += coinsToAdd;
   coinsCollected += coinsToAdd;
   if (AchievementManager::instance) AchievementManager::instance->PlusProgress("coins", coinsToAdd);
+  UpdateCoinsText();
   SaveCoins();
+}
+
+void CollectablesManager::RemoveCoins(int minuscoins) {
+  coins -= minuscoins;
+  UpdateCoinsText();
+  SaveCoins();
+}
+
+void CollectablesManager::UpdateCoinsTextSmooth(int targetCoins) { StartRoutine(UpdateCoinsCoroutine(targetCoins)); }
+
+engine::Routine CollectablesManager::UpdateCoinsCoroutine(int targetCoins) {
+  co_await engine::WaitRealtime(0.7);
+  const int start = displayCoins;
+  const float duration = 0.5f;
+  float elapsed = 0;
+  while (elapsed < duration) {
+    elapsed += engine::Time::unscaledDeltaTime();
+    float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+    displayCoins = static_cast<int>(static_cast<float>(start) + static_cast<float>(targetCoins - start) * t);
+    WriteCoinLabels(displayCoins);
+    co_await engine::NextFrame();
+  }
+  displayCoins = targetCoins;
+  WriteCoinLabels(displayCoins);
 }
 
 void CollectablesManager::AddPuzzles(int puzzlesToAdd) {
   puzzles += puzzlesToAdd;
+  UpdatePuzzleText();
   SavePuzzle();
+}
+
+void CollectablesManager::RemovePuzzles(int minusPuzzles) { AddPuzzles(minusPuzzles); }
+
+void CollectablesManager::UpdateCoinsText() { WriteCoinLabels(coins); }
+
+void CollectablesManager::WriteCoinLabels(int value) {
+  for (engine::Text* label : coinsTxt)
+    if (label) label->text = std::to_string(value);
+}
+
+void CollectablesManager::UpdatePuzzleText() {
+  for (engine::Text* label : puzzleTxt)
+    if (label) label->text = std::to_string(puzzles);
+}
+
+void CollectablesManager::ChangeImages() {
+  ShowStock(shakes, shakesText, shakeImage, shakeAvailable, shakeNotAvailable);
+  ShowStock(revives, revivesText, reviveImage, reviveAvailable, reviveNotAvailable);
+  ShowStock(hummers, hummersText, hummerImage, hummerAvailable, hummerNotAvailable);
+}
+
+void CollectablesManager::SaveData() {
+  engine::PrefsStore& prefs = engine::Prefs();
+  prefs.SetInt(shakesKey, shakes);
+  prefs.SetInt(reviveKey, revives);
+  prefs.SetInt(hummerKey, hummers);
 }
 
 void CollectablesManager::SaveCoins() {
