@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsStore.h"
 
 namespace game {
 
@@ -24,6 +26,20 @@ void AchievementManager::Achievement::AddToProgress(int amount) {
   }
 }
 
+void AchievementManager::Achievement::IncrementProgress(int amount) {
+  if (isCompleted || currentProgress >= amount) return;
+  currentProgress = amount;
+  if (amount >= goal) {
+    currentProgress = goal;
+    isCompleted = true;
+  }
+}
+
+void AchievementManager::Achievement::SaveProgress() const {
+  engine::Prefs().SetInt(achievementName + "_progress", currentProgress);
+  engine::Prefs().SetInt(achievementName + "_completed", isCompleted ? 1 : 0);
+}
+
 void AchievementManager::Awake() { engine::ClaimInstance(instance, this); }
 
 void AchievementManager::OnDestroy() { engine::ReleaseInstance(instance, this); }
@@ -31,6 +47,15 @@ void AchievementManager::OnDestroy() { engine::ReleaseInstance(instance, this); 
 void AchievementManager::PlusProgress(std::string_view itemName, int amount) {
   for (Achievement& a : achievements)
     if (SameId(a.currency, itemName)) a.AddToProgress(amount);
+}
+
+void AchievementManager::AddProgress(std::string_view itemName, int amount) {
+  for (Achievement& a : achievements)
+    if (SameId(a.currency, itemName)) a.IncrementProgress(amount);
+}
+
+void AchievementManager::SaveAllAchievements() const {
+  for (const Achievement& a : achievements) a.SaveProgress();
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ class AchievementManager : public engine::Behaviour<AchievementManager> {
     bool isCompleted = false;
 
     void AddToProgress(int amount);
+    // A value was reached: progress rises to it, never falls.
+    void IncrementProgress(int amount);
+    void SaveProgress() const;
   };
 
   static inline AchievementManager* instance = nullptr;
@@ -29,6 +32,10 @@ class AchievementManager : public engine::Behaviour<AchievementManager> {
 
   // An event happened `amount` times: every task with this id (letter case aside) advances.
   void PlusProgress(std::string_view itemName, int amount);
+  // A value `amount` was reached: every task with this id rises to it if it is higher.
+  void AddProgress(std::string_view itemName, int amount);
+  // Progress lives in memory between saves; the end of a match stores it.
+  void SaveAllAchievements() const;
 };
 
 }  // namespace game
