@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -139,6 +141,18 @@ void ReadScene(const ContentNode& root, SceneContent& s) {
   if (s.durationThreshold <= 0) gameOver["durationThreshold"].Fail("must be above 0");
 }
 
+void ReadServices(const ContentNode& root, AdsContent& ads) {
+  ContentNode node = root["ads"];
+  ads.sdkKey = node["sdkKey"].String();
+  bool keyForm = std::all_of(ads.sdkKey.begin(), ads.sdkKey.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '-'; });
+  if (ads.sdkKey.size() != 86 || !keyForm) node["sdkKey"].Fail("must be 86 letters, digits and hyphens");
+  ads.rewardedAdUnitId = node["rewardedAdUnitId"].String();
+  bool unitForm = std::all_of(ads.rewardedAdUnitId.begin(), ads.rewardedAdUnitId.end(),
+                              [](unsigned char ch) { return std::isdigit(ch) || (ch >= 'a' && ch <= 'f'); });
+  if (ads.rewardedAdUnitId.size() != 16 || !unitForm)
+    node["rewardedAdUnitId"].Fail("must be 16 lower-case hexadecimal digits");
+}
+
 }  // namespace
 
 GameContent LoadGameContent(const std::filesystem::path& directory) {
@@ -146,6 +160,7 @@ GameContent LoadGameContent(const std::filesystem::path& directory) {
   ReadPieces(ContentNode::Load(directory / "pieces.json"), c);
   ReadModes(ContentNode::Load(directory / "modes.json"), c);
   ReadScene(ContentNode::Load(directory / "scene.json"), c.scene);
+  ReadServices(ContentNode::Load(directory / "services.json"), c.ads);
   return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the game scene is built from: the modes with their piece sets, the look and body of the
-// pieces, and the scene values (content/modes.json, pieces.json, scene.json).
+// pieces, the scene values and the build's service settings (content/modes.json, pieces.json,
+// scene.json, services.json).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,6 +78,12 @@ struct SceneContent {
   float durationThreshold = 3;
 };
 
+// Settings of the build for the advertising SDK.
+struct AdsContent {
+  std::string sdkKey;  // 86 letters, digits and hyphens
+  std::string rewardedAdUnitId;  // 16 lower-case hexadecimal digits
+};
+
 struct GameContent {
   PieceBodyContent body;
   RagdollContent ragdoll;
@@ -84,12 +91,13 @@ struct GameContent {
   std::vector<ModeContent> modes;
   std::vector<JpSetContent> fruitsJp;
   SceneContent scene;
+  AdsContent ads;
 
   const PieceSetContent* FindSet(const std::string& name) const;
 };
 
-// Reads modes.json, pieces.json and scene.json from `directory`; throws ContentError naming the
-// file, the JSON path and the reason.
+// Reads modes.json, pieces.json, scene.json and services.json from `directory`; throws
+// ContentError naming the file, the JSON path and the reason.
 GameContent LoadGameContent(const std::filesystem::path& directory);
 
 // The folder the game's content is read from: $MERGEDROP_CONTENT_DIR when set, else the

@@ -1,0 +1,43 @@
+#include "game/sound/AudioOnOff.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace game {
+
+void AudioOnOff::Awake() {
+  if (!engine::ClaimInstance(Instance, this)) return;
+  if (engine::GameObject* music = engine::FindObject("BgMusic")) bgMusic = music->GetComponent<engine::AudioSource>();
+  LoadSettings();
+}
+
+void AudioOnOff::OnDestroy() { engine::ReleaseInstance(Instance, this); }
+
+void AudioOnOff::VisitReferences(engine::ReferenceMap& map) {
+  map(sounds);
+  map(bgMusic);
+}
+
+void AudioOnOff::LoadSettings() {
+  soundOn = engine::Prefs().GetInt("SoundOn", 1) == 1;
+  if (sounds) sounds->mute = !soundOn;
+  musicOn = engine::Prefs().GetInt("MusicOn", 1) == 1;
+  if (bgMusic) bgMusic->mute = !musicOn;
+}
+
+// A source the player switched off is never touched here.
+
+void AudioOnOff::MuteAllMusic() {
+  if (soundOn && sounds) sounds->mute = true;
+  if (musicOn && bgMusic) bgMusic->mute = true;
+}
+
+void AudioOnOff::UnMuteAllMusic() {
+  if (soundOn && sounds) sounds->mute = false;
+  if (musicOn && bgMusic) bgMusic->mute = false;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The player's sound-effect and music switches. While an ad is on screen everything the player
+// left on is muted, and only that is unmuted afterwards.
+#include "engine/core/Component.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class AudioOnOff : public engine::Behaviour<AudioOnOff> {
+ public:
+  static inline AudioOnOff* Instance = nullptr;
+  static inline bool soundOn = true;
+  static inline bool musicOn = true;
+
+  // The effects source the sound switch controls.
+  engine::AudioSource* sounds = nullptr;
+  // The persistent background music, found by name.
+  engine::AudioSource* bgMusic = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void VisitReferences(engine::ReferenceMap& map) override;
+
+  void MuteAllMusic();
+  void UnMuteAllMusic();
+
+ private:
+  void LoadSettings();
+};
+
+}  // namespace game
