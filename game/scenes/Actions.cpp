@@ -3,6 +3,9 @@
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
+#include "game/shell/Events.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/UIManager.h"
 
 namespace game {
 
@@ -38,6 +41,21 @@ ActionRegistry BuildActions() {
   r.Bind("FruitManager.ChangeMode", FruitManager::Instance, &FruitManager::ChangeMode);
   r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
+  r.Bind("UIManager.PlayButtonCallback", UIManager::Instance, &UIManager::PlayButtonCallback);
+  r.Bind("UIManager.NextButtonCallback", UIManager::Instance, &UIManager::NextButtonCallback);
+  r.Bind("UIManager.BackHome", UIManager::Instance, &UIManager::BackHome);
+  r.Bind("UIManager.PrivacyPolicyButton", UIManager::Instance, &UIManager::PrivacyPolicyButton);
+  r.Bind("UIManager.PlayTovlets", UIManager::Instance, &UIManager::PlayTovlets);
+  r.Bind("UIManager.OpenPanelButton", UIManager::Instance, &UIManager::OpenPanelButton);
+  r.Bind("UIManager.OpenOverLayPannelButton", UIManager::Instance, &UIManager::OpenOverLayPannelButton);
+  r.Bind("UIManager.OpenCloseCustomMenu", UIManager::Instance, &UIManager::OpenCloseCustomMenu);
+  r.Bind("UIManager.OpenCloseDailyTasks", UIManager::Instance, &UIManager::OpenCloseDailyTasks);
+  r.Bind("MainMenu.BuilWorld", MainMenu::Instance, &MainMenu::BuilWorld);
+  r.Register("Events.ReplayGame", [](const std::vector<std::string>& args) -> std::string {
+    if (!args.empty()) return "Events.ReplayGame takes 0 argument(s), not " + std::to_string(args.size());
+    Events::ReplayGame();
+    return {};
+  });
   return r;
 }
 }  // namespace

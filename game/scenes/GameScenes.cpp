@@ -1,33 +1,38 @@
 #include "game/scenes/GameScenes.h"
 
-#include <memory>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "game/scenes/ContentReader.h"
+#include "game/scenes/GamePanels.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LoaderScene.h"
+#include "game/scenes/MenuMusic.h"
+#include "game/scenes/ShellContent.h"
 
 namespace game {
 
-namespace {
-// Stands in for the loader scene until it exists: opens the game scene on the first frame.
-class OpenGameScene : public engine::Behaviour<OpenGameScene> {
- public:
-  void Start() override { engine::Scenes().LoadScene(kGameSceneIndex); }
-};
-}  // namespace
-
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const GameAssets> assets;
+  std::shared_ptr<const ShellContent> shell;
   try {
     assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
+    shell = std::make_shared<const ShellContent>(
+        LoadShellContent(ContentDirectory(), static_cast<int>(assets->content.modes.size())));
   } catch (const ContentError& e) {
     error = e.what();
     return false;
   }
-  scenes.Register(0, "Start", [](engine::Scene& scene) { scene.CreateObject("OpenGameScene")->AddComponent<OpenGameScene>(); });
-  scenes.Register(kGameSceneIndex, kGameSceneName, [assets](engine::Scene& scene) { BuildGameScene(scene, *assets); });
+  RegisterScenes(scenes, std::move(assets), std::move(shell));
   return true;
+}
+
+void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
+                    std::shared_ptr<const ShellContent> shell) {
+  std::shared_ptr<const engine::AudioClip> music = MakeMenuMusic();
+  scenes.Register(kLoaderSceneIndex, kLoaderSceneName,
+                  [shell, music](engine::Scene& scene) { BuildLoaderScene(scene, *shell, music); });
+  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell](engine::Scene& scene) {
+    BuildGameScene(scene, *assets);
+    BuildGamePanels(scene, *assets, *shell);
+  });
 }
 
 }  // namespace game

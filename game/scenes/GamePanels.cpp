@@ -1,0 +1,205 @@
+#include "game/scenes/GamePanels.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/shell/UIManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+using engine::Vec2;
+using ui::At;
+using ui::Fill;
+
+namespace {
+
+constexpr Color kInk = Color::Hex(0x5a3b22);
+constexpr Color kHint = Color::Hex(0x8a6a4a);
+constexpr Color kTitle = Color::Hex(0xc0622f);
+constexpr Color kCard = Color::Hex(0xfff8ea);
+constexpr Color kCover = Color::Hex(0xfdf1d8);
+constexpr Color kGo = Color::Hex(0x58b368);
+constexpr Color kBoost = Color::Hex(0xf28c28);
+constexpr Color kWood = Color::Hex(0xc58b4e);
+constexpr Color kPlain = Color::Hex(0xe9d2ae);
+constexpr Color kWhite = Color::White();
+
+// Everything the screens are hung on, and what the panel controller is told about them.
+class PanelBuilder {
+ public:
+  PanelBuilder(engine::Scene& scene, GameObject* canvas, UIManager& controller)
+      : scene_(scene), canvas_(canvas), ui_(controller) {}
+
+  GameObject* Panel(UIPanels name) {
+    GameObject* panel = ui::Rect(scene_, canvas_, std::string(ToString(name)) + "Panel", Fill())->gameObject();
+    panel->AddComponent<engine::CanvasGroup>();
+    UIManager::Panel record;
+    record.panel = panel;
+    record.panelName = name;
+    ui_.panels.push_back(record);
+    return panel;
+  }
+  // A full-screen shade that takes the touches meant for what lies under the panel.
+  void Backdrop(GameObject* panel, Color color) {
+    engine::Image* shade = ui::Picture(scene_, panel, "Backdrop", Fill(), color, nullptr, true);
+    ui::BlocksDropper(shade->gameObject());
+  }
+  GameObject* Card(GameObject* panel, Vec2 size) {
+    return ui::Picture(scene_, panel, "Card", At(Vec2(0.5f), Vec2(0), size), kCard)->gameObject();
+  }
+  engine::Text* Text(GameObject* parent, const std::string& name, const ui::Place& place, const std::string& text,
+                     int size, Color color) {
+    return ui::Label(scene_, parent, name, place, text, size, color);
+  }
+  // A button with a caption; its object carries the name scripts click it by.
+  engine::Button* Button(GameObject* parent, const std::string& name, const ui::Place& place, Color color,
+                         const std::string& caption, int fontSize, const std::string& action,
+                         std::vector<std::string> args = {}) {
+    engine::Button* button = ui::ActionButton(scene_, parent, name, place, nullptr, color, action, std::move(args));
+    ui::BlocksDropper(button->gameObject());
+    Text(button->gameObject(), "Caption", Fill(), caption, fontSize, kWhite);
+    return button;
+  }
+  // A panel that only shows its title and leads back to the main menu.
+  GameObject* SimplePanel(UIPanels name, const std::string& title) {
+    GameObject* panel = Panel(name);
+    Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+    GameObject* card = Card(panel, Vec2(860, 1000));
+    Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), title, 80, kTitle);
+    Button(card, std::string(ToString(name)) + "BackButton", At(Vec2(0.5f, 0), Vec2(0, 120), Vec2(520, 130)), kWood,
+           "Back", 54, "UIManager.OpenPanelButton", {"MainMenu"});
+    return card;
+  }
+
+  engine::Scene& scene() { return scene_; }
+  GameObject* canvas() { return canvas_; }
+
+ private:
+  engine::Scene& scene_;
+  GameObject* canvas_;
+  UIManager& ui_;
+};
+
+void BuildMainMenu(PanelBuilder& b, UIManager& ui) {
+  GameObject* panel = b.Panel(UIPanels::MainMenu);
+  b.Backdrop(panel, kCover.WithAlpha(0.82f));
+  b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle);
+  b.Text(panel, "BestCaption", At(Vec2(0.5f, 1), Vec2(0, -500), Vec2(600, 70)), "BEST", 44, kHint);
+  b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk);
+
+  engine::Button* play = b.Button(panel, "PlayButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(520, 190)), kGo, "Play", 88,
+                                  "UIManager.PlayButtonCallback");
+  ui.playButton = play->gameObject();
+  ui.textPlay = play->gameObject()->FindDescendant("Caption")->GetComponent<engine::Text>();
+
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* panel;
+  };
+  const Entry row[] = {{"ModesButton", "Modes", "Modes"},
+                       {"TasksButton", "Tasks", "Tasks"},
+                       {"SettingsButton", "Settings", "Settings"},
+                       {"StoreButton", "Store", "Store"}};
+  float x = -375;
+  for (const Entry& e : row) {
+    b.Button(panel, e.name, At(Vec2(0.5f), Vec2(x, -310), Vec2(230, 120)), kWood, e.caption, 40,
+             "UIManager.OpenPanelButton", {e.panel});
+    x += 250;
+  }
+  b.Button(panel, "CustomButton", At(Vec2(0.5f), Vec2(-200, -460), Vec2(360, 110)), kPlain, "My set", 44,
+           "UIManager.OpenCloseCustomMenu", {"true"});
+  b.Button(panel, "SaleButton", At(Vec2(0.5f), Vec2(200, -460), Vec2(360, 110)), kPlain, "Offers", 44,
+           "UIManager.OpenPanelButton", {"Sale"});
+  ui.tovletButton = b.Button(panel, "TovletButton", At(Vec2(0.5f, 0), Vec2(-210, 240), Vec2(380, 100)), kBoost,
+                             "More games", 40, "UIManager.PlayTovlets")
+                        ->gameObject();
+  b.Button(panel, "PrivacyButton", At(Vec2(0.5f, 0), Vec2(210, 240), Vec2(380, 100)), kPlain, "Privacy", 40,
+           "UIManager.PrivacyPolicyButton");
+}
+
+void BuildGameHud(PanelBuilder& b) {
+  GameObject* panel = b.Panel(UIPanels::Game);
+  b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -150), Vec2(600, 140)), "0", 100, kInk);
+}
+
+void BuildFailed(PanelBuilder& b) {
+  GameObject* panel = b.Panel(UIPanels::Failed);
+  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  GameObject* card = b.Card(panel, Vec2(860, 1180));
+  b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle);
+  b.Text(card, "ScoreCaption", At(Vec2(0.5f), Vec2(0, 340), Vec2(600, 60)), "SCORE", 40, kHint);
+  b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 260), Vec2(600, 120)), "0", 100, kInk);
+  b.Text(card, "BestCaption", At(Vec2(0.5f), Vec2(0, 150), Vec2(600, 60)), "BEST", 40, kHint);
+  b.Text(card, "BestScore", At(Vec2(0.5f), Vec2(0, 80), Vec2(600, 90)), "0", 64, kInk);
+  b.Button(card, "NextButton", At(Vec2(0.5f), Vec2(0, -300), Vec2(620, 140)), kGo, "Play again", 58,
+           "UIManager.NextButtonCallback");
+  b.Button(card, "HomeButton", At(Vec2(0.5f), Vec2(0, -460), Vec2(620, 110)), kWood, "Home", 48, "UIManager.BackHome");
+}
+
+void BuildGameOver(PanelBuilder& b) {
+  GameObject* card = b.SimplePanel(UIPanels::GameOver, "Game over");
+  b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 160), Vec2(600, 120)), "0", 100, kInk);
+  b.Button(card, "ReplayButton", At(Vec2(0.5f), Vec2(0, -60), Vec2(520, 140)), kGo, "Play again", 58,
+           "Events.ReplayGame");
+}
+
+void BuildPause(PanelBuilder& b) {
+  GameObject* card = b.SimplePanel(UIPanels::Pause, "Paused");
+  b.Button(card, "ResumeButton", At(Vec2(0.5f), Vec2(0, 60), Vec2(520, 150)), kGo, "Resume", 58,
+           "UIManager.OpenPanelButton", {"Game"});
+  b.Button(card, "PauseHomeButton", At(Vec2(0.5f), Vec2(0, -120), Vec2(520, 130)), kWood, "Home", 52,
+           "UIManager.BackHome");
+}
+
+// Full-screen objects above every panel: the touch blocker of cross-fades and the cover of the
+// scene's entry and exit.
+void BuildCovers(PanelBuilder& b, UIManager& ui) {
+  engine::Image* blocker = ui::Picture(b.scene(), b.canvas(), "StopTouch", Fill(), Color::Clear(), nullptr, true);
+  ui.stopTouch = blocker->gameObject();
+  engine::Image* cover = ui::Picture(b.scene(), b.canvas(), "FadeStart", Fill(), kCover, nullptr, true);
+  cover->gameObject()->AddComponent<engine::CanvasGroup>();
+  ui.fadeStart = cover->gameObject();
+}
+
+}  // namespace
+
+void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellContent& shell) {
+  // First in the scene, so the frame's Update logic already sees this frame's clicks.
+  GameObject* events = scene.CreateObject("EventSystem");
+  events->AddComponent<engine::EventSystem>();
+  events->transform().SetAsFirstSibling();
+
+  GameObject* canvas = scene.root().FindDescendant("Canvas");
+  auto* ui = scene.CreateObject("UIManager")->AddComponent<UIManager>();
+  ui->privacyPolicyUrl = shell.privacyPolicyUrl;
+  ui->promotedGameUrl = shell.promotedGameUrl;
+
+  PanelBuilder b(scene, canvas, *ui);
+  BuildMainMenu(b, *ui);
+  BuildGameHud(b);
+  BuildFailed(b);
+  BuildGameOver(b);
+  b.SimplePanel(UIPanels::Settings, "Settings");
+  b.SimplePanel(UIPanels::Modes, "Modes");
+  b.SimplePanel(UIPanels::Store, "Store");
+  BuildPause(b);
+  b.SimplePanel(UIPanels::Custom, "My set");
+  b.SimplePanel(UIPanels::Tasks, "Tasks");
+  b.SimplePanel(UIPanels::Sale, "Offers");
+  BuildCovers(b, *ui);
+}
+
+}  // namespace game

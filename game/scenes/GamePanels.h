@@ -1,0 +1,14 @@
+#pragma once
+// The screens of the game scene, added to the scene that BuildGameScene assembled: the event
+// system, the panels of every UIPanels value with the HUD and the failure panel, the cover of
+// the scene-entry and scene-exit fades, and the boosters' scene objects. Buttons call the
+// game's actions by name.
+#include "engine/core/Scene.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/ShellContent.h"
+
+namespace game {
+
+void BuildGamePanels(engine::Scene& scene, const GameAssets& assets, const ShellContent& shell);
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// The background music: a short, soft loop made from a few notes at start, so no sound file
+// is needed.
+#include <memory>
+
+namespace engine {
+class AudioClip;
+}
+
+namespace game {
+
+std::shared_ptr<const engine::AudioClip> MakeMenuMusic();
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/scenes/ShellContent.h"
+
+#include "engine/services/UrlOpener.h"
+#include "game/scenes/ContentReader.h"
+
+namespace game {
+
+namespace {
+std::string WebAddress(const ContentNode& node) {
+  std::string url = node.String();
+  if (!engine::IsWebAddress(url)) node.Fail("\"" + url + "\" is not a web address (http or https)");
+  return url;
+}
+}  // namespace
+
+ShellContent LoadShellContent(const std::filesystem::path& directory, int modeCount) {
+  ContentNode root = ContentNode::Load(directory / "shell.json");
+  ShellContent c;
+  c.modestart = root["modestart"].Int(0, modeCount - 1);
+  c.privacyPolicyUrl = WebAddress(root["privacyPolicyUrl"]);
+  c.promotedGameUrl = WebAddress(root["promotedGameUrl"]);
+  return c;
+}
+
+}  // namespace game

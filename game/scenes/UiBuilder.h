@@ -1,0 +1,54 @@
+#pragma once
+// Building blocks for the scenes' screens: rectangles placed by anchors, pictures, labels and
+// buttons that call a game action by name ("UIManager.PlayButtonCallback").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Scene;
+class Sprite;
+class Text;
+}  // namespace engine
+
+namespace game::ui {
+
+// Where a rectangle sits in its parent: anchors (fractions of the parent), its size beyond what
+// the anchors span, and the offset of its centre from the anchors.
+struct Place {
+  engine::Vec2 anchorMin{0.5f};
+  engine::Vec2 anchorMax{0.5f};
+  engine::Vec2 position{0.0f};
+  engine::Vec2 size{100.0f};
+};
+
+// The parent's whole rectangle.
+Place Fill();
+// A rectangle of `size` centred `position` away from the point `anchor` of the parent.
+Place At(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+
+engine::RectTransform* Rect(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place);
+// A picture, or a flat colour when `sprite` is null. Touch targets stop touches below them.
+engine::Image* Picture(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
+                       engine::Color color, std::shared_ptr<engine::Sprite> sprite = nullptr,
+                       bool touchTarget = false);
+engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
+                    const std::string& text, int fontSize, engine::Color color,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A button with its picture; a click runs the game action `action` with `args`. An action the
+// game does not know is a mistake in the scene and is logged as an error when it is built.
+engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                             const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
+                             const std::string& action, std::vector<std::string> args = {});
+// A press on the control blocks the dropper until the release, so pressing a button during a
+// match never drops the held piece.
+void BlocksDropper(engine::GameObject* control);
+
+}  // namespace game::ui

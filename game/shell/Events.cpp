@@ -1,0 +1,10 @@
+#include "game/shell/Events.h"
+
+#include "engine/core/Runtime.h"
+#include "game/scenes/GameScene.h"
+
+namespace game {
+
+void Events::ReplayGame() { engine::Scenes().LoadScene(kGameSceneName); }
+
+}  // namespace game

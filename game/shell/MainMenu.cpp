@@ -1,0 +1,109 @@
+#include "game/shell/MainMenu.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/services/DeviceLanguage.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+#include "game/scenes/GameScene.h"
+
+namespace game {
+
+void MainMenu::Awake() {
+  if (Instance && Instance != this) {
+    // The loader scene loaded again (a progress reset): the one that lives on starts over.
+    Instance->StartUp();
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+}
+
+void MainMenu::OnDestroy() { engine::ReleaseInstance(Instance, this); }
+
+void MainMenu::VisitReferences(engine::ReferenceMap& map) {
+  map(loadingPanel);
+  map(bgMusic);
+  map(loadingPanelCanvas);
+  map(fadeCanvas);
+}
+
+void MainMenu::Start() { StartUp(); }
+
+void MainMenu::StartUp() {
+  engine::PrefsStore& prefs = engine::Prefs();
+  if (fadeCanvas) fadeCanvas->gameObject()->SetActive(false);
+  if (bgMusic) {
+    // Muted before it makes a sound, so a player who switched music off never hears it.
+    bgMusic->mute = prefs.GetInt("MusicOn", 1) != 1;
+    if (!bgMusic->isPlaying()) bgMusic->Play();
+  }
+  // Every run begins in the start mode, in 2D, without a custom set.
+  prefs.SetInt("FirstPlay", 1);
+  prefs.SetInt("is3dKey", 0);
+  prefs.SetInt("isCustomKey", 0);
+  prefs.SetInt("Modes", modestart);
+  if (loadingPanel) {
+    loadingPanel->SetActive(true);
+    loadingPanelCanvas = loadingPanel->GetComponent<engine::CanvasGroup>();
+    if (loadingPanelCanvas) loadingPanelCanvas->alpha = 1;
+  }
+  StopAllRoutines();
+  StartRoutine(Loading());
+  CheckFirstInstall();
+}
+
+void MainMenu::CheckFirstInstall() {
+  engine::PrefsStore& prefs = engine::Prefs();
+  if (prefs.GetInt("bestScoreKey", 0) > 0 || prefs.GetInt("PlayFirst", 0) == 1) return;
+  prefs.SetInt("PlayFirst", 1);
+  bool japanese = engine::Runtime::Current().services().language().systemLanguage() == engine::SystemLanguage::Japanese;
+  prefs.SetInt("JapanOn", japanese ? 1 : 0);
+}
+
+engine::Routine MainMenu::Loading() {
+  co_await engine::Wait(0.1);
+  auto load = engine::Scenes().LoadSceneAsync(kGameSceneIndex);
+  while (!load->isDone) co_await engine::NextFrame();
+  co_await LoadingPanelFade();
+}
+
+engine::Routine MainMenu::LoadingPanelFade() {
+  co_await engine::Wait(0.02);
+  if (!loadingPanel || !loadingPanelCanvas) co_return;
+  constexpr float kDuration = 0.25f;
+  float elapsed = 0;
+  while (elapsed < kDuration) {
+    elapsed += engine::Time::unscaledDeltaTime();
+    loadingPanelCanvas->alpha = 1 - std::clamp(elapsed / kDuration, 0.0f, 1.0f);
+    co_await engine::NextFrame();
+  }
+  loadingPanel->SetActive(false);
+  loadingPanelCanvas->alpha = 0;
+}
+
+void MainMenu::BuilWorld(int sceneIndex) {
+  if (!fadeCanvas) {
+    engine::Scenes().LoadScene(sceneIndex);
+    return;
+  }
+  fadeCanvas->gameObject()->SetActive(true);
+  StartRoutine(BuildWorldTransition(sceneIndex));
+}
+
+engine::Routine MainMenu::BuildWorldTransition(int sceneIndex) {
+  fadeCanvas->alpha = 0;
+  engine::DOFade(*fadeCanvas, 1, 0.2f);
+  co_await engine::Wait(0.2);
+  auto load = engine::Scenes().LoadSceneAsync(sceneIndex);
+  while (!load->isDone) co_await engine::NextFrame();
+  engine::GameObject* cover = fadeCanvas->gameObject();
+  engine::DOFade(*fadeCanvas, 0, 0.2f).OnComplete([cover] { cover->SetActive(false); });
+}
+
+}  // namespace game

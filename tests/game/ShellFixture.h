@@ -1,0 +1,95 @@
+#pragma once
+// The loader scene and the game scene with its screens, built from the real content, with a
+// saved-progress file of its own; helpers to play frames, tap buttons by name and look at panels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/ShellContent.h"
+#include "game/shell/UIManager.h"
+
+namespace game {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  // Read and built once for the whole test program.
+  static std::shared_ptr<const GameAssets> Assets() {
+    static auto assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
+    return assets;
+  }
+  static std::shared_ptr<const ShellContent> Shell() {
+    static auto shell = std::make_shared<const ShellContent>(
+        LoadShellContent(ContentDirectory(), static_cast<int>(Assets()->content.modes.size())));
+    return shell;
+  }
+
+  ShellTest() {
+    engine::Log::SetConsoleEnabled(false);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "mergedrop_" + std::string(info->test_suite_name()) + "_" + info->name() + ".db";
+    std::replace(name.begin(), name.end(), '/', '_');
+    prefsPath_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove(prefsPath_);
+    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    RegisterScenes(runtime.scenes(), Assets(), Shell());
+  }
+  ~ShellTest() override {
+    runtime.scenes().UnloadAll();
+    std::filesystem::remove(prefsPath_);
+    engine::Log::SetConsoleEnabled(true);
+  }
+
+  // The game scene on its own, as a reload would bring it, and its first frame.
+  void LoadGameScene() {
+    runtime.scenes().LoadScene(kGameSceneIndex);
+    Frames(1);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime.RunFrame(kFrame);
+  }
+  void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+  engine::GameObject* Find(const std::string& name) {
+    return runtime.scenes().activeScene()->root().FindDescendant(name);
+  }
+  // A press and a release on the middle of the named control, as a finger would.
+  void Tap(const std::string& name) {
+    engine::GameObject* control = Find(name);
+    ASSERT_NE(control, nullptr) << name;
+    engine::Vec2 point = control->GetComponent<engine::RectTransform>()->screenRect().center();
+    runtime.input().PointerDown(point);
+    Frames(1);
+    runtime.input().PointerUp(point);
+    Frames(1);
+  }
+
+  UIManager& ui() { return *UIManager::Instance; }
+  engine::GameObject* PanelObject(UIPanels name) {
+    for (UIManager::Panel& p : ui().panels)
+      if (p.panelName == name) return p.panel;
+    return nullptr;
+  }
+  bool Shown(UIPanels name) { return PanelObject(name)->activeSelf(); }
+  float Alpha(UIPanels name) { return PanelObject(name)->GetComponent<engine::CanvasGroup>()->alpha; }
+
+  engine::Runtime runtime;
+
+ private:
+  std::filesystem::path prefsPath_;
+};
+
+}  // namespace game

@@ -1,0 +1,211 @@
+#include "game/shell/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/services/AnalyticsSink.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameManager.h"
+#include "tests/game/ShellFixture.h"
+
+namespace game {
+namespace {
+
+using engine::ProgressionStatus;
+
+class UIManagerTest : public ShellTest {
+ protected:
+  engine::GameObject* PlayButton() { return ui().playButton; }
+  float CaptionAlpha() { return ui().textPlay->color.a; }
+  const std::vector<engine::ProgressionEvent>& Analytics() {
+    return static_cast<engine::RecordingAnalytics&>(runtime.services().analytics()).events();
+  }
+  const std::vector<std::string>& OpenedUrls() {
+    return static_cast<engine::RecordingUrlOpener&>(runtime.services().urls()).opened();
+  }
+  bool TovletShown() { return Find("TovletButton")->activeSelf(); }
+};
+
+TEST_F(UIManagerTest, TheSceneFadesInOnTheMainMenuAndRevealsThePlayButtonLaterOnTheFirstOpening) {
+  LoadGameScene();
+  EXPECT_TRUE(Shown(UIPanels::MainMenu));
+  EXPECT_EQ(Alpha(UIPanels::MainMenu), 1.0f);  // opened without a fade, behind the cover
+  for (UIPanels other : {UIPanels::Game, UIPanels::Failed, UIPanels::Settings, UIPanels::Sale}) EXPECT_FALSE(Shown(other));
+  EXPECT_TRUE(ui().fadeStart->activeSelf());
+  EXPECT_EQ(runtime.prefs().GetInt("FirstPlay", 1), 0);
+
+  Seconds(0.25f);
+  EXPECT_FALSE(ui().fadeStart->activeSelf());
+  EXPECT_EQ(ui().canvasFade->alpha, 0.0f);
+
+  // First opening: the caption fades in from 0.5 s to 0.8 s, the button comes at 0.6 s.
+  Seconds(0.2f);
+  EXPECT_FALSE(PlayButton()->activeSelf());
+  EXPECT_EQ(CaptionAlpha(), 0.0f);
+  Seconds(0.12f);
+  EXPECT_FALSE(PlayButton()->activeSelf());
+  EXPECT_GT(CaptionAlpha(), 0.0f);
+  Seconds(0.1f);
+  EXPECT_TRUE(PlayButton()->activeSelf());
+  Seconds(0.2f);
+  EXPECT_EQ(CaptionAlpha(), 1.0f);
+
+  // Later openings: 0.3 s to 0.6 s, the button at 0.4 s.
+  ui().OpenPanelButton("Modes");
+  Seconds(0.2f);
+  ui().OpenPanelButton("MainMenu");
+  EXPECT_FALSE(PlayButton()->activeSelf());
+  Seconds(0.28f);
+  EXPECT_EQ(CaptionAlpha(), 0.0f);
+  EXPECT_FALSE(PlayButton()->activeSelf());
+  Seconds(0.15f);
+  EXPECT_TRUE(PlayButton()->activeSelf());
+  Seconds(0.2f);
+  EXPECT_EQ(CaptionAlpha(), 1.0f);
+}
+
+TEST_F(UIManagerTest, OpeningAPanelFadesTheShownOneOutBehindATouchBlockerAndLeavesAnAlreadyShownOneAlone) {
+  LoadGameScene();
+  Seconds(1);
+  ui().OpenPanelButton("Settings");
+  EXPECT_TRUE(ui().stopTouch->activeSelf());
+  EXPECT_EQ(Alpha(UIPanels::Settings), 0.0f);
+  Seconds(0.05f);
+  EXPECT_GT(Alpha(UIPanels::MainMenu), 0.0f);
+  EXPECT_LT(Alpha(UIPanels::MainMenu), 1.0f);
+  Seconds(0.1f);
+  EXPECT_FALSE(Shown(UIPanels::MainMenu));
+  EXPECT_TRUE(Shown(UIPanels::Settings));
+  EXPECT_EQ(Alpha(UIPanels::Settings), 1.0f);
+  EXPECT_FALSE(ui().stopTouch->activeSelf());
+
+  // The shown panel is left as it is: no new fade-in.
+  ui().OpenPanelButton("Settings");
+  EXPECT_EQ(Alpha(UIPanels::Settings), 1.0f);
+  EXPECT_FALSE(ui().stopTouch->activeSelf());
+}
+
+TEST_F(UIManagerTest, APanelCalledBackWhileItFadesOutStaysShown) {
+  LoadGameScene();
+  Seconds(1);
+  ui().OpenPanelButton("Store");
+  Seconds(0.05f);
+  ASSERT_LT(Alpha(UIPanels::MainMenu), 1.0f);
+  ui().OpenPanelButton("MainMenu");
+  EXPECT_EQ(Alpha(UIPanels::MainMenu), 1.0f);
+  Seconds(0.3f);
+  EXPECT_TRUE(Shown(UIPanels::MainMenu));
+  EXPECT_EQ(Alpha(UIPanels::MainMenu), 1.0f);
+  EXPECT_FALSE(Shown(UIPanels::Store));
+  EXPECT_FALSE(ui().stopTouch->activeSelf());
+}
+
+TEST_F(UIManagerTest, AnOverlayOpensOnTopAndTheNextNormalOpeningClosesBoth) {
+  LoadGameScene();
+  Seconds(1);
+  ui().OpenOverLayPannelButton("Pause");
+  Seconds(0.2f);
+  EXPECT_TRUE(Shown(UIPanels::MainMenu));
+  EXPECT_TRUE(Shown(UIPanels::Pause));
+  EXPECT_FALSE(ui().overlay);
+
+  ui().OpenPanelButton("Tasks");
+  Seconds(0.2f);
+  EXPECT_FALSE(Shown(UIPanels::MainMenu));
+  EXPECT_FALSE(Shown(UIPanels::Pause));
+  EXPECT_TRUE(Shown(UIPanels::Tasks));
+}
+
+TEST_F(UIManagerTest, AnUnknownPanelNameIsLoggedAndChangesNothing) {
+  LoadGameScene();
+  Seconds(1);
+  engine::LogCapture log;
+  ui().OpenPanelButton("Shop");
+  ui().OpenOverLayPannelButton("mainmenu");
+  EXPECT_TRUE(log.Contains("Invalid panel name: Shop"));
+  EXPECT_TRUE(log.Contains("Invalid panel name: mainmenu"));
+  EXPECT_TRUE(Shown(UIPanels::MainMenu));
+  EXPECT_EQ(Alpha(UIPanels::MainMenu), 1.0f);
+  EXPECT_FALSE(ui().stopTouch->activeSelf());
+}
+
+TEST_F(UIManagerTest, EveryPanelNameOpensItsPanel) {
+  LoadGameScene();
+  Seconds(1);
+  for (int i = 0; i < kUIPanelsCount; ++i) {
+    auto name = static_cast<UIPanels>(i);
+    ui().OpenPanelButton(ToString(name));
+    Seconds(0.15f);
+    EXPECT_TRUE(Shown(name)) << ToString(name);
+    EXPECT_EQ(Alpha(name), 1.0f) << ToString(name);
+  }
+}
+
+TEST_F(UIManagerTest, TheMatchOpensTheGamePanelAndTheFailurePanelFourTenthsAfterTheLoss) {
+  LoadGameScene();
+  Seconds(1);
+  Tap("PlayButton");
+  EXPECT_TRUE(GameManager::instance->IsGameState());
+  EXPECT_TRUE(Shown(UIPanels::Game));
+  Seconds(0.3f);
+  EXPECT_FALSE(Shown(UIPanels::MainMenu));
+  ASSERT_EQ(Analytics().size(), 1u);
+  EXPECT_EQ(Analytics()[0], (engine::ProgressionEvent{ProgressionStatus::Start, "Game", std::nullopt}));
+
+  GameManager::instance->SetGameoverState();
+  Seconds(0.35f);
+  EXPECT_FALSE(Shown(UIPanels::Failed));
+  EXPECT_EQ(Analytics().size(), 1u);
+  Seconds(0.1f);
+  EXPECT_TRUE(Shown(UIPanels::Failed));
+  ASSERT_EQ(Analytics().size(), 2u);
+  EXPECT_EQ(Analytics()[1], (engine::ProgressionEvent{ProgressionStatus::Fail, "Game", std::nullopt}));
+  Seconds(0.2f);
+  EXPECT_FALSE(Shown(UIPanels::Game));
+
+  GameManager::instance->SetReviveStateOn();
+  Seconds(0.2f);
+  EXPECT_TRUE(Shown(UIPanels::Game));
+  EXPECT_FALSE(Shown(UIPanels::Failed));
+}
+
+TEST_F(UIManagerTest, PlayAgainFadesTheSceneOutAndStartsAFreshOne) {
+  LoadGameScene();
+  Seconds(1);
+  Tap("PlayButton");
+  GameManager::instance->SetGameoverState();
+  Seconds(0.6f);
+  GameManager* lost = GameManager::instance;
+  Tap("NextButton");
+  EXPECT_TRUE(ui().fadeStart->activeSelf());
+  Seconds(0.1f);
+  EXPECT_EQ(GameManager::instance, lost);
+  Seconds(0.15f);
+  EXPECT_NE(GameManager::instance, lost);
+  EXPECT_EQ(GameManager::instance->gameState, GameState::Menu);
+  EXPECT_TRUE(Shown(UIPanels::MainMenu));
+}
+
+TEST_F(UIManagerTest, TheCrossPromotionButtonShowsFromTheSecondMenuOfARunUntilItIsUsedOnce) {
+  LoadGameScene();
+  EXPECT_FALSE(TovletShown());  // the first menu of the run
+  LoadGameScene();
+  EXPECT_TRUE(TovletShown());
+  Seconds(1);
+  Tap("TovletButton");
+  EXPECT_FALSE(TovletShown());
+  EXPECT_EQ(runtime.prefs().GetInt("Tovlet"), 1);
+  ASSERT_EQ(OpenedUrls().size(), 1u);
+  EXPECT_EQ(OpenedUrls()[0], Shell()->promotedGameUrl);
+  LoadGameScene();
+  EXPECT_FALSE(TovletShown());
+
+  Tap("PrivacyButton");  // the scene-entry cover still lies over it
+  Seconds(1);
+  Tap("PrivacyButton");
+  ASSERT_EQ(OpenedUrls().size(), 2u);
+  EXPECT_EQ(OpenedUrls()[1], Shell()->privacyPolicyUrl);
+}
+
+}  // namespace
+}  // namespace game
