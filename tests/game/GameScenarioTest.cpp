@@ -42,9 +42,8 @@ class GameScenarioTest : public ::testing::Test {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
   }
-  // Runs a script headless with a fresh store in which the menu has chosen `mode`.
-  AppRun Script(const std::string& script, int mode = 7) {
-    App("prefs set Modes " + std::to_string(mode) + " --type int --prefs " + Prefs());
+  // Runs a script headless with a fresh store.
+  AppRun Script(const std::string& script) {
     return App("--headless --seed 3 --script " + script + " --prefs " + Prefs() + " --trace " + Trace());
   }
   std::vector<json> TraceLines() {
