@@ -66,12 +66,16 @@ class Event {
 
   void Raise(Args... args) {
     if (name_ && Trace::IsOpen()) Trace::Event(name_, {TraceArg(args)...});
-    if (slots_.empty()) return;
-    // Iterate a snapshot so handlers may subscribe or unsubscribe freely.
-    auto snapshot = slots_;
-    for (auto& slot : snapshot) {
+    // Index loop over the handlers present when the raise began: one added meanwhile is
+    // appended past `count`, one removed is only marked dead, so nothing shifts under us and
+    // a raise allocates nothing.
+    ++raising_;
+    const size_t count = slots_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Slot* slot = slots_[i].get();
       if (slot->alive) slot->handler(args...);
     }
+    --raising_;
     Prune();
   }
 
@@ -88,11 +92,13 @@ class Event {
   };
 
   void Prune() {
+    if (raising_ > 0) return;
     std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return !s->alive; });
   }
 
   const char* name_;
   std::vector<std::shared_ptr<Slot>> slots_;
+  int raising_ = 0;
 };
 
 }  // namespace engine
