@@ -4,8 +4,12 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameTypes.h"
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
@@ -50,12 +54,52 @@ void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX) {
   if (field->canControl) c.Fail(fmt::format("drop {}: the piece was not released (match state {})", worldX, StateName()));
 }
 
+// The first button named `name`, shown ones before hidden ones; null when there is none.
+engine::Button* FindButton(engine::Runtime& runtime, const std::string& name) {
+  engine::Button* hidden = nullptr;
+  engine::Button* shown = nullptr;
+  runtime.scenes().ForEachRoot([&](engine::GameObject& root) {
+    root.VisitTree(true, [&](const engine::GameObject& o) {
+      if (o.name != name) return true;
+      if (auto* button = o.GetComponent<engine::Button>()) {
+        if (o.activeInHierarchy()) shown = button;
+        else if (!hidden) hidden = button;
+      }
+      return shown == nullptr;
+    });
+  });
+  return shown ? shown : hidden;
+}
+
+// Presses and releases the middle of the button as a finger would, after checking that a finger
+// there would reach it: hidden, covered and disabled buttons fail the script.
+void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name) {
+  engine::Button* button = FindButton(runtime, name);
+  if (!button) return c.Fail(fmt::format("click {}: there is no button of that name", name));
+  engine::GameObject* object = button->gameObject();
+  if (!object->activeInHierarchy()) return c.Fail(fmt::format("click {}: the button is hidden", name));
+  if (!engine::EventSystem::current()) return c.Fail(fmt::format("click {}: the scene takes no pointer input", name));
+  engine::Vec2 point = object->GetComponent<engine::RectTransform>()->screenRect().center();
+  engine::RaycastResult hit = engine::EventSystem::Raycast(point);
+  if (!hit) return c.Fail(fmt::format("click {}: the button is hidden (nothing there takes a touch)", name));
+  if (hit.gameObject != object && !hit.gameObject->IsDescendantOf(object))
+    return c.Fail(fmt::format("click {}: the button is covered by {}", name, hit.gameObject->name));
+  if (!button->IsInteractable()) return c.Fail(fmt::format("click {}: the button is not interactable", name));
+  engine::InputState& input = runtime.input();
+  input.PointerDown(point);
+  c.RunFrames(1);
+  input.PointerUp(point);
+  c.RunFrames(1);
+}
+
 }  // namespace
 
 void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) {
   using A = ArgType;
   commands.Register("drop", {{A::Float}, "drop WORLD_X",
                              [&runtime](ScenarioContext& c, auto& a) { Drop(c, runtime, ParseFloat(a[0])); }});
+  commands.Register("click", {{A::Word}, "click BUTTON_NAME",
+                              [&runtime](ScenarioContext& c, auto& a) { Click(c, runtime, a[0]); }});
   commands.Register("invoke", {{A::Word, A::Rest}, "invoke Class.Method [ARGS]", [](ScenarioContext& c, auto& a) {
                                  std::vector<std::string> args(a.begin() + 1, a.end());
                                  std::string error;

@@ -1,5 +1,6 @@
 #pragma once
-// Scenario commands that play the game scene: `drop X` and `invoke Class.Method [args]`.
+// Scenario commands that play the game scene: `drop X`, `click BUTTON_NAME` and
+// `invoke Class.Method [args]`.
 #include "app/Scenario.h"
 
 namespace engine {

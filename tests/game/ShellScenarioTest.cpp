@@ -1,0 +1,112 @@
+// The game as a newcomer plays it, through the app binary: the loader, the menu, a match lost
+// and revived, play again; the buttons pressed by name as a finger would.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path ProjectDir() { return fs::path(MERGEDROP_CONTENT_DIR).parent_path(); }
+
+struct AppRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+class ShellScenarioTest : public ::testing::Test {
+ protected:
+  ShellScenarioTest()
+      : dir_(fs::temp_directory_path() /
+             ("mergedrop_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~ShellScenarioTest() override { fs::remove_all(dir_); }
+
+  AppRun App(const std::string& arguments) {
+    std::string command = std::string(MERGEDROP_APP_PATH) + " " + arguments + " 2>&1";
+    AppRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  AppRun Script(const std::string& text) {
+    fs::path path = dir_ / "script.txt";
+    std::ofstream(path) << text;
+    return App("--headless --seed 5 --script " + path.string() + " --prefs " + Prefs() + " --trace " + Trace());
+  }
+  AppRun ScriptFile(const std::string& name) {
+    return App("--headless --seed 5 --script " + (ProjectDir() / "tests/scenarios" / name).string() + " --prefs " +
+               Prefs() + " --trace " + Trace());
+  }
+  void SetPref(const std::string& key, int value) {
+    ASSERT_EQ(App("prefs set " + key + " " + std::to_string(value) + " --type int --prefs " + Prefs()).exitCode, 0);
+  }
+  json StoredKeys() { return json::parse(App("prefs dump --prefs " + Prefs()).output); }
+  std::vector<json> Trace(const std::string& kind, const std::string& name) {
+    std::vector<json> out;
+    std::ifstream in(Trace());
+    for (std::string line; std::getline(in, line);) {
+      json j = json::parse(line);
+      if (j["kind"] == kind && (name.empty() || j.value("name", "") == name)) out.push_back(j);
+    }
+    return out;
+  }
+  std::vector<std::string> States() {
+    std::vector<std::string> states;
+    for (const json& e : Trace("event", "GameManager.onGameStateChanged")) states.push_back(e["args"][0]);
+    return states;
+  }
+  std::string Prefs() const { return (dir_ / "prefs.db").string(); }
+  std::string Trace() const { return (dir_ / "trace.jsonl").string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(ShellScenarioTest, AClickReachesOnlyAButtonAFingerCouldPress) {
+  AppRun run = Script("wait 0.2\nclick PrivacyButton\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("click PrivacyButton: the button is covered by LoadingPanel"), std::string::npos) << run.output;
+
+  // While the menu fades out the touch blocker lies over it; then it is gone.
+  run = Script("wait 1\nclick PlayButton\nclick SettingsButton\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("click SettingsButton: the button is covered by StopTouch"), std::string::npos) << run.output;
+  run = Script("wait 1\nclick PlayButton\nwait 0.5\nclick SettingsButton\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("click SettingsButton: the button is hidden"), std::string::npos) << run.output;
+  EXPECT_EQ(States(), (std::vector<std::string>{"Menu", "Game"}));
+
+  run = Script("wait 1\nclick Playbutton\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("click Playbutton: there is no button of that name"), std::string::npos) << run.output;
+
+  run = Script("click\n");
+  EXPECT_EQ(run.exitCode, 2);
+}
+
+TEST_F(ShellScenarioTest, TheMenuLeadsToEveryPanelAndBack) {
+  AppRun run = Script(
+      "wait 1\nclick ModesButton\nwait 0.2\nclick ModesBackButton\nwait 0.6\n"
+      "click StoreButton\nwait 0.2\nclick StoreBackButton\nwait 0.6\nclick PlayButton\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(States(), (std::vector<std::string>{"Menu", "Game"}));
+  std::vector<json> scenes = Trace("scene", "");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]["index"], 0);
+  EXPECT_EQ(scenes[1]["name"], "WobbinsScene");
+}
+
+}  // namespace
