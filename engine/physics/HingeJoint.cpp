@@ -24,7 +24,8 @@ void HingeJoint::OnEnable() {
     return;
   }
   live_.world = world;
-  world->AddJoint(*this);  // made at the next step, once both bodies are there
+  world->AddJoint(*this);
+  Sync();  // or at the first step that finds both bodies there
 }
 
 void HingeJoint::OnDisable() {

@@ -3,7 +3,7 @@
 // turning about z at the anchor. Only the axis's z part counts in the plane: an axis with one,
 // such as (0, 0, 1), turns freely; an axis without one, such as (0, 0, 0), holds the two bodies
 // at the angle they have when it is set, like a weld. The fields are read before every step;
-// the joint exists while both bodies are in the world.
+// the joint exists while it is enabled and both bodies are in the world.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

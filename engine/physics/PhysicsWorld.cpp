@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -284,10 +285,10 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::GatherLastingContacts() {
   auto& begun = box2d_->begun;
-  std::sort(begun.begin(), begun.end());
+  std::sort(begun.begin(), begun.end(), std::less<>());
   for (b2Contact* c = box2d_->world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-    if (std::binary_search(begun.begin(), begun.end(), c)) continue;
+    if (std::binary_search(begun.begin(), begun.end(), c, std::less<>())) continue;
     box2d_->reports.push_back(Box2D::Report(ContactKind::Stay, *c));
   }
 }
