@@ -11,11 +11,27 @@ Texture::Texture(std::string name, int width, int height)
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
 }
 
+Texture::Texture(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> paint)
+    : Texture(std::move(name), width, height) {
+  paint_ = std::move(paint);
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  if (paint_) {
+    std::vector<std::uint8_t> painted = paint_();
+    paint_ = nullptr;
+    if (painted.size() == pixels_.size()) pixels_ = std::move(painted);
+    else Log::Error("texture {}: painted {} bytes for {}x{} pixels", name_, painted.size(), width_, height_);
+  }
+  return pixels_;
+}
+
 bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
   if (rgba.size() != pixels_.size()) {
     Log::Error("texture {}: {} bytes given for {}x{} pixels", name_, rgba.size(), width_, height_);
     return false;
   }
+  paint_ = nullptr;
   pixels_ = std::move(rgba);
   ++version_;
   return true;
@@ -24,8 +40,9 @@ bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
 Color Texture::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  if (pixels_.empty()) return Color::Clear();
-  const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const std::vector<std::uint8_t>& rgba = pixels();
+  if (rgba.empty()) return Color::Clear();
+  const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -2,6 +2,7 @@
 // An RGBA8 image shared by sprites and materials. Generated-art code or a backend fills the
 // pixels; every change bumps `version` so a backend knows when to upload it again.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,15 @@ class Texture {
  public:
   // A fully transparent image.
   Texture(std::string name, int width, int height);
+  // An image painted the first time its pixels are read, so pictures that are never shown cost
+  // nothing; `paint` returns width x height x 4 bytes.
+  Texture(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> paint);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
   // Four bytes a pixel (r, g, b, a), rows from the bottom up.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const;
   std::uint64_t version() const { return version_; }
 
   // Replaces every pixel; a buffer of the wrong size is refused with an error.
@@ -31,7 +35,8 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::function<std::vector<std::uint8_t>()> paint_;
   std::uint64_t version_ = 0;
 };
 
