@@ -191,7 +191,8 @@ void SceneDrawer::Draw(const engine::Camera& camera, const FrameUniforms& frame)
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.shader < b.shader; });
+  // Near to far, so the depth test spares the shading of what is hidden.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   for (const Item& item : opaque_) DrawMesh(item, frame);
 
   // Back to front within a sorting order; scene order keeps equal distances stable.

@@ -198,6 +198,8 @@ void SdlDisplay::Present() {
   WaitForFrameRate();
 }
 
+void SdlDisplay::Finish() const { glFinish(); }
+
 bool SdlDisplay::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
   return renderer_->ReadFrame(rgba, width, height);
 }

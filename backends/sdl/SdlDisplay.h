@@ -43,6 +43,8 @@ class SdlDisplay : public engine::Display {
   bool SaveScreenshot(const std::string& path) override;
   bool paused() const override { return paused_; }
 
+  // Waits until the GPU has drawn everything asked of it (benchmarks time whole frames).
+  void Finish() const;
   // The last presented frame, RGBA rows from the top down.
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
   int pixelWidth() const { return pixelWidth_; }

@@ -32,14 +32,32 @@ std::unique_ptr<SdlMixer> SdlMixer::Open(std::string& error) {
 SdlMixer::~SdlMixer() {
   Mix_HaltChannel(-1);
   for (auto& [clip, converted] : clips_) Mix_FreeChunk(converted.chunk);
+  for (Converted& converted : retired_) Mix_FreeChunk(converted.chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlMixer::Playing(const Mix_Chunk* chunk) {
+  for (int channel = 0; channel < kChannels; ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+  return false;
+}
+
+void SdlMixer::FreeFinishedRetired() {
+  std::erase_if(retired_, [](Converted& c) {
+    if (Playing(c.chunk)) return false;
+    Mix_FreeChunk(c.chunk);
+    return true;
+  });
+}
+
 Mix_Chunk* SdlMixer::ChunkOf(const engine::AudioClip& clip) {
+  FreeFinishedRetired();
   Converted& c = clips_[&clip];
   if (c.chunk && c.samples == clip.samples().data() && c.count == clip.samples().size()) return c.chunk;
-  if (c.chunk) Mix_FreeChunk(c.chunk);
+  // A new clip at the address of one that is gone; its sound may still be playing.
+  if (c.chunk) retired_.push_back(std::move(c));
+  c = Converted{};
   c.samples = clip.samples().data();
   c.count = clip.samples().size();
   // Mono floats at the clip's rate to interleaved 16-bit stereo at the device's rate.

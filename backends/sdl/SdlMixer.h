@@ -56,9 +56,13 @@ class SdlMixer : public engine::Mixer {
   // Still playing what we started on it (channels are reused once a sound ends).
   static bool Sounding(const Voice& voice);
   static void SetVolume(const Voice& voice, const engine::AudioSource& source);
+  static bool Playing(const Mix_Chunk* chunk);
+  void FreeFinishedRetired();
 
   int rate_ = 44100;
   std::unordered_map<const engine::AudioClip*, Converted> clips_;
+  // Sounds of clips that are gone, kept until their last channel has finished with them.
+  std::vector<Converted> retired_;
   std::unordered_map<const engine::AudioSource*, SourceVoices> sources_;
 };
 

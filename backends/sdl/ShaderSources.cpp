@@ -19,11 +19,12 @@ namespace {
   "uniform vec3 u_CameraPos;\n"                                                      \
   "uniform vec3 u_LightDir;\n"                                                       \
   "uniform float u_Time;\n"                                                          \
+  "vec3 ViewDir() { return normalize(u_CameraPos - vWorldPos); }\n"                  \
+  /* The side facing the viewer: flat quads are seen from both sides. */              \
   "vec3 FacingNormal() {\n"                                                          \
   "  vec3 n = normalize(vNormal);\n"                                                 \
-  "  return gl_FrontFacing ? n : -n;\n"                                              \
+  "  return dot(n, ViewDir()) < 0.0 ? -n : n;\n"                                     \
   "}\n"                                                                              \
-  "vec3 ViewDir() { return normalize(u_CameraPos - vWorldPos); }\n"                  \
   "float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }\n" \
   "float Noise(vec2 p) {\n"                                                          \
   "  vec2 i = floor(p), f = fract(p);\n"                                             \
@@ -105,9 +106,11 @@ void main() {
   vec3 shade = albedo.rgb * vec3(0.60, 0.58, 0.76);
   vec3 color = mix(shade, albedo.rgb, lit) + albedo.rgb * 0.10 * max(ndl, 0.0);
   vec3 h = normalize(u_LightDir + v);
-  color += smoothstep(0.93, 0.975, dot(n, h)) * 0.5 * _Glossiness;
-  float rim = smoothstep(0.6, 1.0, 1.0 - max(dot(n, v), 0.0));
-  color += rim * _RimColor.rgb * _RimColor.a;
+  color += smoothstep(0.965, 0.99, dot(n, h)) * 0.45 * _Glossiness;
+  float facing = max(dot(n, v), 0.0);
+  color += smoothstep(0.4, 0.8, 1.0 - facing) * _RimColor.rgb * _RimColor.a;
+  // A darker edge where the ball turns away, the drawn outline of the flat pieces.
+  color = mix(color, color * 0.42, 1.0 - smoothstep(0.1, 0.32, facing));
   fragColor = vec4(color, albedo.a);
 }
 )";

@@ -6,10 +6,12 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/art/PieceArt.h"
 #include "game/field/CollisionForwarder.h"
 #include "game/field/Fruit.h"
-#include "game/scenes/PieceArt.h"
 
 namespace game {
 
@@ -27,8 +29,23 @@ engine::GameObject* AddSpriteChild(engine::GameObject& parent, const std::string
   return child;
 }
 
-void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameContent& content, engine::Color color,
-             float radius, float side, const std::string& name) {
+// A ball of `diameter` on its own child, so the collider on `parent` keeps its size.
+void AddBall(engine::GameObject& parent, float diameter, std::shared_ptr<engine::Material> material,
+             engine::Vec3 offset = engine::Vec3(0.0f)) {
+  engine::GameObject* model = parent.CreateChild("Model");
+  model->layer = parent.layer;
+  model->transform().localPosition = offset;
+  model->transform().localScale = engine::Vec3(diameter);
+  auto* renderer = model->AddComponent<engine::MeshRenderer>();
+  // Rounder balls for the big pieces; small ones and limbs do with fewer triangles.
+  static const std::shared_ptr<engine::Mesh> fine = engine::Mesh::Sphere(32, 20);
+  static const std::shared_ptr<engine::Mesh> coarse = engine::Mesh::Sphere(20, 12);
+  renderer->mesh = diameter > 1.2f ? fine : coarse;
+  renderer->SetSharedMaterial(std::move(material));
+}
+
+void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameContent& content, const PieceSetContent& set,
+             FruitType size, float radius, float side, const std::string& name) {
   const RagdollContent& rag = content.ragdoll;
   float angle = glm::radians(rag.limbAngle) * side;
   engine::Vec2 direction(std::sin(angle), std::cos(angle));
@@ -49,9 +66,8 @@ void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameCo
   // The pivot sits where the limb meets the body.
   hinge->anchor = engine::Vec3(-direction * limbRadius * 0.5f, 0.0f);
   limb->AddComponent<CollisionForwarder>();
-  auto* renderer = limb->AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = DiscSprite(name, engine::Lerp(color, engine::Color::Black(), 0.2f), 2 * limbRadius);
-  renderer->sortingOrder = kBodyOrder - 1;
+  // The limb's body sits inside the piece; its ball is drawn further out, where it shows as an ear.
+  AddBall(*limb, 2 * limbRadius, art::LimbMaterial(set, size), engine::Vec3(direction * (0.3f * radius), 0.0f));
 }
 }  // namespace
 
@@ -60,7 +76,6 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   const PieceBodyContent& b = content.body;
   float radius = b.Radius(size);
   float diameter = 2 * radius;
-  engine::Color color = set.palette[static_cast<size_t>(size)];
   std::string name = set.name + "_" + ToString(size);
 
   auto root = engine::MakeTemplate(name);
@@ -74,26 +89,29 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   collider->friction = b.friction;
   collider->bounciness = b.restitution;
   auto* renderer = root->AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = PieceBodySprite(name, color, set.is3D, set.eyes, diameter);
+  renderer->sprite = art::PieceSprite(set, size, diameter);
   renderer->sortingOrder = kBodyOrder;
+  // 3D pieces are balls; their picture stays for the next-piece display.
+  if (set.is3D) {
+    renderer->SetEnabled(false);
+    AddBall(*root, diameter, art::PieceMaterial(set, size));
+  }
 
   engine::GameObject* bounds = root->CreateChild("bounds");
   bounds->transform().localScale = engine::Vec3(diameter, diameter, 1.0f);
 
-  engine::Vec3 eyes(0.0f, kEyeHeight * radius, 0.0f);
   if (set.is3D) {
+    // The eyes sit just in front of the ball, facing the camera.
+    engine::Vec3 eyes(0.0f, 0.0f, -1.02f * radius);
     engine::GameObject* open = root->CreateChild("Eye");
     open->layer = root->layer;
-    AddSpriteChild(*open, "Eye_Open", EyesSprite(name + "_open", color, set.eyes, EyeLook::Open, false, diameter), eyes,
-                   kBodyOrder + 1);
-    AddSpriteChild(*open, "Eye_Blink", EyesSprite(name + "_blink", color, set.eyes, EyeLook::Blink, false, diameter),
-                   eyes, kBodyOrder + 1);
-    AddSpriteChild(*root, "Eye_Close", EyesSprite(name + "_close", color, set.eyes, EyeLook::Dizzy, false, diameter),
-                   eyes, kBodyOrder + 1);
-    AddLimb(*root, body, content, color, radius, -1, "LimbL");
-    AddLimb(*root, body, content, color, radius, 1, "LimbR");
+    AddSpriteChild(*open, "Eye_Open", art::EyesSprite(set, size, art::Eyes::Open, false, diameter), eyes, kBodyOrder + 1);
+    AddSpriteChild(*open, "Eye_Blink", art::EyesSprite(set, size, art::Eyes::Blink, false, diameter), eyes, kBodyOrder + 1);
+    AddSpriteChild(*root, "Eye_Close", art::EyesSprite(set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
+    AddLimb(*root, body, content, set, size, radius, -1, "LimbL");
+    AddLimb(*root, body, content, set, size, radius, 1, "LimbR");
   } else {
-    AddSpriteChild(*root, "ochi", EyesSprite(name + "_ochi", color, set.eyes, EyeLook::Dizzy, true, diameter), eyes,
+    AddSpriteChild(*root, "ochi", art::EyesSprite(set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
                    kBodyOrder + 1);
   }
 

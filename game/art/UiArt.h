@@ -1,0 +1,19 @@
+#pragma once
+// Pictures of the interface, painted when first shown: the icons, rounded panels and buttons.
+// Panels and buttons are painted for the size they are shown at, so their corners stay round.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace game::art {
+
+enum class Icon { Coin, Puzzle, Shake, Revive, Hammer, Available, NotAvailable };
+
+std::shared_ptr<engine::Sprite> IconSprite(Icon icon);
+// A panel of `size` canvas units: the fill, a darker rim and a soft light along the top.
+std::shared_ptr<engine::Sprite> PanelSprite(engine::Vec2 size, engine::Color color, float cornerRadius = 36);
+// A button: a panel standing on a darker lip, so it reads as pressable.
+std::shared_ptr<engine::Sprite> ButtonSprite(engine::Vec2 size, engine::Color color);
+
+}  // namespace game::art
