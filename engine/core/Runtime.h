@@ -3,8 +3,8 @@
 // persistent store and the platform services. One exists while the game runs; components reach
 // it through Runtime::Current(). Frame order:
 //   input -> platform service notifications -> fixed steps (FixedUpdate, physics step, contact
-//   delivery) -> Update -> timed sequences -> tweens -> LateUpdate -> draw -> end-of-frame waits
-//   -> deferred destroys -> pending scene loads -> store flush
+//   delivery) -> interpolated body poses -> Update -> timed sequences -> tweens -> LateUpdate ->
+//   draw -> end-of-frame waits -> deferred destroys -> pending scene loads -> store flush
 #include <functional>
 #include <memory>
 #include <vector>
