@@ -4,13 +4,18 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
+#include "game/sound/AudioManager.h"
 #include "game/tasks/AchievementManager.h"
 
 namespace game {
 
 void ModesManager::Awake() { engine::ClaimInstance(Instance, this); }
 
-void ModesManager::Start() { LoadData(); }
+void ModesManager::Start() {
+  LoadData();
+  ModesData* mode = CurrentMode();
+  if (mode && !mode->brainRotSounds.empty() && AudioManager::Instance) AudioManager::Instance->SetBRSounds(mode->brainRotSounds);
+}
 
 void ModesManager::OnDestroy() { engine::ReleaseInstance(Instance, this); }
 

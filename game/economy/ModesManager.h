@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 
 namespace engine {
+class AudioClip;
 class Image;
 class Sprite;
 }  // namespace engine
@@ -28,6 +29,8 @@ class ModesManager : public engine::Behaviour<ModesManager> {
     bool is3d = false;
     bool isCustom = false;
     bool jp = false;
+    // Per-size clips handed to the sound effects; empty for a mode without them.
+    std::vector<std::shared_ptr<const engine::AudioClip>> brainRotSounds;
   };
 
   static inline ModesManager* Instance = nullptr;

@@ -1,12 +1,10 @@
 #include "game/scenes/GameScene.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -124,17 +122,11 @@ std::shared_ptr<const engine::AnimatorController> MakeHandController() {
   return c;
 }
 
-// A short rising chime.
-std::shared_ptr<const engine::AudioClip> MakeCoinClip() {
-  constexpr int kRate = 22050;
-  constexpr float kLength = 0.18f;
-  std::vector<float> samples(static_cast<size_t>(kRate * kLength));
-  for (size_t i = 0; i < samples.size(); ++i) {
-    float t = static_cast<float>(i) / kRate;
-    float pitch = 1320.0f + 900.0f * t / kLength;
-    samples[i] = 0.35f * std::sin(6.2831853f * pitch * t) * std::exp(-14.0f * t);
-  }
-  return std::make_shared<engine::AudioClip>("coin", std::move(samples), kRate);
+// The modes that say their sizes get the voice line of their piece set.
+std::vector<std::string> VoicedSets(const GameContent& content) {
+  std::vector<std::string> sets;
+  for (size_t i = AudioManager::kFirstVoicedMode; i < content.modes.size(); ++i) sets.push_back(content.modes[i].set);
+  return sets;
 }
 
 GameObject* Block(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 centre, Vec2 size,
@@ -252,7 +244,7 @@ GameAssets::GameAssets(GameContent loaded)
       puzzleIcon(MakeRewardIcon("PuzzleIcon", PuzzleIconSprite())),
       handController(MakeHandController()),
       hookController(MakeHookController()),
-      coinClip(MakeCoinClip()) {}
+      sounds(MakeEffectClips(VoicedSets(content))) {}
 
 void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   const SceneContent& s = assets.content.scene;
@@ -300,6 +292,8 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   auto* modes = scene.CreateObject("ModesManager")->AddComponent<ModesManager>();
   for (const ModeContent& m : assets.content.modes) {
     ModesManager::ModesData data;
+    if (auto voice = assets.sounds.voices.find(m.set); voice != assets.sounds.voices.end())
+      data.brainRotSounds = voice->second;
     data.modeName = m.modeName;
     data.is3d = m.is3d;
     data.isCustom = m.isCustom;
@@ -311,7 +305,10 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   source->playOnAwake = false;
   auto* sounds = audio->AddComponent<AudioManager>();
   sounds->mergeSource = source;
-  sounds->coinSound = assets.coinClip;
+  sounds->mergeClips = assets.sounds.merges;
+  sounds->dropSound = assets.sounds.drop;
+  sounds->coinSound = assets.sounds.coin;
+  sounds->coinsSound = assets.sounds.coins;
   scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
 
   Block(scene, nullptr, "Background", Vec2(0, -0.6f), Vec2(14, 14), kBackground, -10);

@@ -8,10 +8,10 @@
 #include "engine/core/Scene.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/PieceTemplates.h"
+#include "game/sound/EffectClips.h"
 
 namespace engine {
 class AnimatorController;
-class AudioClip;
 }  // namespace engine
 
 namespace game {
@@ -31,7 +31,7 @@ struct GameAssets {
   std::unique_ptr<engine::GameObject> puzzleIcon;
   std::shared_ptr<const engine::AnimatorController> handController;
   std::shared_ptr<const engine::AnimatorController> hookController;
-  std::shared_ptr<const engine::AudioClip> coinClip;
+  EffectClips sounds;
 };
 
 void BuildGameScene(engine::Scene& scene, const GameAssets& assets);

@@ -1,18 +1,117 @@
 #include "game/sound/AudioManager.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/economy/ModesManager.h"
+#include "game/field/FruitManager.h"
+#include "game/field/MergeManager.h"
 
 namespace game {
 
-void AudioManager::Awake() { engine::ClaimInstance(Instance, this); }
+namespace {
 
-void AudioManager::OnDestroy() { engine::ReleaseInstance(Instance, this); }
+constexpr int kLongClipMode = 25;
+constexpr double kMergeSoundCooldown = 0.1;
+
+}  // namespace
+
+void AudioManager::Awake() {
+  if (!engine::ClaimInstance(Instance, this)) return;
+  subscriptions_.push_back(
+      MergeManager::onMergeProcessed.Subscribe([this](FruitType t, engine::Vec2 p) { MergeProcessedCallback(t, p); }));
+  subscriptions_.push_back(FruitManager::onDrop.Subscribe([this] { PlayDropSound(); }));
+  subscriptions_.push_back(ModesManager::onModeChange.Subscribe([this] { ModeChangeCallback(); }));
+}
+
+void AudioManager::Start() {
+  hapticOn = engine::Prefs().GetInt("HapticOn", 1) == 1;
+  ReadMode();
+  delayDuration = normalDelayDuration;
+  origExtendedDelay = extendedDelayDuration;
+}
+
+void AudioManager::OnDestroy() {
+  subscriptions_.clear();
+  engine::ReleaseInstance(Instance, this);
+}
 
 void AudioManager::VisitReferences(engine::ReferenceMap& map) { map(mergeSource); }
 
-void AudioManager::PlayCoinSound() {
-  if (mergeSource && coinSound) mergeSource->PlayOneShot(coinSound);
+void AudioManager::ReadMode() {
+  currentModeIndex = engine::Prefs().GetInt("Modes", 0);
+  delayMultiply = currentModeIndex == kLongClipMode ? 2.5f : 2.1f;
 }
+
+void AudioManager::ModeChangeCallback() { ReadMode(); }
+
+void AudioManager::SetBRSounds(std::vector<AudioClipPtr> clips) {
+  brainRotSounds = std::move(clips);
+  brainRotSoundLengths.clear();
+  for (const AudioClipPtr& clip : brainRotSounds) brainRotSoundLengths.push_back(clip ? clip->length() : 0.0f);
+}
+
+void AudioManager::PlayOnce(const AudioClipPtr& clip) {
+  if (mergeSource) mergeSource->PlayOneShot(clip);
+}
+
+void AudioManager::PlayMergeSound() {
+  if (playSound) return;
+  playSound = true;
+  // An empty list has nothing to choose from; the cooldown still holds.
+  if (!mergeClips.empty())
+    PlayOnce(mergeClips[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(mergeClips.size())))]);
+  StartRoutine(MergeSoundCooldown());
+}
+
+engine::Routine AudioManager::MergeSoundCooldown() {
+  co_await engine::Wait(kMergeSoundCooldown);
+  playSound = false;
+}
+
+void AudioManager::MergeProcessedCallback(FruitType fruitType, engine::Vec2) {
+  PlayMergeSound();
+  if (currentModeIndex < kFirstVoicedMode) return;
+  // A pending clip for an equal or bigger piece already covers this merge; a pair that ended
+  // the line (reported as Unu) always starts over.
+  if (delayCoroutine && fruitType <= currentHighestFruit && fruitType != FruitType::Unu) return;
+  currentHighestFruit = fruitType;
+  StopRoutine(delayCoroutine);
+  delayCoroutine = StartRoutine(SizeClipAfterDelay(fruitType));
+}
+
+engine::Routine AudioManager::SizeClipAfterDelay(FruitType type) {
+  co_await engine::Wait(delayDuration);
+  auto index = static_cast<size_t>(type);
+  bool hasClip = index < brainRotSounds.size() && brainRotSounds[index];
+  if (hasClip) PlayOnce(brainRotSounds[index]);
+  delayCoroutine.Reset();
+  currentHighestFruit = FruitType::Unu;
+
+  // After a long clip the next one waits most of its length, so the names do not overlap.
+  float extended = origExtendedDelay;
+  if (hasClip && index < brainRotSoundLengths.size()) {
+    float clipWait = 0.8f * brainRotSoundLengths[index];
+    if (clipWait >= origExtendedDelay * delayMultiply) extended = clipWait;
+  }
+  extendedDelayDuration = extended;
+  delayDuration = extended;
+  StopRoutine(resetDelayCoroutine);
+  resetDelayCoroutine = StartRoutine(ReturnToNormalDelay());
+}
+
+engine::Routine AudioManager::ReturnToNormalDelay() {
+  co_await engine::Wait(extendedDelayDuration);
+  resetDelayCoroutine.Reset();
+  delayDuration = normalDelayDuration;
+}
+
+void AudioManager::PlayDropSound() { PlayOnce(dropSound); }
+
+void AudioManager::PlayCoinSound() { PlayOnce(coinSound); }
+
+void AudioManager::PlayCoinsSound() { PlayOnce(coinsSound); }
 
 }  // namespace game
