@@ -1,8 +1,11 @@
 #pragma once
 // The match state of the game scene and the hub of its static events. Every match runs in a
 // fresh scene, so the state only ever moves forward: Menu -> Game -> Gameover <-> Revive.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "game/core/GameTypes.h"
 
 namespace game {
@@ -41,6 +44,22 @@ class GameManager : public engine::Behaviour<GameManager> {
   // A revive granted from outside the request flow (the web portal's rewarded break).
   void SetReviveStateOn();
 
+  // Revive and booster requests: each is paid from the wallet's stock, or by a rewarded ad when
+  // the stock is empty.
+  void SetReviveState();
+  void NoRevive() { reviveOn = false; }
+  void SetShake();
+  void SetRewardedShake();
+  // The shake effect has finished.
+  void SetShakeOff();
+  void NoShake();
+  void SetHummer();
+  // A piece in play exists to be hammered.
+  bool CheckForMergeableFruits() const;
+  void SetRewardedHummer();
+  // The hammer has struck, or its request was cancelled.
+  void NoHummer();
+
   GameState GetGameState() const { return gameState; }
   bool IsGameState() const { return gameState == GameState::Game; }
   bool IsReviveState() const { return gameState == GameState::Revive; }
@@ -53,6 +72,16 @@ class GameManager : public engine::Behaviour<GameManager> {
   // Pairs up the equal pieces in play and hands each pair to the merge resolution.
   void ReviveLogic();
   void BackFromRevive();
+
+  // Outcomes of a rewarded ad; they act only on this manager's own pending requests.
+  void RewardedAdCallback();
+  void RewardedNotAvailable();
+  void RewardedAvailable();
+  void RewardNotReceived();
+  void RewardAdClosed();
+  engine::Routine CloseWait();
+
+  std::vector<engine::Subscription> adSubscriptions_;
 };
 
 }  // namespace game

@@ -35,6 +35,13 @@ ActionRegistry BuildActions() {
   r.Bind("GameManager.SetGameState", GameManager::instance, static_cast<void (GameManager::*)()>(&GameManager::SetGameState));
   r.Bind("GameManager.SetGameoverState", GameManager::instance, &GameManager::SetGameoverState);
   r.Bind("GameManager.SetReviveStateOn", GameManager::instance, &GameManager::SetReviveStateOn);
+  r.Bind("GameManager.SetReviveState", GameManager::instance, &GameManager::SetReviveState);
+  r.Bind("GameManager.NoRevive", GameManager::instance, &GameManager::NoRevive);
+  r.Bind("GameManager.SetShake", GameManager::instance, &GameManager::SetShake);
+  r.Bind("GameManager.SetShakeOff", GameManager::instance, &GameManager::SetShakeOff);
+  r.Bind("GameManager.NoShake", GameManager::instance, &GameManager::NoShake);
+  r.Bind("GameManager.SetHummer", GameManager::instance, &GameManager::SetHummer);
+  r.Bind("GameManager.NoHummer", GameManager::instance, &GameManager::NoHummer);
   r.Bind("FruitManager.BlockInputEnter", FruitManager::Instance, &FruitManager::BlockInputEnter);
   r.Bind("FruitManager.BlockInputExit", FruitManager::Instance, &FruitManager::BlockInputExit);
   r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);

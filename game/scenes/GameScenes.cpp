@@ -4,6 +4,7 @@
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
+#include "game/scenes/MatchScene.h"
 #include "game/scenes/MenuMusic.h"
 #include "game/scenes/ShellContent.h"
 
@@ -32,6 +33,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
   scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell](engine::Scene& scene) {
     BuildGameScene(scene, *assets);
     BuildGamePanels(scene, *assets, *shell);
+    BuildMatchManagers(scene, *assets);
   });
 }
 

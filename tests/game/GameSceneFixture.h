@@ -38,7 +38,10 @@ class GameSceneTest : public ::testing::Test {
     return assets;
   }
 
-  GameSceneTest() {
+  using SceneBuilder = std::function<void(engine::Scene&)>;
+
+  // `build` makes the game scene: the field's part of it unless a suite needs more.
+  explicit GameSceneTest(SceneBuilder build = [](engine::Scene& s) { BuildGameScene(s, Assets()); }) {
     engine::Log::SetConsoleEnabled(false);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "mergedrop_" + std::string(info->test_suite_name()) + "_" + info->name() + ".db";
@@ -46,7 +49,7 @@ class GameSceneTest : public ::testing::Test {
     prefsPath_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove(prefsPath_);
     runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
-    runtime.scenes().Register(kGameSceneIndex, kGameSceneName, [](engine::Scene& s) { BuildGameScene(s, Assets()); });
+    runtime.scenes().Register(kGameSceneIndex, kGameSceneName, std::move(build));
     merges_ = MergeManager::onMergeProcessed.Subscribe([this](FruitType t, engine::Vec2 p) {
       merges.push_back({t, p, engine::Time::frameCount()});
     });

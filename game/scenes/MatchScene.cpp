@@ -1,0 +1,133 @@
+#include "game/scenes/MatchScene.h"
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CollectablesManager.h"
+#include "game/economy/ScoreManager.h"
+#include "game/match/GameoverManager.h"
+#include "game/scenes/PieceArt.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/services/AdsManagerMax.h"
+#include "game/shell/DontDistroy.h"
+#include "game/sound/AudioOnOff.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+using engine::Vec2;
+using ui::At;
+
+namespace {
+
+constexpr Color kInk = Color::Hex(0x5a3b22);
+constexpr Color kWhite = Color::White();
+constexpr Color kCount = Color::Hex(0xe04848);
+constexpr Color kOutOfStock = Color::Hex(0xb8ad9c);
+
+// `path` is a chain of names, each found below the previous one.
+GameObject* Find(engine::Scene& scene, std::initializer_list<const char*> path) {
+  GameObject* at = &scene.root();
+  for (const char* name : path) {
+    at = at->FindDescendant(name);
+    if (!at) return nullptr;
+  }
+  return at;
+}
+
+engine::Text* LabelAt(engine::Scene& scene, std::initializer_list<const char*> path) {
+  GameObject* o = Find(scene, path);
+  return o ? o->GetComponent<engine::Text>() : nullptr;
+}
+
+struct BoosterButton {
+  engine::Image* image;
+  engine::Text* count;
+};
+
+// A round button with its caption and, at its corner, the stock (hidden by the wallet when empty).
+BoosterButton AddBoosterButton(engine::Scene& scene, GameObject* parent, const std::string& name, const ui::Place& place,
+                               const std::string& caption, const std::string& action) {
+  engine::Button* button = ui::ActionButton(scene, parent, name, place, nullptr, kWhite, action);
+  ui::BlocksDropper(button->gameObject());
+  ui::Label(scene, button->gameObject(), "Caption", ui::Fill(), caption, 34, kWhite);
+  engine::Text* count = ui::Label(scene, button->gameObject(), "Count", At(Vec2(1), Vec2(-10, -10), Vec2(70)), "0", 44, kCount);
+  return {button->gameObject()->GetComponent<engine::Image>(), count};
+}
+
+void BuildScore(engine::Scene& scene) {
+  auto* score = scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+  score->gameScoreText = LabelAt(scene, {"GamePanel", "Score"});
+  score->gameScoreTextGameOver = LabelAt(scene, {"FailedPanel", "Score"});
+  score->gameScoreTextGameOverFinish = LabelAt(scene, {"GameOverPanel", "Score"});
+  score->menuBestScoreText = LabelAt(scene, {"MainMenuPanel", "BestScore"});
+  score->menuBestScoreTextFinish = LabelAt(scene, {"FailedPanel", "BestScore"});
+}
+
+// The wallet the field's scene already holds gets its counters and booster buttons.
+void BuildWallet(engine::Scene& scene) {
+  GameObject* walletObject = Find(scene, {"CollectablesManager"});
+  if (!walletObject) return;
+  auto* wallet = walletObject->GetComponent<CollectablesManager>();
+  if (GameObject* coins = Find(scene, {"CoinCounter"}))
+    wallet->coinsTxt.push_back(ui::Label(scene, coins, "Coins", At(Vec2(1, 0.5f), Vec2(120, 0), Vec2(200, 84)), "0", 56,
+                                         kInk, TextAnchor::MiddleLeft));
+  if (GameObject* puzzles = Find(scene, {"PuzzleCounter"}))
+    wallet->puzzleTxt.push_back(ui::Label(scene, puzzles, "Puzzles", At(Vec2(0, 0.5f), Vec2(-120, 0), Vec2(200, 84)), "0",
+                                          56, kInk, TextAnchor::MiddleRight));
+
+  wallet->shakeAvailable = DiscSprite("ShakeAvailable", Color::Hex(0xf28c28), 1);
+  wallet->shakeNotAvailable = DiscSprite("ShakeNotAvailable", kOutOfStock, 1);
+  wallet->hummerAvailable = DiscSprite("HummerAvailable", Color::Hex(0x4a90d9), 1);
+  wallet->hummerNotAvailable = DiscSprite("HummerNotAvailable", kOutOfStock, 1);
+  wallet->reviveAvailable = DiscSprite("ReviveAvailable", Color::Hex(0x58b368), 1);
+  wallet->reviveNotAvailable = DiscSprite("ReviveNotAvailable", kOutOfStock, 1);
+
+  // The boosters sit below the container during play; the revive waits on the failure card.
+  if (GameObject* hud = Find(scene, {"GamePanel"})) {
+    BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 80), Vec2(140)),
+                                           "Shake", "GameManager.SetShake");
+    BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 80), Vec2(140)),
+                                            "Hammer", "GameManager.SetHummer");
+    wallet->shakeImage = shake.image;
+    wallet->shakesText = shake.count;
+    wallet->hummerImage = hummer.image;
+    wallet->hummersText = hummer.count;
+  }
+  if (GameObject* card = Find(scene, {"FailedPanel", "Card"})) {
+    BoosterButton revive = AddBoosterButton(scene, card, "ReviveButton", At(Vec2(0.5f), Vec2(0, -110), Vec2(180)),
+                                            "Revive", "GameManager.SetReviveState");
+    wallet->reviveImage = revive.image;
+    wallet->revivesText = revive.count;
+  }
+}
+
+}  // namespace
+
+void BuildMatchManagers(engine::Scene& scene, const GameAssets& assets) {
+  const SceneContent& s = assets.content.scene;
+  auto* detection = scene.CreateObject("GameoverManager")->AddComponent<GameoverManager>();
+  detection->deadLineY = s.deadLineY;
+  detection->durationThreshold = s.durationThreshold;
+
+  BuildScore(scene);
+  BuildWallet(scene);
+
+  auto* switches = scene.CreateObject("AudioOnOff")->AddComponent<AudioOnOff>();
+  if (GameObject* effects = Find(scene, {"AudioManager"})) switches->sounds = effects->GetComponent<engine::AudioSource>();
+
+  // Kept across scene loads: the SDK is started once and its ad stays loaded between matches.
+  GameObject* adsObject = scene.CreateObject("AdsManagerMax");
+  auto* ads = adsObject->AddComponent<AdsManagerMax>();
+  ads->sdkKey = assets.content.ads.sdkKey;
+  ads->RewardedAdUnitId = assets.content.ads.rewardedAdUnitId;
+  adsObject->AddComponent<DontDistroy>();
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+// The whole game scene as the app builds it (field, panels and the match's managers), with an
+// advertising SDK the test drives, pieces held still where a test puts them, and the match
+// states announced.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeAdSdk.h"
+#include "GameSceneFixture.h"
+#include "engine/core/GameObject.h"
+#include "game/economy/CollectablesManager.h"
+#include "game/match/GameoverManager.h"
+#include "game/scenes/GamePanels.h"
+#include "game/scenes/MatchScene.h"
+#include "game/scenes/ShellContent.h"
+
+namespace game {
+
+class MatchSceneTest : public GameSceneTest {
+ protected:
+  MatchSceneTest()
+      : GameSceneTest([](engine::Scene& s) {
+          BuildGameScene(s, Assets());
+          BuildGamePanels(s, Assets(), Shell());
+          BuildMatchManagers(s, Assets());
+        }) {
+    auto fake = std::make_unique<FakeAdSdk>();
+    sdk = fake.get();
+    runtime.services().SetAds(std::move(fake));
+    states_ = GameManager::onGameStateChanged.Subscribe([this](GameState s) { states.push_back(s); });
+  }
+  ~MatchSceneTest() override { states_.Reset(); }
+
+  static const ShellContent& Shell() {
+    static const ShellContent shell =
+        LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size()));
+    return shell;
+  }
+
+  // Loads the scene, starts the match and gets the SDK to hold a loaded ad. The ad manager
+  // outlives the scene, and the SDK starts once a run.
+  void StartMatch() {
+    Load();
+    Play();
+    if (!sdk->initialized) sdk->FinishInitialize();
+    sdk->FinishLoad();
+  }
+
+  // A piece in play that stays where it is put: no body, no contacts.
+  Fruit* Hold(FruitType type, engine::Vec2 at) {
+    Fruit* piece = Place(type, at);
+    piece->EnablePhysics(false);
+    // Not brought back to life by a revive either.
+    piece->activated = false;
+    return piece;
+  }
+  // Moves a held piece so that the bottom of its bounds is `height` above the game-over line.
+  void SetBottomAboveLine(Fruit* piece, float height) {
+    engine::Transform& t = *piece->transform();
+    float half = piece->boundsTransform->localScale.y * 0.5f;
+    t.SetPosition(engine::Vec3(t.position().x, detection().deadLineY + height + half, 0));
+  }
+  // Runs frames until the match is lost or `seconds` have passed; the game time it took, or -1.
+  float SecondsUntilLost(float seconds) {
+    double start = engine::Time::time();
+    bool lost = FramesUntil([this] { return game().gameState == GameState::Gameover; }, seconds);
+    return lost ? static_cast<float>(engine::Time::time() - start) : -1.0f;
+  }
+
+  GameManager& game() { return *GameManager::instance; }
+  GameoverManager& detection() {
+    return *engine::FindObject("GameoverManager")->GetComponent<GameoverManager>();
+  }
+  CollectablesManager& wallet() { return *CollectablesManager::Instance; }
+
+  FakeAdSdk* sdk = nullptr;
+  std::vector<GameState> states;
+
+ private:
+  engine::Subscription states_;
+};
+
+}  // namespace game
