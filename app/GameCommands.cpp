@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/services/LocalRewardedAds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,9 @@ namespace {
 // Long enough for a spawn delay and a revive; a dropper that stays locked longer is stuck.
 constexpr double kReadySeconds = 10;
 constexpr int kSlideFrames = 300;
+constexpr int kReadyFrames = static_cast<int>(kReadySeconds * 60);
+// More drops than any container holds.
+constexpr int kMaxDropsUntil = 200;
 
 std::string StateName() {
   return game::GameManager::instance ? game::ToString(game::GameManager::instance->gameState) : "no GameManager";
@@ -52,6 +56,37 @@ void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX) {
   input.PointerUp(input.pointerPosition());
   c.RunFrames(1);
   if (field->canControl) c.Fail(fmt::format("drop {}: the piece was not released (match state {})", worldX, StateName()));
+}
+
+bool DropperReady() { return game::FruitManager::Instance && game::FruitManager::Instance->InputAccepted(); }
+
+// Drops at world x, piece after piece, until the match is in `state`: stacks pieces until the
+// match is lost, for instance.
+void DropUntil(ScenarioContext& c, engine::Runtime& runtime, const std::string& state, float worldX) {
+  bool known = false;
+  for (game::GameState s : {game::GameState::Menu, game::GameState::Game, game::GameState::Gameover,
+                            game::GameState::Settings, game::GameState::Revive})
+    known = known || state == game::ToString(s);
+  if (!known) return c.Fail(fmt::format("drop-until {}: not a match state (Menu, Game, Gameover, Settings, Revive)", state));
+  for (int drops = 0; drops < kMaxDropsUntil; ++drops) {
+    for (int frame = 0; frame < kReadyFrames && StateName() != state && !DropperReady(); ++frame) c.RunFrames(1);
+    if (StateName() == state) return;
+    if (!DropperReady())
+      return c.Fail(fmt::format("drop-until {} {}: the dropper takes no input (match state {})", state, worldX, StateName()));
+    Drop(c, runtime, worldX);
+    // Drop has said why.
+    if (game::FruitManager::Instance->canControl) return;
+  }
+  c.Fail(fmt::format("drop-until {} {}: still {} after {} drops", state, worldX, StateName(), kMaxDropsUntil));
+}
+
+// Scripts the outcome of the local rewarded ad (ready, notready, loadfail, reward, close,
+// displayfail).
+void ScriptAd(ScenarioContext& c, engine::Runtime& runtime, const std::string& outcome) {
+  auto* ads = dynamic_cast<engine::LocalRewardedAds*>(&runtime.services().ads());
+  if (!ads) return c.Fail("ad " + outcome + ": the rewarded ads are not the local ones");
+  if (!ads->Script(outcome))
+    c.Fail("ad " + outcome + ": not one of ready, notready, loadfail, displayfail, reward, close");
 }
 
 // The first button named `name`, shown ones before hidden ones; null when there is none.
@@ -100,6 +135,10 @@ void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) 
                              [&runtime](ScenarioContext& c, auto& a) { Drop(c, runtime, ParseFloat(a[0])); }});
   commands.Register("click", {{A::Word}, "click BUTTON_NAME",
                               [&runtime](ScenarioContext& c, auto& a) { Click(c, runtime, a[0]); }});
+  commands.Register("drop-until", {{A::Word, A::Float}, "drop-until STATE WORLD_X",
+                                   [&runtime](ScenarioContext& c, auto& a) { DropUntil(c, runtime, a[0], ParseFloat(a[1])); }});
+  commands.Register("ad", {{A::Word}, "ad ready|notready|loadfail|displayfail|reward|close",
+                           [&runtime](ScenarioContext& c, auto& a) { ScriptAd(c, runtime, a[0]); }});
   commands.Register("invoke", {{A::Word, A::Rest}, "invoke Class.Method [ARGS]", [](ScenarioContext& c, auto& a) {
                                  std::vector<std::string> args(a.begin() + 1, a.end());
                                  std::string error;

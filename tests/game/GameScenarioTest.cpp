@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameTypes.h"
+#include "game/economy/ScoreManager.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,6 +129,46 @@ TEST_F(GameScenarioTest, WrongContentStopsTheAppWithExitCodeTwoAndSaysWhere) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find((content / "modes.json").string() + ": /modes/0/modeName: expected a string"), std::string::npos)
       << run.output;
+}
+
+TEST_F(GameScenarioTest, AMatchLostByStackingIsRevivedFromStockLostAgainAndRevivedByAnAd) {
+  ASSERT_EQ(App("prefs set reviveKey 1 --type int --prefs " + Prefs()).exitCode, 0);
+  AppRun run = Script((ProjectDir() / "tests/scenarios/revive_from_stock.txt").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  std::vector<json> states = Events("GameManager.onGameStateChanged");
+  std::vector<std::string> names;
+  for (const json& s : states) names.push_back(s["args"][0]);
+  ASSERT_EQ(names, (std::vector<std::string>{"Menu", "Game", "Gameover", "Revive", "Gameover", "Revive"}));
+  // The stored revive merged the equal pieces in the frame it was granted.
+  std::vector<json> pairs = Events("GameManager.OnFruitPairFound");
+  ASSERT_FALSE(pairs.empty());
+  EXPECT_EQ(pairs.front()["frame"], states[3]["frame"]);
+  // The ad closed early granted nothing; the watched one granted the second revive.
+  std::vector<json> closes = Events("AdsManagerMax.onRewardedAdClosed");
+  std::vector<json> rewards = Events("AdsManagerMax.onRewardedAd");
+  ASSERT_EQ(closes.size(), 2u);
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_GT(rewards[0]["frame"], closes[0]["frame"]);
+  EXPECT_EQ(rewards[0]["frame"], states[5]["frame"]);
+
+  // The best score is the score of the second loss: every merge before it, from the table.
+  int score = 0;
+  for (const json& merge : Events("MergeManager.onMergeProcessed")) {
+    if (merge["frame"] > states[4]["frame"]) break;
+    for (int size = 0; size < game::kFruitTypeCount; ++size)
+      if (merge["args"][0] == game::ToString(static_cast<game::FruitType>(size)))
+        score += game::ScoreManager::PointsFor(static_cast<game::FruitType>(size));
+  }
+  AppRun dump = App("prefs dump --prefs " + Prefs());
+  ASSERT_EQ(dump.exitCode, 0) << dump.output;
+  json stored = json::parse(dump.output);
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(stored["bestScoreKey"], score);
+  EXPECT_EQ(stored["newBestScoreKey"], score);
+  EXPECT_EQ(stored["reviveKey"], 0);
+  EXPECT_EQ(stored["shakesKey"], 0);
+  EXPECT_EQ(stored["hummerKey"], 1);
 }
 
 }  // namespace
