@@ -144,6 +144,14 @@ TEST_F(AudioManagerTest, MergeSoundsComeAtMostOnceATenthOfASecondAndUseEveryClip
   EXPECT_GT(mixer.Count("merge2"), 5);
 }
 
+TEST_F(AudioManagerTest, WithoutMergeClipsAMergeStillSaysItsSize) {
+  Load(7);
+  sounds->mergeClips.clear();
+  Merge(3);
+  EXPECT_TRUE(Plays("merge").empty());
+  EXPECT_GT(SecondsUntilSizeClip(), 0);
+}
+
 TEST_F(AudioManagerTest, EverySizeSaysItsOwnClipHalfASecondAfterItsMerge) {
   Load(7);
   for (int size = 0; size < kFruitTypeCount; ++size) {
