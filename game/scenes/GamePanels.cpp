@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/UiArt.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/UIManager.h"
 
@@ -33,7 +34,7 @@ constexpr Color kCover = Color::Hex(0xfdf1d8);
 constexpr Color kGo = Color::Hex(0x58b368);
 constexpr Color kBoost = Color::Hex(0xf28c28);
 constexpr Color kWood = Color::Hex(0xc58b4e);
-constexpr Color kPlain = Color::Hex(0xe9d2ae);
+constexpr Color kPlain = Color::Hex(0x7aa6c2);
 constexpr Color kWhite = Color::White();
 
 // Everything the screens are hung on, and what the panel controller is told about them.
@@ -57,7 +58,8 @@ class PanelBuilder {
     ui::BlocksDropper(shade->gameObject());
   }
   GameObject* Card(GameObject* panel, Vec2 size) {
-    return ui::Picture(scene_, panel, "Card", At(Vec2(0.5f), Vec2(0), size), kCard)->gameObject();
+    return ui::Picture(scene_, panel, "Card", At(Vec2(0.5f), Vec2(0), size), kWhite, art::PanelSprite(size, kCard), true)
+        ->gameObject();
   }
   engine::Text* Text(GameObject* parent, const std::string& name, const ui::Place& place, const std::string& text,
                      int size, Color color) {
@@ -67,9 +69,11 @@ class PanelBuilder {
   engine::Button* Button(GameObject* parent, const std::string& name, const ui::Place& place, Color color,
                          const std::string& caption, int fontSize, const std::string& action,
                          std::vector<std::string> args = {}) {
-    engine::Button* button = ui::ActionButton(scene_, parent, name, place, nullptr, color, action, std::move(args));
+    engine::Button* button =
+        ui::ActionButton(scene_, parent, name, place, art::ButtonSprite(place.size, color), kWhite, action, std::move(args));
     ui::BlocksDropper(button->gameObject());
-    Text(button->gameObject(), "Caption", Fill(), caption, fontSize, kWhite);
+    // The caption sits on the face, above the button's lip.
+    Text(button->gameObject(), "Caption", {Vec2(0, 0.09f), Vec2(1), Vec2(0), Vec2(0)}, caption, fontSize, kWhite);
     return button;
   }
   // A panel that only shows its title and leads back to the main menu.
