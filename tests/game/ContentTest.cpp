@@ -1,5 +1,6 @@
 // The shipped content, and how a wrong content file is reported.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -44,7 +45,10 @@ TEST(ContentTest, PieceSizesGrowSoTheLargestIsFourTimesTheSmallestAndSizeTenHalf
 // A copy of the content with one file changed, read back.
 class ContentErrorTest : public ::testing::Test {
  protected:
-  ContentErrorTest() : dir_(fs::temp_directory_path() / "mergedrop_content_errors") {
+  ContentErrorTest()
+      : dir_(fs::temp_directory_path() /
+             ("mergedrop_content_errors_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "_" + std::to_string(getpid()))) {
     fs::remove_all(dir_);
     fs::copy(ContentDirectory(), dir_, fs::copy_options::recursive);
   }
