@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeAdSdk.h"
+#include "tests/game/FakeAdSdk.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

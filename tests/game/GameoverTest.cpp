@@ -1,7 +1,7 @@
 // Game-over detection in the real scene, with pieces held at chosen heights above the line.
 #include <gtest/gtest.h>
 
-#include "MatchSceneFixture.h"
+#include "tests/game/MatchSceneFixture.h"
 #include "engine/core/Log.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeAdSdk.h"
-#include "GameSceneFixture.h"
+#include "tests/game/FakeAdSdk.h"
+#include "tests/game/GameSceneFixture.h"
 #include "engine/core/GameObject.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/match/GameoverManager.h"

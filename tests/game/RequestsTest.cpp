@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MatchSceneFixture.h"
+#include "tests/game/MatchSceneFixture.h"
 #include "engine/core/Log.h"
 #include "game/services/AdsManagerMax.h"
 
