@@ -49,6 +49,10 @@ ActionRegistry BuildActions() {
   r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
   r.Bind("UIManager.PlayButtonCallback", UIManager::Instance, &UIManager::PlayButtonCallback);
+  r.Bind("UIManager.PlayReviveCallback", UIManager::Instance, &UIManager::PlayReviveCallback);
+  r.Bind("UIManager.ShakeCallback", UIManager::Instance, &UIManager::ShakeCallback);
+  r.Bind("UIManager.HummerCallback", UIManager::Instance, &UIManager::HummerCallback);
+  r.Bind("UIManager.ResetConsent", UIManager::Instance, &UIManager::ResetConsent);
   r.Bind("UIManager.NextButtonCallback", UIManager::Instance, &UIManager::NextButtonCallback);
   r.Bind("UIManager.BackHome", UIManager::Instance, &UIManager::BackHome);
   r.Bind("UIManager.PrivacyPolicyButton", UIManager::Instance, &UIManager::PrivacyPolicyButton);

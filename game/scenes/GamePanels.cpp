@@ -196,7 +196,9 @@ void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellContent
   BuildGameHud(b);
   BuildFailed(b);
   BuildGameOver(b);
-  b.SimplePanel(UIPanels::Settings, "Settings");
+  GameObject* settings = b.SimplePanel(UIPanels::Settings, "Settings");
+  b.Button(settings, "ConsentButton", At(Vec2(0.5f), Vec2(0, -60), Vec2(560, 130)), kPlain, "Ad privacy choices", 44,
+           "UIManager.ResetConsent");
   b.SimplePanel(UIPanels::Modes, "Modes");
   b.SimplePanel(UIPanels::Store, "Store");
   BuildPause(b);

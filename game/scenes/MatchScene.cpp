@@ -92,9 +92,9 @@ void BuildWallet(engine::Scene& scene) {
   // The boosters sit below the container during play; the revive waits on the failure card.
   if (GameObject* hud = Find(scene, {"GamePanel"})) {
     BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 80), Vec2(140)),
-                                           "Shake", "GameManager.SetShake");
+                                           "Shake", "UIManager.ShakeCallback");
     BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 80), Vec2(140)),
-                                            "Hammer", "GameManager.SetHummer");
+                                            "Hammer", "UIManager.HummerCallback");
     wallet->shakeImage = shake.image;
     wallet->shakesText = shake.count;
     wallet->hummerImage = hummer.image;
@@ -102,7 +102,7 @@ void BuildWallet(engine::Scene& scene) {
   }
   if (GameObject* card = Find(scene, {"FailedPanel", "Card"})) {
     BoosterButton revive = AddBoosterButton(scene, card, "ReviveButton", At(Vec2(0.5f), Vec2(0, -110), Vec2(180)),
-                                            "Revive", "GameManager.SetReviveState");
+                                            "Revive", "UIManager.PlayReviveCallback");
     wallet->reviveImage = revive.image;
     wallet->revivesText = revive.count;
   }

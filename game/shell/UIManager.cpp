@@ -16,6 +16,7 @@
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
+#include "game/services/AdsManagerMax.h"
 
 namespace game {
 
@@ -224,6 +225,18 @@ void UIManager::PlayButtonCallback() {
   if (GameManager::instance) GameManager::instance->SetGameState();
 }
 
+void UIManager::PlayReviveCallback() {
+  if (GameManager::instance) GameManager::instance->SetReviveState();
+}
+
+void UIManager::ShakeCallback() {
+  if (GameManager::instance) GameManager::instance->SetShake();
+}
+
+void UIManager::HummerCallback() {
+  if (GameManager::instance) GameManager::instance->SetHummer();
+}
+
 void UIManager::NextButtonCallback() { ReloadScene(); }
 
 void UIManager::BackHome() {
@@ -236,6 +249,10 @@ void UIManager::ReloadScene() {
   fadeStart->SetActive(true);
   int index = engine::Scenes().activeBuildIndex();
   engine::DOFade(*canvasFade, 1, 0.2f).OnComplete([index] { engine::Scenes().LoadScene(index); });
+}
+
+void UIManager::ResetConsent() {
+  if (AdsManagerMax::Instance) AdsManagerMax::Instance->LoadAndShowCmpFlow();
 }
 
 void UIManager::PrivacyPolicyButton() { engine::Runtime::Current().services().urls().OpenURL(privacyPolicyUrl); }

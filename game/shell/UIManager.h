@@ -62,8 +62,12 @@ class UIManager : public engine::Behaviour<UIManager> {
 
   // Button handlers.
   void PlayButtonCallback();
+  void PlayReviveCallback();
+  void ShakeCallback();
+  void HummerCallback();
   void NextButtonCallback();
   void BackHome();
+  void ResetConsent();
   void PrivacyPolicyButton();
   void PlayTovlets();
   void OpenPanelButton(std::string panelName);
