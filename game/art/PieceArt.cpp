@@ -116,9 +116,12 @@ Colors ColorsOf(const PieceSetContent& set, int size) {
   Color shadow = Darker(Shifted(c.body, -12, 1.15f, 0.84f), 0.14f);
   auto ratio = [](float s, float b) { return b > 0.02f ? std::min(s / b, 1.0f) : 0.7f; };
   c.shadowRatio = {ratio(shadow.r, c.body.r), ratio(shadow.g, c.body.g), ratio(shadow.b, c.body.b), 1};
-  // Patterns stand out from the body whatever its brightness.
-  c.accent = lum > 0.6f ? Darker(Shifted(c.body, 22, 1.35f), 0.3f) : Lighter(Shifted(c.body, -18, 0.75f), 0.5f);
-  c.belly = Lighter(Shifted(c.body, -6, 0.7f), lum > 0.75f ? 0.75f : 0.55f);
+  // Patterns stand out from the body whatever its brightness; bodies with hardly any colour of
+  // their own (whites, greys) get a pastel one that changes with the size.
+  float chroma = std::max({c.body.r, c.body.g, c.body.b}) - std::min({c.body.r, c.body.g, c.body.b});
+  if (chroma < 0.12f) c.accent = engine::Lerp(c.body, Shifted(Color::Hex(0xf78fa7), 47.0f * static_cast<float>(size)), 0.7f);
+  else c.accent = lum > 0.6f ? Darker(Shifted(c.body, 22, 1.35f), 0.3f) : Lighter(Shifted(c.body, -18, 0.75f), 0.5f);
+  c.belly = lum > 0.8f ? engine::Lerp(c.body, c.accent, 0.55f) : Lighter(Shifted(c.body, -6, 0.7f), lum > 0.7f ? 0.7f : 0.55f);
   c.ink = Color::Hex(0x2a1b26);
   c.cheek = Color::Hex(0xff6f91, 0.42f);
   c.mouth = Color::Hex(0x5c1a2e);
@@ -415,6 +418,10 @@ void AddTopper(std::vector<Layer>& back, std::vector<Layer>& front, int size, co
   }
 }
 
+// In 3D sets the hinged limbs are the ears: sizes whose topper is a pair of ears or horns leave
+// it to them.
+bool LimbsTakeTheTopper(int size) { return size == 2 || size == 5 || size == 7 || size == 10; }
+
 // 3D sets show their hinged limbs as ears in pictures.
 void AddLimbEars(std::vector<Layer>& back, const Colors& c) {
   for (float side : {-1.0f, 1.0f}) {
@@ -433,7 +440,7 @@ struct Design {
 Design DesignOf(const PieceSetContent& set, FruitType size, Eyes eyes, bool withEyes) {
   Design d{ColorsOf(set, static_cast<int>(size)), static_cast<int>(size), {}, {}, {}};
   if (set.is3D) AddLimbEars(d.back, d.colors);
-  else AddTopper(d.back, d.front, d.size, d.colors);
+  if (!set.is3D || !LimbsTakeTheTopper(d.size)) AddTopper(d.back, d.front, d.size, d.colors);
   AddCheeks(d.face, d.size, d.colors);
   AddMouth(d.face, d.size, d.colors);
   if (withEyes) AddEyes(d.face, set.eyes, eyes, d.size, d.colors);
@@ -564,6 +571,25 @@ std::shared_ptr<engine::Sprite> EyesSprite(const PieceSetContent& set, FruitType
     return std::make_shared<engine::Sprite>(name, texture, engine::Rect{0, 0, static_cast<float>(side), rows},
                                             static_cast<float>(side) * kBodyFraction / diameter,
                                             Vec2(0.5f, (centre - static_cast<float>(y0)) / rows));
+  });
+}
+
+std::shared_ptr<engine::Sprite> TopperSprite(const PieceSetContent& set, FruitType size, float diameter) {
+  if (!set.is3D || LimbsTakeTheTopper(static_cast<int>(size))) return nullptr;
+  return Cached<engine::Sprite>(Key(set, size, "topper", diameter), [&] {
+    int side = SideFor(diameter);
+    std::string name = set.name + "_" + ToString(size) + "_topper";
+    auto texture = std::make_shared<engine::Texture>(name, side, side, [set, size, side] {
+      Painter p(side, side);
+      Vec2 c(static_cast<float>(side) * 0.5f);
+      float r = static_cast<float>(side) * kBodyFraction * 0.5f;
+      std::vector<Layer> back, front;
+      AddTopper(back, front, static_cast<int>(size), ColorsOf(set, static_cast<int>(size)));
+      PaintLayers(p, back, c, r);
+      PaintLayers(p, front, c, r);
+      return p.Bytes();
+    });
+    return std::make_shared<engine::Sprite>(name, texture, static_cast<float>(side) * kBodyFraction / diameter);
   });
 }
 

@@ -24,6 +24,9 @@ std::shared_ptr<engine::Sprite> EyesSprite(const PieceSetContent& set, FruitType
                                            float diameter);
 // 3D pieces: the ball's surface (pattern, mouth and cheeks on the side facing the camera; the
 // eyes are sprites so they can blink) and the hinged limbs.
+// 3D pieces: what sits on top (sprout, bow, crown...), alone, to stand in front of the ball; null
+// for sizes whose limbs are their ears.
+std::shared_ptr<engine::Sprite> TopperSprite(const PieceSetContent& set, FruitType size, float diameter);
 std::shared_ptr<engine::Material> PieceMaterial(const PieceSetContent& set, FruitType size);
 std::shared_ptr<engine::Material> LimbMaterial(const PieceSetContent& set, FruitType size);
 

@@ -108,6 +108,8 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
     AddSpriteChild(*open, "Eye_Open", art::EyesSprite(set, size, art::Eyes::Open, false, diameter), eyes, kBodyOrder + 1);
     AddSpriteChild(*open, "Eye_Blink", art::EyesSprite(set, size, art::Eyes::Blink, false, diameter), eyes, kBodyOrder + 1);
     AddSpriteChild(*root, "Eye_Close", art::EyesSprite(set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
+    if (auto topper = art::TopperSprite(set, size, diameter))
+      AddSpriteChild(*root, "Topper", std::move(topper), engine::Vec3(0.0f, 0.0f, -0.7f * radius), kBodyOrder + 1);
     AddLimb(*root, body, content, set, size, radius, -1, "LimbL");
     AddLimb(*root, body, content, set, size, radius, 1, "LimbR");
   } else {

@@ -1,0 +1,33 @@
+#pragma once
+// The game's sounds, synthesised at start instead of loaded: the drop, merge pops, coins, a
+// voice line per size of a piece set (a sung syllable that gets lower and longer as the pieces
+// grow), and a background music loop that repeats without a seam. The same seed of content
+// always gives the same samples.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class AudioClip;
+}
+
+namespace game::synth {
+
+using Clip = std::shared_ptr<const engine::AudioClip>;
+
+inline constexpr int kSampleRate = 22050;
+
+Clip Drop();
+// A few pops of different pitch; the sound effects pick one at random per merge.
+std::vector<Clip> Merges();
+Clip Coin();
+// A shower of coins (the coin reward).
+Clip Coins();
+// One clip per size, smallest first, named "<set>_<size>"; each set has its own voice.
+std::vector<Clip> Voices(const std::string& set);
+// About 17 seconds of a light tune; play it looping.
+Clip MusicLoop();
+
+}  // namespace game::synth
