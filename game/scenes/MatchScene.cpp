@@ -56,7 +56,7 @@ BoosterButton AddBoosterButton(engine::Scene& scene, GameObject* parent, const s
                                const std::string& caption, const std::string& action) {
   engine::Button* button = ui::ActionButton(scene, parent, name, place, nullptr, kWhite, action);
   ui::BlocksDropper(button->gameObject());
-  ui::Label(scene, button->gameObject(), "Caption", ui::Fill(), caption, 34, kWhite);
+  ui::Label(scene, button->gameObject(), "Caption", ui::Fill(), caption, 28, kWhite);
   engine::Text* count = ui::Label(scene, button->gameObject(), "Count", At(Vec2(1), Vec2(-10, -10), Vec2(70)), "0", 44, kCount);
   return {button->gameObject()->GetComponent<engine::Image>(), count};
 }
