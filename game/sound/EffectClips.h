@@ -1,12 +1,10 @@
 #pragma once
 // The game scene's sound effects, generated once at start: merge pops, the drop, the coins, and
-// one voice line per piece set that says each size, longer and lower as the pieces grow.
+// the voice line of every piece set that a mode says its sizes with.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "game/core/GameTypes.h"
 
 namespace engine {
 class AudioClip;
@@ -23,10 +21,7 @@ struct EffectClips {
   std::map<std::string, std::vector<std::shared_ptr<const engine::AudioClip>>> voices;
 };
 
-// Voice lines are made only for the sets named.
+// Voice lines are made only for the sets named, once each.
 EffectClips MakeEffectClips(const std::vector<std::string>& voicedSets);
-
-// "<set>_<size>", e.g. "gems_Zece".
-std::string VoiceClipName(const std::string& set, FruitType type);
 
 }  // namespace game

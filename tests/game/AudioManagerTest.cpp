@@ -310,7 +310,7 @@ TEST_F(GameSoundsTest, ADropAndAMergeInModeSevenSoundWithTheModesVoiceLine) {
   float r = RadiusOf(FruitType::Doi);
   Place(FruitType::Doi, {-1.5f, FloorY() + r});
   Place(FruitType::Doi, {-1.5f + 0.1f, FloorY() + 3 * r + 0.05f});
-  ASSERT_TRUE(FramesUntil([&] { return mixer.Count(VoiceClipName(set, FruitType::Trei)) == 1; }, 3));
+  ASSERT_TRUE(FramesUntil([&] { return mixer.Count(set + "_Trei") == 1; }, 3));
   int mergeSounds = mixer.Count("merge1") + mixer.Count("merge2") + mixer.Count("merge3");
   EXPECT_EQ(mergeSounds, 1);
 }
