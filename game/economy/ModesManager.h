@@ -35,6 +35,8 @@ class ModesManager : public engine::Behaviour<ModesManager> {
 
   static inline ModesManager* Instance = nullptr;
   static inline engine::Event<> onModeChange{"ModesManager.onModeChange"};
+  // A mode's presentation is applied: true for the 3D one.
+  static inline engine::Event<bool> on3dOn{"ModesManager.on3dOn"};
 
   std::vector<ModesData> modesData;
   engine::Image* progressionImage = nullptr;

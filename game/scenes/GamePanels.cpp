@@ -11,7 +11,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/art/UiArt.h"
+#include "game/boosters/BoosterHummer.h"
+#include "game/boosters/ShakeScript.h"
+#include "game/scenes/PieceArt.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/UIManager.h"
 
@@ -168,6 +172,43 @@ void BuildPause(PanelBuilder& b) {
            "UIManager.BackHome");
 }
 
+// The prompt the hammer booster shows while it waits for a piece, and the booster itself.
+void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
+  Vec2 size(900, 150);
+  engine::Image* prompt = ui::Picture(b.scene(), b.canvas(), "HummerPrompt", At(Vec2(0.5f, 1), Vec2(0, -330), size), kWhite,
+                                      art::PanelSprite(size, kBoost));
+  prompt->preserveAspect = false;
+  ui::Picture(b.scene(), prompt->gameObject(), "Icon", At(Vec2(0, 0.5f), Vec2(95, 0), Vec2(110)), kWhite,
+              art::IconSprite(art::Icon::Hammer));
+  b.Text(prompt->gameObject(), "Caption", {Vec2(0.18f, 0), Vec2(1), Vec2(0), Vec2(0)}, "Tap a piece to smash it", 54, kWhite);
+
+  auto* hammer = b.scene().CreateObject("BoosterHummer")->AddComponent<BoosterHummer>();
+  hammer->hummerPrepab = shell.hammer.get();
+  hammer->hummerUI = prompt->gameObject();
+  hammer->canvas = b.canvas()->GetComponent<engine::Canvas>();
+}
+
+// The shake rocks the container through its body; the lid comes down over the pieces meanwhile,
+// and in the 3D presentation the table under the container dips with it.
+void BuildShake(engine::Scene& scene) {
+  GameObject* container = scene.root().FindDescendant("Container");
+  GameObject* floor = container->FindDescendant("Floor");
+  GameObject* table = scene.CreateObject("Masa3d");
+  engine::Vec3 under = floor->transform().position() - engine::Vec3(0, 0.55f, 0);
+  table->transform().SetPosition(under);
+  table->transform().localScale = engine::Vec3(7.5f, 0.5f, 1);
+  auto* top = table->AddComponent<engine::SpriteRenderer>();
+  top->sprite = BlockSprite();
+  top->color = Color::Hex(0x8a5a34);
+  top->sortingOrder = 1;
+  // Shown only by the 3D presentation.
+  table->SetActive(false);
+
+  auto* shake = container->AddComponent<ShakeScript>();
+  shake->capac = container->FindDescendant("capac");
+  shake->masa3d = table;
+}
+
 // Full-screen objects above every panel: the touch blocker of cross-fades and the cover of the
 // scene's entry and exit.
 void BuildCovers(PanelBuilder& b, UIManager& ui) {
@@ -180,7 +221,7 @@ void BuildCovers(PanelBuilder& b, UIManager& ui) {
 
 }  // namespace
 
-void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellContent& shell) {
+void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellAssets& shell) {
   // First in the scene, so the frame's Update logic already sees this frame's clicks.
   GameObject* events = scene.CreateObject("EventSystem");
   events->AddComponent<engine::EventSystem>();
@@ -188,8 +229,8 @@ void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellContent
 
   GameObject* canvas = scene.root().FindDescendant("Canvas");
   auto* ui = scene.CreateObject("UIManager")->AddComponent<UIManager>();
-  ui->privacyPolicyUrl = shell.privacyPolicyUrl;
-  ui->promotedGameUrl = shell.promotedGameUrl;
+  ui->privacyPolicyUrl = shell.content.privacyPolicyUrl;
+  ui->promotedGameUrl = shell.content.promotedGameUrl;
 
   PanelBuilder b(scene, canvas, *ui);
   BuildMainMenu(b, *ui);
@@ -205,7 +246,9 @@ void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellContent
   b.SimplePanel(UIPanels::Custom, "My set");
   b.SimplePanel(UIPanels::Tasks, "Tasks");
   b.SimplePanel(UIPanels::Sale, "Offers");
+  BuildHammer(b, shell);
   BuildCovers(b, *ui);
+  BuildShake(scene);
 }
 
 }  // namespace game

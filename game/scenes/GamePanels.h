@@ -5,10 +5,10 @@
 // game's actions by name.
 #include "engine/core/Scene.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/ShellContent.h"
+#include "game/scenes/ShellAssets.h"
 
 namespace game {
 
-void BuildGamePanels(engine::Scene& scene, const GameAssets& assets, const ShellContent& shell);
+void BuildGamePanels(engine::Scene& scene, const GameAssets& assets, const ShellAssets& shell);
 
 }  // namespace game

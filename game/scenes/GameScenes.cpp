@@ -5,17 +5,16 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MatchScene.h"
-#include "game/scenes/MenuMusic.h"
-#include "game/scenes/ShellContent.h"
+#include "game/scenes/ShellAssets.h"
 
 namespace game {
 
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const GameAssets> assets;
-  std::shared_ptr<const ShellContent> shell;
+  std::shared_ptr<const ShellAssets> shell;
   try {
     assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
-    shell = std::make_shared<const ShellContent>(
+    shell = std::make_shared<const ShellAssets>(
         LoadShellContent(ContentDirectory(), static_cast<int>(assets->content.modes.size())));
   } catch (const ContentError& e) {
     error = e.what();
@@ -26,10 +25,8 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
 }
 
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
-                    std::shared_ptr<const ShellContent> shell) {
-  std::shared_ptr<const engine::AudioClip> music = MakeMenuMusic();
-  scenes.Register(kLoaderSceneIndex, kLoaderSceneName,
-                  [shell, music](engine::Scene& scene) { BuildLoaderScene(scene, *shell, music); });
+                    std::shared_ptr<const ShellAssets> shell) {
+  scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
   scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell](engine::Scene& scene) {
     BuildGameScene(scene, *assets);
     BuildGamePanels(scene, *assets, *shell);

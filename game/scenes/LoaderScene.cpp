@@ -23,15 +23,15 @@ constexpr Color kHint = Color::Hex(0x8a6a4a);
 constexpr int kLoaderCanvasOrder = 100;
 }  // namespace
 
-void BuildLoaderScene(engine::Scene& scene, const ShellContent& shell, std::shared_ptr<const engine::AudioClip> music) {
+void BuildLoaderScene(engine::Scene& scene, const ShellAssets& shell) {
   // Everything the menu object uses lives under it, so all of it survives the scene loads.
   engine::GameObject* root = scene.CreateObject("MainMenu");
   auto* menu = root->AddComponent<MainMenu>();
   root->AddComponent<DontDistroy>();
-  menu->modestart = shell.modestart;
+  menu->modestart = shell.content.modestart;
 
   auto* source = scene.CreateObject("BgMusic", root)->AddComponent<engine::AudioSource>();
-  source->clip = std::move(music);
+  source->clip = shell.music;
   source->loop = true;
   source->volume = 0.45f;
   // The menu starts it once it knows whether the player switched music off.

@@ -3,6 +3,7 @@
 
 #include "tests/game/MatchSceneFixture.h"
 #include "engine/core/Log.h"
+#include "game/boosters/ShakeScript.h"
 
 namespace game {
 namespace {
@@ -85,6 +86,8 @@ TEST_F(GameoverTest, AShakeBeforeAnyReviveOnlyFreezesTheTimer) {
 }
 
 TEST_F(GameoverTest, AShakeWithoutItsEndResumesDetectionAfterThreeAndAHalfSeconds) {
+  // Without the container's shake effect nothing reports the end of the shake.
+  engine::Destroy(engine::FindObjectOfType<ShakeScript>());
   SetBottomAboveLine(piece, 0.3f);
   Seconds(2);
   GameManager::onShake.Raise();

@@ -44,12 +44,12 @@ TEST_F(MainMenuTest, EveryStartBeginsInTheStartModeIn2DWithoutACustomSet) {
   prefs.SetInt("isCustomKey", 1);
   prefs.SetInt("FirstPlay", 0);
   StartApp();
-  EXPECT_EQ(prefs.GetInt("Modes"), Shell()->modestart);
+  EXPECT_EQ(prefs.GetInt("Modes"), Shell()->content.modestart);
   EXPECT_EQ(prefs.GetInt("is3dKey", -1), 0);
   EXPECT_EQ(prefs.GetInt("isCustomKey", -1), 0);
   EXPECT_EQ(prefs.GetInt("FirstPlay"), 1);
-  EXPECT_GE(Shell()->modestart, 0);
-  EXPECT_LT(Shell()->modestart, static_cast<int>(Assets()->content.modes.size()));
+  EXPECT_GE(Shell()->content.modestart, 0);
+  EXPECT_LT(Shell()->content.modestart, static_cast<int>(Assets()->content.modes.size()));
 }
 
 TEST_F(MainMenuTest, TheGameSceneLoadsATenthOfASecondInBehindALoadingPanelThatFadesAway) {
@@ -134,7 +134,7 @@ TEST_F(MainMenuTest, LoadingTheLoaderAgainKeepsOneMenuAndStartsTheGameOver) {
   runtime.scenes().LoadScene(kLoaderSceneIndex);
   Frames(1);
   EXPECT_EQ(MainMenu::Instance, first);
-  EXPECT_EQ(runtime.prefs().GetInt("Modes"), Shell()->modestart);
+  EXPECT_EQ(runtime.prefs().GetInt("Modes"), Shell()->content.modestart);
   UntilGameScene();
   EXPECT_EQ(engine::FindObjectsOfType<MainMenu>().size(), 1u);
   EXPECT_EQ(MainMenu::Instance, first);

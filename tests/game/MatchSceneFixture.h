@@ -13,7 +13,7 @@
 #include "game/match/GameoverManager.h"
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/MatchScene.h"
-#include "game/scenes/ShellContent.h"
+#include "game/scenes/ShellAssets.h"
 
 namespace game {
 
@@ -32,9 +32,8 @@ class MatchSceneTest : public GameSceneTest {
   }
   ~MatchSceneTest() override { states_.Reset(); }
 
-  static const ShellContent& Shell() {
-    static const ShellContent shell =
-        LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size()));
+  static const ShellAssets& Shell() {
+    static const ShellAssets shell(LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size())));
     return shell;
   }
 

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/ShellContent.h"
+#include "game/scenes/ShellAssets.h"
 #include "game/shell/UIManager.h"
 
 namespace game {
@@ -30,8 +30,8 @@ class ShellTest : public ::testing::Test {
     static auto assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
     return assets;
   }
-  static std::shared_ptr<const ShellContent> Shell() {
-    static auto shell = std::make_shared<const ShellContent>(
+  static std::shared_ptr<const ShellAssets> Shell() {
+    static auto shell = std::make_shared<const ShellAssets>(
         LoadShellContent(ContentDirectory(), static_cast<int>(Assets()->content.modes.size())));
     return shell;
   }

@@ -196,7 +196,7 @@ TEST_F(UIManagerTest, TheCrossPromotionButtonShowsFromTheSecondMenuOfARunUntilIt
   EXPECT_FALSE(TovletShown());
   EXPECT_EQ(runtime.prefs().GetInt("Tovlet"), 1);
   ASSERT_EQ(OpenedUrls().size(), 1u);
-  EXPECT_EQ(OpenedUrls()[0], Shell()->promotedGameUrl);
+  EXPECT_EQ(OpenedUrls()[0], Shell()->content.promotedGameUrl);
   LoadGameScene();
   EXPECT_FALSE(TovletShown());
 
@@ -204,7 +204,7 @@ TEST_F(UIManagerTest, TheCrossPromotionButtonShowsFromTheSecondMenuOfARunUntilIt
   Seconds(1);
   Tap("PrivacyButton");
   ASSERT_EQ(OpenedUrls().size(), 2u);
-  EXPECT_EQ(OpenedUrls()[1], Shell()->privacyPolicyUrl);
+  EXPECT_EQ(OpenedUrls()[1], Shell()->content.privacyPolicyUrl);
 }
 
 }  // namespace

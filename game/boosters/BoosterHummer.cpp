@@ -1,0 +1,115 @@
+#include "game/boosters/BoosterHummer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "game/field/Fruit.h"
+#include "game/match/GameManager.h"
+#include "game/sound/AudioManager.h"
+
+namespace game {
+
+void BoosterHummer::Awake() {
+  if (!Instance || Instance == this) Instance = this;
+  else engine::Destroy(gameObject());
+  subscriptions_.push_back(GameManager::onHummer.Subscribe([this] { HummerCallback(); }));
+  subscriptions_.push_back(GameManager::onHummerOff.Subscribe([this] { HummerOffCallback(); }));
+}
+
+void BoosterHummer::OnDestroy() {
+  subscriptions_.clear();
+  engine::ReleaseInstance(Instance, this);
+}
+
+void BoosterHummer::VisitReferences(engine::ReferenceMap& map) {
+  map(hummerPrepab);
+  map(hummerUI);
+  map(canvas);
+  map(fruit);
+  map(hummerObj);
+}
+
+void BoosterHummer::Start() {
+  if (hummerUI) hummerUI->SetActive(false);
+  boosterOn = false;
+}
+
+void BoosterHummer::HummerCallback() {
+  if (hummerUI) {
+    hummerUI->SetActive(true);
+    hummerUI->transform().localScale = engine::Vec3(0.0f);
+    hummerPopup = engine::DOScale(hummerUI->transform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(gameObject());
+  }
+  boosterOn = true;
+}
+
+void BoosterHummer::Update() {
+  if (!boosterOn || !engine::Input().pointerUp()) return;
+  Fruit* piece = PieceUnderPointer();
+  if (!piece) return;
+  fruit = piece;
+  boosterOn = false;
+  fruit->canBeMerged = false;
+  if (hummerPopup) {
+    hummerPopup->Pause();
+    hummerPopup.reset();
+  }
+  if (hummerUI) {
+    engine::GameObject* prompt = hummerUI;
+    engine::DOScale(prompt->transform(), 0.0f, 0.3f).SetEase(engine::Ease::OutBack).OnComplete([prompt] {
+      prompt->SetActive(false);
+    });
+  }
+  fruit->TurnKinematic(true);
+  SetTouched();
+}
+
+Fruit* BoosterHummer::PieceUnderPointer() const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  engine::Ray ray = camera->ScreenPointToRay(engine::Input().pointerPosition());
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray.origin, ray.direction, hit)) return nullptr;
+  Fruit* piece = hit.collider->gameObject()->GetComponentInParent<Fruit>();
+  return piece && piece->canBeMerged ? piece : nullptr;
+}
+
+void BoosterHummer::SetTouched() {
+  if (!hummerPrepab || !canvas) return;
+  engine::Camera* camera = engine::Camera::main();
+  engine::Vec2 screen(camera->WorldToScreenPoint(fruit->transform()->position()));
+  auto local = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvas->rectTransform(), screen,
+                                                                                canvas->worldCamera());
+  hummerObj = engine::Instantiate(*hummerPrepab, canvas->gameObject());
+  if (auto* rect = hummerObj->GetComponent<engine::RectTransform>(); rect && local)
+    rect->SetAnchoredPosition(*local - engine::Vec2(0, 120));
+}
+
+void BoosterHummer::HummerHit() {
+  if (!fruit) return;
+  fruit->TurnKinematic(false);
+  engine::Transform& body = fruit->rb ? *fruit->rb->transform() : *fruit->transform();
+  engine::DOScale(body, 1.05f, 0.05f);
+  engine::DOScale(*fruit->transform(), 0.0f, 0.3f).SetDelay(0.05f).OnComplete([this] {
+    fruit->Merge();
+    fruit = nullptr;
+    if (AudioManager::Instance) AudioManager::Instance->PlayMergeSound();
+    StartRoutine(FinishStrike());
+  });
+}
+
+engine::Routine BoosterHummer::FinishStrike() {
+  co_await engine::Wait(0.5);
+  if (hummerObj) engine::Destroy(hummerObj);
+  hummerObj = nullptr;
+  if (GameManager::instance) GameManager::instance->NoHummer();
+}
+
+}  // namespace game
