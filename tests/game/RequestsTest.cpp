@@ -105,8 +105,12 @@ TEST_F(RequestsTest, AReviveAdThatGrantsNothingLeavesTheMatchLost) {
     if (outcome == "displayfail") sdk->onDisplayFailed.Raise({-3, "scripted"});
     EXPECT_EQ(log.Contains("rewarded not ready!!"), outcome == "notready");
     if (c.framesUntilCleared > 0) {
-      // A close is not yet a refusal: the reward may still come.
+      // A close is not yet a refusal: the reward may still come, and the wait for it runs on
+      // the game clock only.
+      engine::Time::SetTimeScale(0);
+      Frames(60);
       EXPECT_TRUE(game().reviveOn);
+      engine::Time::SetTimeScale(1);
       Frames(c.framesUntilCleared - 2);
       EXPECT_TRUE(game().reviveOn);
       Frames(3);
