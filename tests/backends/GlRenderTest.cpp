@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlDisplay.h"
+#include "tests/backends/DisplayKeeper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -62,6 +63,7 @@ class GlRenderTest : public ::testing::Test {
     options.allowOffscreen = true;
     options.fixedFrameSeconds = 1.0f / 60.0f;
     std::string error;
+    if (!KeepDriversLoaded()) GTEST_SKIP() << "no display to draw on";
     display = SdlDisplay::Open(options, error);
     if (!display) GTEST_SKIP() << "no display to draw on: " << error;
     runtime.scenes().Register(0, "Main", [](engine::Scene&) {});
