@@ -24,7 +24,7 @@ std::vector<ScreenPanel> AdOverlay::Panels(const engine::LocalRewardedAds& ad, i
   float w = static_cast<float>(width), h = static_cast<float>(height);
   float unit = std::min(w, h);
   std::vector<ScreenPanel> panels;
-  panels.push_back({{0, 0, w, h}, engine::Color::Hex(0x141a2e, 0.97f), 0, "", 0});
+  panels.push_back({{0, 0, w, h}, engine::Color::Hex(0x141a2e), 0, "", 0});
   panels.push_back({{0, h * 0.80f, w, h * 0.08f}, engine::Color::Clear(), 0, "Advertisement", unit * 0.06f,
                     engine::Color::Hex(0x9aa6c8)});
   // The "advertised" card: a bright panel that reads as an ad from across the room.

@@ -1,5 +1,6 @@
 // Draws small known scenes through the real OpenGL renderer and checks pixels at known places.
 // Needs a display (X11, Wayland, or SDL's offscreen driver with Mesa); skipped when none opens.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/AdOverlay.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "tests/backends/DisplayKeeper.h"
 #include "engine/core/GameObject.h"
@@ -22,9 +24,12 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ShaderNames.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/LocalRewardedAds.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -112,6 +117,7 @@ class GlRenderTest : public ::testing::Test {
   }
 
   void Draw() {
+    display->PollEvents(runtime.input());
     runtime.RunFrame(1.0f / 60.0f);
     int w = 0, h = 0;
     ASSERT_TRUE(display->ReadPixels(pixels, w, h));
@@ -125,6 +131,17 @@ class GlRenderTest : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   Pixel AtWorld(Vec3 world) const { return At(Vec2(camera->WorldToScreenPoint(world))); }
+  // A click of the left button at a screen point, as SDL delivers it (window y runs down).
+  static void Click(Vec2 screen) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(screen.x);
+      e.button.y = kHeight - 1 - static_cast<int>(screen.y);
+      SDL_PushEvent(&e);
+    }
+  }
 
   engine::Runtime runtime;
   std::unique_ptr<SdlDisplay> display;
@@ -231,6 +248,63 @@ TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(be32(16), kWidth);
   EXPECT_EQ(be32(20), kHeight);
   std::filesystem::remove(path);
+}
+
+TEST_F(GlRenderTest, MaterialParametersAreTheShadersUniforms) {
+  auto* r = MakeSprite({0, 0, 0}, Color::White(), 6);
+  auto gradient = std::make_shared<engine::Material>(std::string(engine::shaders::kGradient));
+  gradient->SetColor("_TopColor", Color{1, 0, 0, 1});
+  gradient->SetColor("_BotomColor", Color{0, 0, 1, 1});
+  r->SetSharedMaterial(gradient);
+  Draw();
+  Pixel top = AtWorld({0, 2.8f, 0}), bottom = AtWorld({0, -2.8f, 0});
+  EXPECT_GT(top.r, 200);
+  EXPECT_LT(top.b, 40);
+  EXPECT_GT(bottom.b, 200);
+  EXPECT_LT(bottom.r, 40);
+}
+
+TEST_F(GlRenderTest, UiImagesAreCutToTheirMask) {
+  engine::Canvas* canvas = MakeCanvas();
+  // A 40 x 40 viewport at the lower-left corner holding a wider green image.
+  auto* viewport = MakeRect(canvas->gameObject(), {0, 0}, {10, 10}, {40, 40});
+  viewport->gameObject()->AddComponent<engine::RectMask2D>();
+  auto* content = MakeRect(viewport->gameObject(), {0, 0}, {0, 0}, {120, 40});
+  content->gameObject()->AddComponent<engine::Image>()->color = Color{0, 1, 0, 1};
+  Draw();
+  EXPECT_GT(At({30, 30}).g, 200);
+  EXPECT_LT(At({70, 30}).g, 100);  // past the viewport's right edge
+}
+
+TEST_F(GlRenderTest, TheAdCoversTheGameUntilItsCloseButtonIsPressed) {
+  MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 4);
+  auto& ads = dynamic_cast<engine::LocalRewardedAds&>(runtime.services().ads());
+  ads.loadSeconds = 0;
+  ads.countdownSeconds = 0.2f;
+  ads.SetSdkKey("key");
+  ads.Initialize();
+  for (int i = 0; i < 10 && !ads.isInitialized(); ++i) Draw();
+  ads.LoadRewardedAd("unit");
+  for (int i = 0; i < 10 && !ads.IsRewardedAdReady("unit"); ++i) Draw();
+  ASSERT_TRUE(ads.IsRewardedAdReady("unit"));
+  ads.ShowRewardedAd("unit");
+  for (int i = 0; i < 10 && !ads.adOnScreen(); ++i) Draw();
+  ASSERT_TRUE(ads.adOnScreen());
+  Draw();
+  EXPECT_FALSE(IsRed(AtWorld({0, 0, 0})));
+  // The page takes the pointer: the game underneath never sees the press.
+  Click({kWidth / 2.0f, kHeight / 2.0f});
+  Draw();
+  EXPECT_FALSE(runtime.input().pointerHeld());
+  EXPECT_FALSE(runtime.input().pointerUp());
+
+  for (int i = 0; i < 60 && !ads.canClose(); ++i) Draw();
+  ASSERT_TRUE(ads.canClose());
+  engine::Rect close = AdOverlay::CloseButton(kWidth, kHeight);
+  Click(close.center());
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_FALSE(ads.adOnScreen());
+  EXPECT_TRUE(IsRed(AtWorld({0, 0, 0})));
 }
 
 }  // namespace
