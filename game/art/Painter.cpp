@@ -177,6 +177,27 @@ void Painter::Heart(Vec2 centre, float size, Color color) {
   Polygon({centre + Vec2(-r * 1.9f, r * 0.35f), centre + Vec2(r * 1.9f, r * 0.35f), centre + Vec2(0, -size * 0.55f)}, color);
 }
 
+void Painter::Draw(const Painter& picture, Vec2 centre, float scale, float saturation) {
+  Vec2 half = Vec2(static_cast<float>(picture.width_), static_cast<float>(picture.height_)) * scale * 0.5f;
+  int x0 = std::max(0, static_cast<int>(centre.x - half.x)), x1 = std::min(width_, static_cast<int>(centre.x + half.x) + 1);
+  int y0 = std::max(0, static_cast<int>(centre.y - half.y)), y1 = std::min(height_, static_cast<int>(centre.y + half.y) + 1);
+  auto texel = [&](int x, int y) {
+    return picture.pixels_[static_cast<size_t>(std::clamp(y, 0, picture.height_ - 1) * picture.width_ + std::clamp(x, 0, picture.width_ - 1))];
+  };
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      // Bilinear: the picture is usually shown smaller than painted.
+      Vec2 src = (Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - (centre - half)) / scale - Vec2(0.5f);
+      int sx = static_cast<int>(std::floor(src.x)), sy = static_cast<int>(std::floor(src.y));
+      float fx = src.x - static_cast<float>(sx), fy = src.y - static_cast<float>(sy);
+      Color c = engine::Lerp(engine::Lerp(texel(sx, sy), texel(sx + 1, sy), fx), engine::Lerp(texel(sx, sy + 1), texel(sx + 1, sy + 1), fx), fy);
+      if (c.a <= 0) continue;
+      float grey = Luminance(c);
+      c = {grey + (c.r - grey) * saturation, grey + (c.g - grey) * saturation, grey + (c.b - grey) * saturation, c.a};
+      Blend(x, y, c.WithAlpha(1), c.a);
+    }
+}
+
 std::vector<std::uint8_t> Painter::Bytes(int y0, int y1) const {
   y0 = std::clamp(y0, 0, height_);
   y1 = std::clamp(y1, y0, height_);

@@ -59,6 +59,10 @@ class Painter {
   void Star(Vec2 centre, float outer, float inner, float degrees, Color color);
   void Heart(Vec2 centre, float size, Color color);
 
+  // Another picture laid over this one, centred at `centre`, scaled, its colour kept by
+  // `saturation` (0 grey, 1 as painted).
+  void Draw(const Painter& picture, Vec2 centre, float scale, float saturation = 1);
+
   Color At(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
   // RGBA bytes of the rows [y0, y1), bottom row first, ready for a texture.
   std::vector<std::uint8_t> Bytes(int y0, int y1) const;

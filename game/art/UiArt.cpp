@@ -129,6 +129,27 @@ std::shared_ptr<engine::Sprite> Panel(engine::Vec2 size, Color color, float corn
   return cache.emplace(key, sprite).first->second;
 }
 
+void PaintIcon(Painter& p, Icon icon) {
+  switch (icon) {
+    case Icon::Coin: PaintCoin(p); break;
+    case Icon::Puzzle: PaintPuzzle(p); break;
+    case Icon::Shake: PaintShake(p); break;
+    case Icon::Revive: PaintRevive(p); break;
+    case Icon::Hammer: PaintHammer(p); break;
+    case Icon::Available: PaintAvailable(p); break;
+    case Icon::NotAvailable: PaintNotAvailable(p); break;
+  }
+}
+
+Color BoosterColor(Icon booster) {
+  switch (booster) {
+    case Icon::Shake: return Color::Hex(0xf28c28);
+    case Icon::Hammer: return Color::Hex(0x4a90d9);
+    case Icon::Revive: return Color::Hex(0x58b368);
+    default: return Color::Hex(0x9b5de5);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Sprite> IconSprite(Icon icon) {
@@ -138,19 +159,39 @@ std::shared_ptr<engine::Sprite> IconSprite(Icon icon) {
   std::string name = kNames[static_cast<int>(icon)];
   auto texture = std::make_shared<engine::Texture>(name, kIconSide, kIconSide, [icon] {
     Painter p(kIconSide, kIconSide);
-    switch (icon) {
-      case Icon::Coin: PaintCoin(p); break;
-      case Icon::Puzzle: PaintPuzzle(p); break;
-      case Icon::Shake: PaintShake(p); break;
-      case Icon::Revive: PaintRevive(p); break;
-      case Icon::Hammer: PaintHammer(p); break;
-      case Icon::Available: PaintAvailable(p); break;
-      case Icon::NotAvailable: PaintNotAvailable(p); break;
-    }
+    PaintIcon(p, icon);
     return p.Bytes();
   });
   auto sprite = std::make_shared<engine::Sprite>(name, texture, static_cast<float>(kIconSide));
   return cache.emplace(icon, sprite).first->second;
+}
+
+std::shared_ptr<engine::Sprite> BoosterSprite(Icon booster, bool available) {
+  static std::map<std::pair<Icon, bool>, std::shared_ptr<engine::Sprite>> cache;
+  auto key = std::make_pair(booster, available);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  constexpr int kSide = 160;
+  auto texture = std::make_shared<engine::Texture>("booster", kSide, kSide, [booster, available] {
+    Painter p(kSide, kSide);
+    Vec2 c(kSide / 2.0f);
+    Color badge = available ? BoosterColor(booster) : Color::Hex(0xadb5bd);
+    p.Disc(c + Vec2(0, -4), 76, Darker(badge, 0.45f));
+    p.Disc(c, 76, Darker(badge, 0.25f));
+    p.Disc(c, 68, badge);
+    p.Ellipse(c + Vec2(0, 34), Vec2(48, 22), Lighter(badge, 0.5f).WithAlpha(0.45f));
+    Painter icon(kIconSide, kIconSide);
+    PaintIcon(icon, booster);
+    p.Draw(icon, c, 0.82f, available ? 1.0f : 0.15f);
+    if (!available) {
+      Painter lock(kIconSide, kIconSide);
+      PaintNotAvailable(lock);
+      p.Disc(c + Vec2(46, -46), 30, Color::White());
+      p.Draw(lock, c + Vec2(46, -46), 0.38f);
+    }
+    return p.Bytes();
+  });
+  auto sprite = std::make_shared<engine::Sprite>("booster", texture, static_cast<float>(kSide));
+  return cache.emplace(key, sprite).first->second;
 }
 
 std::shared_ptr<engine::Sprite> PanelSprite(engine::Vec2 size, Color color, float cornerRadius) {

@@ -11,6 +11,9 @@ namespace game::art {
 enum class Icon { Coin, Puzzle, Shake, Revive, Hammer, Available, NotAvailable };
 
 std::shared_ptr<engine::Sprite> IconSprite(Icon icon);
+// A booster's button face (shake, hammer, revive): its icon on a round badge of its colour, or,
+// when none is in stock, greyed with a padlock.
+std::shared_ptr<engine::Sprite> BoosterSprite(Icon booster, bool available);
 // A panel of `size` canvas units: the fill, a darker rim and a soft light along the top.
 std::shared_ptr<engine::Sprite> PanelSprite(engine::Vec2 size, engine::Color color, float cornerRadius = 36);
 // A button: a panel standing on a darker lip, so it reads as pressable.
