@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
+#include "app/Bot.h"
 #include "app/GameCommands.h"
 #include "app/Scenario.h"
 #include "app/StoreCommand.h"
@@ -43,6 +45,8 @@ struct Options {
   std::string script;
   std::string trace;
   std::string screenshot;
+  bool bot = false;
+  std::optional<int> mode;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -81,7 +85,7 @@ class GameRun : public ScenarioContext {
     return true;
   }
 
-  bool quit() const { return quit_; }
+  bool stopped() const override { return quit_; }
   bool failed() const { return failed_; }
   engine::Runtime& runtime() { return runtime_; }
 
@@ -168,8 +172,16 @@ int RunGame(const Options& o) {
     std::cerr << "mergedrop: --size must look like 1080x1920, not '" << o.size << "'\n";
     return 2;
   }
-  if (o.headless && o.frames < 0 && o.script.empty()) {
-    std::cerr << "mergedrop: --headless needs --frames N or --script FILE\n";
+  if (o.bot && (o.frames >= 0 || !o.script.empty())) {
+    std::cerr << "mergedrop: --bot plays on its own; it takes no --frames or --script\n";
+    return 2;
+  }
+  if (o.mode && !o.bot) {
+    std::cerr << "mergedrop: --mode is the mode the bot plays; it needs --bot\n";
+    return 2;
+  }
+  if (o.headless && o.frames < 0 && o.script.empty() && !o.bot) {
+    std::cerr << "mergedrop: --headless needs --frames N, --script FILE or --bot\n";
     return 2;
   }
   if (!o.screenshot.empty() && o.frames < 0) {
@@ -231,15 +243,26 @@ int RunGame(const Options& o) {
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
 
   for (const ScriptLine& line : lines) {
-    if (run.quit()) break;
+    if (run.stopped()) break;
     commands.Find(line.command)->run(run, line.args);
+  }
+  int botFailure = 0;
+  if (o.bot) {
+    BotResult result;
+    if (std::string error; PlayMatch(run, runtime, o.mode, result, error)) {
+      std::cout << Summary(result) << std::endl;
+    } else {
+      std::cerr << "mergedrop: the bot could not finish its match: " << error << "\n";
+      botFailure = 1;
+    }
   }
   if (o.frames > 0) run.RunFrames(o.frames);
   if (!o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) run.Fail("screenshot " + o.screenshot + " was not saved");
-  while (!o.headless && !scripted && !run.quit()) run.Frame();
+  while (!o.headless && !scripted && !o.bot && !run.stopped()) run.Frame();
   if (runtime.hasPrefs()) runtime.prefs().Save();
   engine::Audio::SetMixer(nullptr);  // the sound device closes before the window does
   engine::Trace::Close();
+  if (botFailure) return botFailure;
   return run.failed() ? 3 : 0;
 }
 
@@ -259,6 +282,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--script", o.script, "Run a scenario script (one command a line)");
   cli.add_option("--trace", o.trace, "Write events, log lines and scene loads as JSON lines");
   cli.add_option("--screenshot", o.screenshot, "Save the frame after --frames N as a PNG");
+  cli.add_flag("--bot", o.bot, "Play one match on its own and print: score= merges= largest= frames= time= mode=");
+  cli.add_option("--mode", o.mode, "The mode the bot plays (0-based; default the menu's start mode)");
 
   StoreCommandOptions store;
   CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the saved-progress store");

@@ -31,32 +31,6 @@ std::string StateName() {
   return game::GameManager::instance ? game::ToString(game::GameManager::instance->gameState) : "no GameManager";
 }
 
-// Presses at the dropper, slides the finger to world x, lifts it, and runs the frame of the release.
-void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX) {
-  double until = runtime.clock().unscaledTime() + kReadySeconds;
-  while (!(game::FruitManager::Instance && game::FruitManager::Instance->InputAccepted()) &&
-         runtime.clock().unscaledTime() < until)
-    c.RunFrames(1);
-  game::FruitManager* field = game::FruitManager::Instance;
-  engine::Camera* camera = engine::Camera::main();
-  if (!field || !field->InputAccepted() || !camera) {
-    c.Fail(fmt::format("drop {}: the dropper takes no input (match state {})", worldX, StateName()));
-    return;
-  }
-  engine::InputState& input = runtime.input();
-  engine::Vec3 dropper = field->transform()->position();
-  auto toScreen = [camera](engine::Vec3 world) { return engine::Vec2(camera->WorldToScreenPoint(world)); };
-  input.PointerDown(toScreen(dropper));
-  c.RunFrames(1);
-  input.PointerMove(toScreen(engine::Vec3(worldX, dropper.y, dropper.z)));
-  for (int i = 0; i < kSlideFrames; ++i) {
-    if (std::abs(field->transform()->position().x - field->GetSpawnPosition().x) < 1e-3f) break;
-    c.RunFrames(1);
-  }
-  input.PointerUp(input.pointerPosition());
-  c.RunFrames(1);
-  if (field->canControl) c.Fail(fmt::format("drop {}: the piece was not released (match state {})", worldX, StateName()));
-}
 
 bool DropperReady() { return game::FruitManager::Instance && game::FruitManager::Instance->InputAccepted(); }
 
@@ -106,28 +80,64 @@ engine::Button* FindButton(engine::Runtime& runtime, const std::string& name) {
   return shown ? shown : hidden;
 }
 
-// Presses and releases the middle of the button as a finger would, after checking that a finger
-// there would reach it: hidden, covered and disabled buttons fail the script.
-void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name) {
+// The point a finger presses on the button: the middle of its rectangle.
+engine::Vec2 PressPoint(const engine::Button& button) {
+  return button.gameObject()->GetComponent<engine::RectTransform>()->screenRect().center();
+}
+
+}  // namespace
+
+void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX) {
+  double until = runtime.clock().unscaledTime() + kReadySeconds;
+  while (!(game::FruitManager::Instance && game::FruitManager::Instance->InputAccepted()) &&
+         runtime.clock().unscaledTime() < until)
+    c.RunFrames(1);
+  game::FruitManager* field = game::FruitManager::Instance;
+  engine::Camera* camera = engine::Camera::main();
+  if (!field || !field->InputAccepted() || !camera) {
+    c.Fail(fmt::format("drop {}: the dropper takes no input (match state {})", worldX, StateName()));
+    return;
+  }
+  engine::InputState& input = runtime.input();
+  engine::Vec3 dropper = field->transform()->position();
+  auto toScreen = [camera](engine::Vec3 world) { return engine::Vec2(camera->WorldToScreenPoint(world)); };
+  input.PointerDown(toScreen(dropper));
+  c.RunFrames(1);
+  input.PointerMove(toScreen(engine::Vec3(worldX, dropper.y, dropper.z)));
+  // A match lost meanwhile stops the dropper where it is.
+  for (int i = 0; i < kSlideFrames && field->InputAccepted(); ++i) {
+    if (std::abs(field->transform()->position().x - field->GetSpawnPosition().x) < 1e-3f) break;
+    c.RunFrames(1);
+  }
+  input.PointerUp(input.pointerPosition());
+  c.RunFrames(1);
+  if (field->canControl) c.Fail(fmt::format("drop {}: the piece was not released (match state {})", worldX, StateName()));
+}
+
+std::string ClickBlocker(engine::Runtime& runtime, const std::string& name) {
   engine::Button* button = FindButton(runtime, name);
-  if (!button) return c.Fail(fmt::format("click {}: there is no button of that name", name));
+  if (!button) return "there is no button of that name";
   engine::GameObject* object = button->gameObject();
-  if (!object->activeInHierarchy()) return c.Fail(fmt::format("click {}: the button is hidden", name));
-  if (!engine::EventSystem::current()) return c.Fail(fmt::format("click {}: the scene takes no pointer input", name));
-  engine::Vec2 point = object->GetComponent<engine::RectTransform>()->screenRect().center();
-  engine::RaycastResult hit = engine::EventSystem::Raycast(point);
-  if (!hit) return c.Fail(fmt::format("click {}: the button is hidden (nothing there takes a touch)", name));
+  if (!object->activeInHierarchy()) return "the button is hidden";
+  if (!engine::EventSystem::current()) return "the scene takes no pointer input";
+  engine::RaycastResult hit = engine::EventSystem::Raycast(PressPoint(*button));
+  if (!hit) return "the button is hidden (nothing there takes a touch)";
   if (hit.gameObject != object && !hit.gameObject->IsDescendantOf(object))
-    return c.Fail(fmt::format("click {}: the button is covered by {}", name, hit.gameObject->name));
-  if (!button->IsInteractable()) return c.Fail(fmt::format("click {}: the button is not interactable", name));
+    return "the button is covered by " + hit.gameObject->name;
+  if (!button->IsInteractable()) return "the button is not interactable";
+  return {};
+}
+
+void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name) {
+  if (std::string blocker = ClickBlocker(runtime, name); !blocker.empty())
+    return c.Fail(fmt::format("click {}: {}", name, blocker));
+  engine::Vec2 point = PressPoint(*FindButton(runtime, name));
   engine::InputState& input = runtime.input();
   input.PointerDown(point);
   c.RunFrames(1);
   input.PointerUp(point);
   c.RunFrames(1);
 }
-
-}  // namespace
 
 void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) {
   using A = ArgType;

@@ -1,6 +1,8 @@
 #pragma once
-// Scenario commands that play the game scene: `drop X`, `click BUTTON_NAME` and
-// `invoke Class.Method [args]`.
+// Scenario commands that play the game scene: `drop X`, `drop-until STATE X`, `click BUTTON_NAME`,
+// `ad OUTCOME` and `invoke Class.Method [args]`. The bot plays through the same moves.
+#include <string>
+
 #include "app/Scenario.h"
 
 namespace engine {
@@ -10,5 +12,15 @@ class Runtime;
 namespace app {
 
 void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime);
+
+// Presses at the dropper, slides the finger to world x, lifts it, and runs the frame of the
+// release; fails the run when the dropper takes no input.
+void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX);
+// Why a finger could not press the button named `name` now (hidden, covered, disabled, none of
+// that name); empty when it could.
+std::string ClickBlocker(engine::Runtime& runtime, const std::string& name);
+// Presses and releases the middle of the button as a finger would; fails the run when a finger
+// could not reach it.
+void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name);
 
 }  // namespace app

@@ -25,6 +25,8 @@ class ScenarioContext {
   // Runs frames until `seconds` of game time have passed (or a safety cap of real frames).
   virtual void RunGameSeconds(double seconds) = 0;
   virtual void Quit() = 0;
+  // The run is over: quit, failed, or the window was closed.
+  virtual bool stopped() const = 0;
   // A scripted expectation failed: the run stops with exit code 3.
   virtual void Fail(const std::string& message) = 0;
 };

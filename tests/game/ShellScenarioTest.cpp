@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,57 @@ TEST_F(ShellScenarioTest, TheMenuLeadsToEveryPanelAndBack) {
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[0]["index"], 0);
   EXPECT_EQ(scenes[1]["name"], "WobbinsScene");
+}
+
+// The bot's one-line summary, as numbers by name.
+std::map<std::string, double> Summary(const std::string& output) {
+  std::smatch m;
+  static const std::regex line(
+      R"(score=(\d+) merges=(\d+) largest=(\d+) frames=(\d+) time=(\d+\.\d\d) mode=(\d+)\n)");
+  if (!std::regex_search(output, m, line)) return {};
+  return {{"score", std::stod(m[1])}, {"merges", std::stod(m[2])}, {"largest", std::stod(m[3])},
+          {"frames", std::stod(m[4])}, {"time", std::stod(m[5])},   {"mode", std::stod(m[6])}};
+}
+
+TEST_F(ShellScenarioTest, TheBotPlaysAMatchToItsEndInA2DAndA3DModeAndSaysHowItWent) {
+  for (int mode : {7, 2}) {
+    fs::remove(Prefs());
+    AppRun run = App("--headless --bot --seed 4 --mode " + std::to_string(mode) + " --prefs " + Prefs());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::string, double> summary = Summary(run.output);
+    ASSERT_FALSE(summary.empty()) << run.output;
+    EXPECT_EQ(summary["mode"], mode);
+    EXPECT_GT(summary["merges"], 10);
+    EXPECT_GT(summary["score"], summary["merges"]);
+    EXPECT_GE(summary["largest"], 5);
+    // Lost only after the container has filled up.
+    EXPECT_GT(summary["time"], 20);
+    EXPECT_NEAR(summary["frames"] / 60.0, summary["time"], 1.0);
+    EXPECT_EQ(StoredKeys()["bestScoreKey"], summary["score"]);
+  }
+}
+
+TEST_F(ShellScenarioTest, TheBotRevivesWhileItHasRevivesAndASeedRepeatsItsMatch) {
+  SetPref("reviveKey", 2);
+  AppRun first = App("--headless --bot --seed 6 --prefs " + Prefs() + " --trace " + Trace());
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(States(), (std::vector<std::string>{"Menu", "Game", "Gameover", "Revive", "Gameover", "Revive", "Gameover"}));
+  EXPECT_EQ(StoredKeys()["reviveKey"], 0);
+
+  SetPref("reviveKey", 2);
+  AppRun again = App("--headless --bot --seed 6 --prefs " + Prefs());
+  EXPECT_EQ(Summary(again.output), Summary(first.output));
+}
+
+TEST_F(ShellScenarioTest, TheBotSaysWhyItCannotPlay) {
+  EXPECT_EQ(App("--headless --bot --frames 10").exitCode, 2);
+  EXPECT_EQ(App("--headless --mode 3 --frames 10").exitCode, 2);
+  AppRun run = App("--headless --bot --mode 99 --prefs " + Prefs());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("there is no mode 99 (the modes are 0 to 15)"), std::string::npos) << run.output;
+  run = App("--headless --bot --mode 15 --prefs " + Prefs());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("mode 15 has no pieces to drop"), std::string::npos) << run.output;
 }
 
 }  // namespace
