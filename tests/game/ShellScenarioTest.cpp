@@ -111,6 +111,35 @@ TEST_F(ShellScenarioTest, TheMenuLeadsToEveryPanelAndBack) {
   EXPECT_EQ(scenes[1]["name"], "WobbinsScene");
 }
 
+TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysAgain) {
+  SetPref("reviveKey", 1);
+  AppRun run = ScriptFile("first_match.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  EXPECT_EQ(States(), (std::vector<std::string>{"Menu", "Game", "Gameover", "Revive", "Gameover", "Menu"}));
+  std::vector<json> scenes = Trace("scene", "");
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[0]["name"], "Loader");
+  EXPECT_EQ(scenes[1]["name"], "WobbinsScene");
+  EXPECT_EQ(scenes[2]["name"], "WobbinsScene");
+  // The revive merged the equal pieces in play at once.
+  EXPECT_FALSE(Trace("event", "GameManager.OnFruitPairFound").empty());
+
+  json keys = StoredKeys();
+  EXPECT_EQ(keys["reviveKey"], 0);
+  EXPECT_GT(keys["bestScoreKey"].get<int>(), 0);
+  EXPECT_EQ(keys["FirstPlay"], 0);
+  EXPECT_EQ(keys["PlayFirst"], 1);
+  EXPECT_EQ(keys["Modes"], 7);
+  EXPECT_EQ(keys["is3dKey"], 0);
+
+  // One start of the match, and a fail each time the failure panel opened.
+  std::vector<std::string> analytics;
+  std::ifstream in(dir_ / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) analytics.push_back(json::parse(line)["status"]);
+  EXPECT_EQ(analytics, (std::vector<std::string>{"start", "fail", "fail"}));
+}
+
 // The bot's one-line summary, as numbers by name.
 std::map<std::string, double> Summary(const std::string& output) {
   std::smatch m;
