@@ -205,6 +205,9 @@ void BuildShake(engine::Scene& scene) {
   table->SetActive(false);
 
   auto* shake = container->AddComponent<ShakeScript>();
+  // Our container is wide: a gentler rock and a shorter jolt keep the pieces inside it.
+  shake->shakeAngle = 6;
+  shake->posShake = 0.3f;
   shake->capac = container->FindDescendant("capac");
   shake->masa3d = table;
 }

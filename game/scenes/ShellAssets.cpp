@@ -15,13 +15,14 @@ namespace {
 constexpr float kStrikeSeconds = 0.5f;
 
 // The hammer leans back, comes down on the piece with a little squash, and settles; the end of
-// the clip starts the strike on the piece.
+// the clip starts the strike on the piece. At 36 degrees the head stands right above the turning
+// point, which sits below the piece.
 std::shared_ptr<const engine::AnimatorController> MakeHammerStrike() {
   engine::AnimationClip clip;
   clip.name = "Strike";
   clip.length = kStrikeSeconds;
   clip.tracks.push_back({"", engine::AnimatedProperty::LocalEulerAngles, {},
-                         {{0, {0, 0, 10, 0}}, {0.22f, {0, 0, 45, 0}}, {0.34f, {0, 0, -12, 0}}, {kStrikeSeconds, {0, 0, -6, 0}}}});
+                         {{0, {0, 0, 60, 0}}, {0.22f, {0, 0, 85, 0}}, {0.34f, {0, 0, 36, 0}}, {kStrikeSeconds, {0, 0, 40, 0}}}});
   clip.tracks.push_back({"", engine::AnimatedProperty::LocalScale, {},
                          {{0, {1, 1, 1, 0}}, {0.34f, {1, 1, 1, 0}}, {0.4f, {1.12f, 0.9f, 1, 0}}, {kStrikeSeconds, {1, 1, 1, 0}}}});
   clip.events.push_back({kStrikeSeconds, "OnAnimationEnd"});

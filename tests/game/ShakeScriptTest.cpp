@@ -68,15 +68,16 @@ TEST_F(ShakeScriptTest, LiftsRocksAndJoltsThenPutsTheContainerBackAndReportsTheE
   EXPECT_NEAR(body->position().y, rest.y + 0.4f, 0.03f);
   EXPECT_NEAR(AngleZ(), restAngle, 0.5f);
 
-  // Ten steps of a tenth of a second, +15 degrees and +1 on both axes first, then back and forth.
+  // Ten steps of a tenth of a second, +angle and +jolt on both axes first, then back and forth.
   // The body follows its moves one physics step behind, so the turns fall a little short.
+  const float angle = shake->shakeAngle, jolt = shake->posShake;
   float highest = -90, lowest = 90, right = -9, left = 9, last = AngleZ(), lastStep = 0;
   double firstTilt = 0;
   int reversals = 0;
   while (runtime.clock().time() - startedAt < 1.5) {
     Frames(1);
     float a = AngleZ() - restAngle;
-    if (a > 12 && firstTilt == 0) firstTilt = runtime.clock().time() - startedAt;
+    if (a > 0.8f * angle && firstTilt == 0) firstTilt = runtime.clock().time() - startedAt;
     if (float step = a - last; std::abs(step) > 1e-3f) {
       if (step * lastStep < 0) ++reversals;
       lastStep = step;
@@ -87,18 +88,18 @@ TEST_F(ShakeScriptTest, LiftsRocksAndJoltsThenPutsTheContainerBackAndReportsTheE
     right = std::max(right, body->position().x - rest.x);
     left = std::min(left, body->position().x - rest.x);
     // The jolt runs along the diagonal, around the lifted position.
-    EXPECT_NEAR(body->position().y - rest.y - 0.4f, body->position().x - rest.x, 0.2f);
+    EXPECT_NEAR(body->position().y - rest.y - 0.4f, body->position().x - rest.x, 0.25f * jolt);
   }
   EXPECT_NEAR(firstTilt, 0.6, 0.05);
   EXPECT_EQ(reversals, 9);
-  EXPECT_GT(highest, 13.5f);
-  EXPECT_LE(highest, 15.01f);
-  EXPECT_LT(lowest, -12.5f);
-  EXPECT_GE(lowest, -15.01f);
-  EXPECT_GT(right, 0.85f);
-  EXPECT_LE(right, 1.01f);
-  EXPECT_LT(left, -0.8f);
-  EXPECT_GE(left, -1.01f);
+  EXPECT_GT(highest, 0.9f * angle);
+  EXPECT_LE(highest, angle + 0.01f);
+  EXPECT_LT(lowest, -0.85f * angle);
+  EXPECT_GE(lowest, -angle - 0.01f);
+  EXPECT_GT(right, 0.85f * jolt);
+  EXPECT_LE(right, jolt + 0.01f);
+  EXPECT_LT(left, -0.8f * jolt);
+  EXPECT_GE(left, -jolt - 0.01f);
 
   // The rocking is back by 1.75 s; the jolting, the lid and the end report by 2 s.
   At(1.77);
