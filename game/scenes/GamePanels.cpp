@@ -131,10 +131,11 @@ void BuildMainMenu(PanelBuilder& b, UIManager& ui) {
            "UIManager.OpenCloseCustomMenu", {"true"});
   b.Button(panel, "SaleButton", At(Vec2(0.5f), Vec2(200, -460), Vec2(360, 110)), kPlain, "Offers", 44,
            "UIManager.OpenPanelButton", {"Sale"});
-  ui.tovletButton = b.Button(panel, "TovletButton", At(Vec2(0.5f, 0), Vec2(-210, 240), Vec2(380, 100)), kBoost,
-                             "More games", 40, "UIManager.PlayTovlets")
+  // The promoted game shows from the second menu of a run; the privacy page is always there.
+  ui.tovletButton = b.Button(panel, "TovletButton", At(Vec2(0.5f, 0), Vec2(0, 350), Vec2(440, 110)), kBoost,
+                             "More games", 44, "UIManager.PlayTovlets")
                         ->gameObject();
-  b.Button(panel, "PrivacyButton", At(Vec2(0.5f, 0), Vec2(210, 240), Vec2(380, 100)), kPlain, "Privacy", 40,
+  b.Button(panel, "PrivacyButton", At(Vec2(0.5f, 0), Vec2(0, 225), Vec2(360, 90)), kPlain, "Privacy", 38,
            "UIManager.PrivacyPolicyButton");
 }
 
