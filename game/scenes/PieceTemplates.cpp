@@ -40,7 +40,8 @@ void AddBall(engine::GameObject& parent, float diameter, std::shared_ptr<engine:
   // Rounder balls for the big pieces; small ones and limbs do with fewer triangles.
   static const std::shared_ptr<engine::Mesh> fine = engine::Mesh::Sphere(32, 20);
   static const std::shared_ptr<engine::Mesh> coarse = engine::Mesh::Sphere(20, 12);
-  renderer->mesh = diameter > 1.2f ? fine : coarse;
+  static const std::shared_ptr<engine::Mesh> small = engine::Mesh::Sphere(12, 8);
+  renderer->mesh = diameter > 1.2f ? fine : diameter > 0.5f ? coarse : small;
   renderer->SetSharedMaterial(std::move(material));
 }
 
