@@ -264,6 +264,42 @@ TEST_F(GlRenderTest, MaterialParametersAreTheShadersUniforms) {
   EXPECT_LT(bottom.r, 40);
 }
 
+TEST_F(GlRenderTest, TiledBackgroundRepeatsItsTextureScaleTimesPerUnit) {
+  // Left half red, right half blue.
+  auto tile = std::make_shared<engine::Texture>("tile", 2, 1);
+  tile->SetPixels({255, 0, 0, 255, 0, 0, 255, 255});
+  auto* r = MakeSprite({0, 0, 0}, Color::White(), 8);
+  auto material = std::make_shared<engine::Material>(std::string(engine::shaders::kTiledBackground));
+  material->SetTexture("_Texture2D", tile);
+  material->SetFloat("_Scale", 0.5f);  // one tile every two units
+  r->SetSharedMaterial(material);
+  Draw();
+  auto red = [](Pixel p) { return p.r > 200 && p.b < 60; };
+  auto blue = [](Pixel p) { return p.b > 200 && p.r < 60; };
+  EXPECT_TRUE(red(AtWorld({0.4f, 0, 0})));
+  EXPECT_TRUE(blue(AtWorld({1.6f, 0, 0})));
+  EXPECT_TRUE(red(AtWorld({2.4f, 0, 0})));  // the next tile
+  EXPECT_TRUE(blue(AtWorld({-0.4f, 0, 0})));
+}
+
+TEST_F(GlRenderTest, RevealShowsTheUnhiddenPartInColourAndLockedObjectsDark) {
+  auto reveal = [&](float fillRate, float unlocked, float x) {
+    auto* r = MakeSprite({x, 0, 0}, Color{0, 0.8f, 0, 1}, 2.5f);
+    auto material = std::make_shared<engine::Material>(std::string(engine::shaders::kReveal));
+    material->SetFloat("FillRate", fillRate);
+    material->SetFloat("_Unlocked", unlocked);
+    r->SetSharedMaterial(material);
+  };
+  reveal(0.5f, 1, -1.5f);
+  reveal(0, 0.02f, 1.5f);
+  Draw();
+  Pixel low = AtWorld({-1.5f, -0.9f, 0}), high = AtWorld({-1.5f, 0.9f, 0});
+  EXPECT_GT(low.g, low.r + 60);                          // revealed: in colour
+  EXPECT_LT(std::abs(high.g - high.r), 30);              // hidden: a grey silhouette
+  Pixel locked = AtWorld({1.5f, 0, 0});
+  EXPECT_LT(locked.g, 70);
+}
+
 TEST_F(GlRenderTest, UiImagesAreCutToTheirMask) {
   engine::Canvas* canvas = MakeCanvas();
   // A 40 x 40 viewport at the lower-left corner holding a wider green image.
