@@ -123,6 +123,13 @@ bool SdlDisplay::PollEvents(engine::InputState& input) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdatePixelSize();
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // Nothing new is drawn while paused; show the last frame again where it was uncovered.
+            if (paused_) {
+              renderer_->BlitToWindow(pixelWidth_, pixelHeight_);
+              SDL_GL_SwapWindow(window_);
+            }
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
