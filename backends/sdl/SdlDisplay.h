@@ -49,7 +49,6 @@ class SdlDisplay : public engine::Display {
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
-  GlRenderer& renderer() { return *renderer_; }
 
  private:
   SdlDisplay() = default;

@@ -54,7 +54,6 @@ bool ShaderLibrary::Build(std::string& error) {
   sprite_ = &Find(engine::shaders::kSprite);
   text_ = &Find(engine::shaders::kText);
   standard_ = &Find(engine::shaders::kStandard);
-  if (!copy_.Build("copy", ScreenVertexSource(), CopyFragmentSource(), error)) return false;
   if (!post_.Build("post", ScreenVertexSource(), PostFragmentSource(), error)) return false;
 
   glGenSamplers(1, &clampSampler_);

@@ -39,7 +39,6 @@ class ShaderLibrary {
   MaterialShader& sprite() { return *sprite_; }
   MaterialShader& text() { return *text_; }
   MaterialShader& standard() { return *standard_; }
-  GlProgram& copy() { return copy_; }
   GlProgram& post() { return post_; }
 
   // Makes `shader` current with the frame's uniforms, its defaults, then `material`'s values;
@@ -54,7 +53,6 @@ class ShaderLibrary {
   MaterialShader* sprite_ = nullptr;
   MaterialShader* text_ = nullptr;
   MaterialShader* standard_ = nullptr;
-  GlProgram copy_;
   GlProgram post_;
   GLuint clampSampler_ = 0;
   GLuint repeatSampler_ = 0;

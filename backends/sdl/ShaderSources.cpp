@@ -175,13 +175,6 @@ void main() {
 }
 )";
 
-constexpr std::string_view kCopy = R"(#version 330 core
-in vec2 vUv;
-out vec4 fragColor;
-uniform sampler2D u_Source;
-void main() { fragColor = vec4(texture(u_Source, vUv).rgb, 1.0); }
-)";
-
 // The post effect of the 3D presentation: a vignette and a touch of contrast, faded in by the
 // volume's weight.
 constexpr std::string_view kPost = R"(#version 330 core
@@ -216,7 +209,6 @@ const std::array<MaterialShaderSource, 7> kMaterialShaders = {{
 std::string_view CommonVertexSource() { return kVertex; }
 std::span<const MaterialShaderSource> MaterialShaderSources() { return kMaterialShaders; }
 std::string_view ScreenVertexSource() { return kScreenVertex; }
-std::string_view CopyFragmentSource() { return kCopy; }
 std::string_view PostFragmentSource() { return kPost; }
 
 }  // namespace backends

@@ -20,7 +20,6 @@ std::span<const MaterialShaderSource> MaterialShaderSources();
 
 // Full-screen passes.
 std::string_view ScreenVertexSource();
-std::string_view CopyFragmentSource();
 std::string_view PostFragmentSource();
 
 }  // namespace backends

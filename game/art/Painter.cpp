@@ -89,8 +89,6 @@ Painter::Painter(int width, int height)
 
 void Painter::Fill(Color color) { std::fill(pixels_.begin(), pixels_.end(), color); }
 
-float Painter::ClipCoverage(Vec2 p) const { return std::clamp(0.5f - (glm::length(p - clip_->centre) - clip_->radius), 0.0f, 1.0f); }
-
 void Painter::Blend(int x, int y, Color src, float coverage) {
   Color& dst = pixels_[static_cast<size_t>(y * width_ + x)];
   float a = src.a * coverage;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,6 @@ class Painter {
   int height() const { return height_; }
   // Shapes crossing an edge come back in on the other side (seamless tiles).
   void SetWrap(bool wrap) { wrap_ = wrap; }
-  // Later shapes only cover pixels inside this disc (with its soft edge), until cleared.
-  void ClipToDisc(Vec2 centre, float radius) { clip_ = Clip{centre, radius}; }
-  void ClearClip() { clip_.reset(); }
 
   void Fill(Color color);
   // The general shape: `distance(p)` is negative inside; `shade(p)` gives the colour there.
@@ -63,24 +59,17 @@ class Painter {
   // `saturation` (0 grey, 1 as painted).
   void Draw(const Painter& picture, Vec2 centre, float scale, float saturation = 1);
 
-  Color At(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
   // RGBA bytes of the rows [y0, y1), bottom row first, ready for a texture.
   std::vector<std::uint8_t> Bytes(int y0, int y1) const;
   std::vector<std::uint8_t> Bytes() const { return Bytes(0, height_); }
   std::shared_ptr<engine::Texture> ToTexture(const std::string& name) const;
 
  private:
-  struct Clip {
-    Vec2 centre;
-    float radius;
-  };
   void Blend(int x, int y, Color color, float coverage);
-  float ClipCoverage(Vec2 p) const;
 
   int width_;
   int height_;
   bool wrap_ = false;
-  std::optional<Clip> clip_;
   std::vector<Color> pixels_;
 };
 
@@ -101,7 +90,6 @@ void Painter::PaintShaded(Vec2 centre, float reach, Distance distance, Shade sha
         Vec2 pixel(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         Vec2 p = pixel - offset;
         float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
-        if (clip_) coverage *= ClipCoverage(pixel);
         if (coverage > 0) Blend(x, y, shade(p), coverage);
       }
   };
