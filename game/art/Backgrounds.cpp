@@ -13,7 +13,7 @@ namespace game::art {
 namespace {
 
 constexpr int kTile = 256;
-constexpr int kGrid = 4;  // motifs per tile side
+constexpr int kGrid = 6;  // motifs per tile side
 
 // A repeatable scatter: the same set always gets the same tile.
 float Jitter(unsigned seed, int i) {
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> PaintTile(const std::string& name, Color base, Color i
       // Rows are offset by half a cell so the motifs do not line up in columns.
       Vec2 at((static_cast<float>(gx) + 0.5f + (gy % 2) * 0.5f) * cell + (Jitter(seed, i) - 0.5f) * cell * 0.35f,
               (static_cast<float>(gy) + 0.5f) * cell + (Jitter(seed, i + 99) - 0.5f) * cell * 0.35f);
-      float size = cell * (0.5f + 0.25f * Jitter(seed, i + 7));
+      float size = cell * (0.45f + 0.2f * Jitter(seed, i + 7));
       float turn = Jitter(seed, i + 13) * 360.0f;
       const Motif& motif = (gx + gy) % 2 == 0 ? theme.first : theme.second;
       motif(p, at, size, turn, ink, ink2);
@@ -151,8 +151,8 @@ std::shared_ptr<engine::Texture> BackgroundTexture(const PieceSetContent& set) {
   // quiet enough that the pieces stay in front.
   Color middle = set.palette.empty() ? Color::Hex(0xf6c177) : set.palette[set.palette.size() / 2];
   Color other = set.palette.empty() ? middle : set.palette[set.palette.size() / 4];
-  Color base = Lighter(middle, 0.82f);
-  return Tile(set.name, base, Lighter(middle, 0.6f), Lighter(other, 0.5f), ThemeOf(set.name));
+  Color base = Lighter(middle, 0.87f);
+  return Tile(set.name, base, Lighter(middle, 0.74f), Lighter(other, 0.66f), ThemeOf(set.name));
 }
 
 std::shared_ptr<engine::Texture> DefaultBackgroundTexture() {
