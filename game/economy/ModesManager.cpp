@@ -1,33 +1,71 @@
 #include "game/economy/ModesManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/field/FruitManager.h"
 #include "game/sound/AudioManager.h"
 #include "game/tasks/AchievementManager.h"
 
 namespace game {
+
+namespace {
+// The background tiles finer in the 3D presentation, where it stands further back.
+constexpr float kBackgroundScale = 0.16f;
+constexpr float kDefaultBackgroundScale = 0.32f;
+constexpr float kBackgroundScale3d = 0.21f;
+// Mode 8's button is the one the Japanese variant dresses differently.
+constexpr size_t kJpButtonMode = 8;
+
+std::string Indexed(const char* key, int index) { return key + std::to_string(index); }
+}  // namespace
 
 void ModesManager::Awake() { engine::ClaimInstance(Instance, this); }
 
 void ModesManager::Start() {
   LoadData();
   ModesData* mode = CurrentMode();
-  if (mode && !mode->brainRotSounds.empty() && AudioManager::Instance) AudioManager::Instance->SetBRSounds(mode->brainRotSounds);
+  if (mode && mode->jp && jp) JpModes();
+  ModeView();
+  StartRedDot();
+  for (size_t i = 0; i < modesData.size(); ++i) {
+    engine::Button* button = modesData[i].modeButton;
+    if (!button) continue;
+    button->onClick.RemoveAllListeners();
+    int index = static_cast<int>(i);
+    button->onClick.AddListener([this, index] { SelectMode(index); });
+  }
+  mode = CurrentMode();
+  if (mode && !mode->brainRotSounds.empty() && AudioManager::Instance)
+    AudioManager::Instance->SetBRSounds(mode->brainRotSounds);
 }
 
 void ModesManager::OnDestroy() { engine::ReleaseInstance(Instance, this); }
 
-void ModesManager::VisitReferences(engine::ReferenceMap& map) { map(progressionImage); }
-
-void ModesManager::LoadData() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  modes = prefs.GetInt("Modes", 7);
-  for (size_t i = 0; i < modesData.size(); ++i) {
-    modesData[i].isPassed = prefs.GetInt("ModesPassed" + std::to_string(i), 0) == 1;
-    modesData[i].finalBoss = prefs.GetInt("ModesBoss" + std::to_string(i), 0) == 1;
-  }
+void ModesManager::VisitReferences(engine::ReferenceMap& map) {
+  for (ModesData& mode : modesData) map(mode.modeButton);
+  map(progressionImage);
+  map(coinsProgression);
+  map(puzzleProgression);
+  map(modeTxt);
+  map(cutie);
+  map(bgMat);
+  map(redDot);
+  for (engine::GameObject*& o : objects2d) map(o);
+  for (engine::GameObject*& o : objects3d) map(o);
+  map(bg);
+  map(lineRenderer);
+  map(parentProgression);
+  map(parentProgressionCustom);
 }
 
 ModesManager::ModesData* ModesManager::CurrentMode() {
@@ -35,12 +73,135 @@ ModesManager::ModesData* ModesManager::CurrentMode() {
   return &modesData[static_cast<size_t>(modes)];
 }
 
+const ModesManager::ModesData* ModesManager::CurrentMode() const {
+  return const_cast<ModesManager*>(this)->CurrentMode();
+}
+
+bool ModesManager::ReturnCustom() const {
+  const ModesData* mode = CurrentMode();
+  return mode && mode->isCustom;
+}
+
+ModesManager::SpritePtr ModesManager::ProgressionPicture(const ModesData& mode) {
+  if (mode.isPassed && !mode.finalBoss && mode.selectedModeProgressionPassed) return mode.selectedModeProgressionPassed;
+  if (mode.finalBoss && mode.selectedModeProgressionBoss) return mode.selectedModeProgressionBoss;
+  return mode.selectedModeProgression;
+}
+
+void ModesManager::LoadData() {
+  engine::PrefsStore& prefs = engine::Prefs();
+  modes = prefs.GetInt(modesKey, 7);
+  if (!CurrentMode() && !modesData.empty()) {
+    // An older or edited save may name a mode this list does not have; the field falls back to mode 0 as well.
+    engine::Log::Warning("stored mode {} is not in the mode list; showing mode 0", modes);
+    modes = 0;
+  }
+  modesOn = prefs.GetInt(Indexed("ModesOnn", newModeInt), 0) == 1;
+  jp = prefs.GetInt("JapanOn", 0) == 1;
+  for (size_t i = 0; i < modesData.size(); ++i) {
+    int index = static_cast<int>(i);
+    modesData[i].isPassed = prefs.GetInt(Indexed("ModesPassed", index), 0) == 1;
+    modesData[i].finalBoss = prefs.GetInt(Indexed("ModesBoss", index), 0) == 1;
+  }
+}
+
+void ModesManager::SaveData() {
+  engine::PrefsStore& prefs = engine::Prefs();
+  prefs.SetInt(modesKey, modes);
+  prefs.SetInt(Indexed("ModesOnn", newModeInt), modesOn ? 1 : 0);
+}
+
+void ModesManager::SelectMode(int mode) {
+  if (mode < 0 || mode >= static_cast<int>(modesData.size())) {
+    engine::Log::Warning("mode {} is not in the mode list; the mode stays {}", mode, modes);
+    return;
+  }
+  modes = mode;
+  if (!modesOn && mode == newModeInt) {
+    modesOn = true;
+    if (redDot) redDot->SetActive(false);
+  }
+  SaveData();
+  onModeChange.Raise();
+  ModesData& data = *CurrentMode();
+  if (data.jp && jp) JpModes();
+  if (FruitManager::Instance) FruitManager::Instance->ChangeMode(mode, data.is3d, data.isCustom);
+  if (!data.brainRotSounds.empty() && AudioManager::Instance) AudioManager::Instance->SetBRSounds(data.brainRotSounds);
+  ModeView();
+}
+
+void ModesManager::JpModes() {
+  ModesData* mode = CurrentMode();
+  if (!mode) return;
+  if (mode->progressionJp.size() == 3) {
+    mode->selectedModeProgression = mode->progressionJp[0];
+    mode->selectedModeProgressionPassed = mode->progressionJp[1];
+    mode->selectedModeProgressionBoss = mode->progressionJp[2];
+  }
+  if (!mode->brainRotSoundsJp.empty()) mode->brainRotSounds = mode->brainRotSoundsJp;
+  if (button2 && modesData.size() > kJpButtonMode && modesData[kJpButtonMode].modeButton) {
+    if (auto* image = modesData[kJpButtonMode].modeButton->GetComponent<engine::Image>()) image->sprite = button2;
+  }
+}
+
+void ModesManager::SetBackground(const std::shared_ptr<engine::Texture>& texture, float scale) {
+  // A copy of its own, so the shared background material stays as the scene made it.
+  auto material = std::make_shared<engine::Material>(*bgMat->drawMaterial());
+  if (texture) material->SetTexture("_Texture2D", texture);
+  material->SetFloat("_Scale", scale);
+  bgMat->SetMaterial(std::move(material));
+}
+
+void ModesManager::ModeView() {
+  ModesData* mode = CurrentMode();
+  if (!mode) return;
+  if (mode->coinsProgressionSprite && coinsProgression) coinsProgression->sprite = mode->coinsProgressionSprite;
+  if (mode->puzzleProgressionSprite && puzzleProgression) puzzleProgression->sprite = mode->puzzleProgressionSprite;
+  if (progressionImage) progressionImage->sprite = ProgressionPicture(*mode);
+  if (modeTxt) modeTxt->text = mode->modeName;
+  if (cutie) cutie->sprite = mode->cutie ? mode->cutie : spriteCutieOriginala;
+  if (bgMat && bgMat->drawMaterial()) {
+    if (mode->textureBg) SetBackground(mode->textureBg, kBackgroundScale);
+    else SetBackground(textureBgOrig, kDefaultBackgroundScale);
+  }
+  if (parentProgression) parentProgression->SetActive(!mode->isCustom);
+  if (parentProgressionCustom) parentProgressionCustom->SetActive(mode->isCustom);
+  engine::Prefs().SetInt("isCustomKey", mode->isCustom ? 1 : 0);
+  Mode3D();
+}
+
+void ModesManager::Mode3D() {
+  bool is3d = CurrentMode()->is3d;
+  for (engine::GameObject* o : objects2d)
+    if (o) o->SetActive(!is3d);
+  for (engine::GameObject* o : objects3d)
+    if (o) o->SetActive(is3d);
+  if (bg) bg->transform().localScale = is3d ? engine::Vec3(42, 16, 16) : engine::Vec3(32, 12, 12);
+  // In 3D the guide line stands in front of the pieces; flat, it runs behind them.
+  if (lineRenderer) lineRenderer->sortingOrder = is3d ? 12 : -12;
+  engine::RenderSettings::SetAntiAliasing(is3d ? 2 : 0);
+  if (is3d && bgMat && bgMat->drawMaterial()) SetBackground(nullptr, kBackgroundScale3d);
+  engine::Prefs().SetInt("is3dKey", is3d ? 1 : 0);
+  on3dOn.Raise(is3d);
+}
+
+void ModesManager::StartRedDot() {
+  if (!redDot) return;
+  if (modesOn) {
+    redDot->SetActive(false);
+    return;
+  }
+  redDot->SetActive(true);
+  engine::Transform& t = redDot->transform();
+  engine::DOScale(t, t.localScale * 1.1f, 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
 void ModesManager::AlDoispelea() {
   ModesData* mode = CurrentMode();
   if (!mode || mode->isPassed || !mode->selectedModeProgressionPassed || mode->finalBoss) return;
   mode->isPassed = true;
   if (progressionImage) progressionImage->sprite = mode->selectedModeProgressionPassed;
-  engine::Prefs().SetInt("ModesPassed" + std::to_string(modes), 1);
+  engine::Prefs().SetInt(Indexed("ModesPassed", modes), 1);
 }
 
 void ModesManager::FinalBoss() {
@@ -49,7 +210,7 @@ void ModesManager::FinalBoss() {
   if (!mode || mode->finalBoss || !mode->selectedModeProgressionBoss) return;
   mode->finalBoss = true;
   if (progressionImage) progressionImage->sprite = mode->selectedModeProgressionBoss;
-  engine::Prefs().SetInt("ModesBoss" + std::to_string(modes), 1);
+  engine::Prefs().SetInt(Indexed("ModesBoss", modes), 1);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The game modes of the match scene and their two milestones: passed (two of the eleventh size
+// The game modes of the match scene: the player's choice of mode (stored, announced, and shown through the mode's
+// pictures, background and 2D or 3D presentation) and each mode's two milestones: passed (two of the eleventh size
 // merged) and boss (two of the twelfth size merged).
 #include <memory>
 #include <string>
@@ -10,51 +11,101 @@
 
 namespace engine {
 class AudioClip;
+class Button;
 class Image;
+class LineRenderer;
 class Sprite;
+class SpriteRenderer;
+class Text;
+class Texture;
 }  // namespace engine
 
 namespace game {
 
 class ModesManager : public engine::Behaviour<ModesManager> {
  public:
+  using SpritePtr = std::shared_ptr<engine::Sprite>;
+  using ClipPtr = std::shared_ptr<const engine::AudioClip>;
+
   struct ModesData {
-    std::shared_ptr<engine::Sprite> selectedModeProgression;
+    engine::Button* modeButton = nullptr;
+    SpritePtr selectedModeProgression;
     // A mode without the passed (boss) picture can never be passed (reach its boss).
-    std::shared_ptr<engine::Sprite> selectedModeProgressionPassed;
-    std::shared_ptr<engine::Sprite> selectedModeProgressionBoss;
+    SpritePtr selectedModeProgressionPassed;
+    SpritePtr selectedModeProgressionBoss;
     std::string modeName;
     bool isPassed = false;
     bool finalBoss = false;
     bool is3d = false;
     bool isCustom = false;
-    bool jp = false;
     // Per-size clips handed to the sound effects; empty for a mode without them.
-    std::vector<std::shared_ptr<const engine::AudioClip>> brainRotSounds;
+    std::vector<ClipPtr> brainRotSounds;
+    SpritePtr cutie;
+    std::shared_ptr<engine::Texture> textureBg;
+    SpritePtr coinsProgressionSprite;
+    SpritePtr puzzleProgressionSprite;
+    bool jp = false;
+    // Normal, passed and boss pictures of the Japanese variant; empty for none.
+    std::vector<SpritePtr> progressionJp;
+    std::vector<ClipPtr> brainRotSoundsJp;
   };
 
   static inline ModesManager* Instance = nullptr;
   static inline engine::Event<> onModeChange{"ModesManager.onModeChange"};
   // A mode's presentation is applied: true for the 3D one.
   static inline engine::Event<bool> on3dOn{"ModesManager.on3dOn"};
+  static constexpr const char* modesKey = "Modes";
 
   std::vector<ModesData> modesData;
   engine::Image* progressionImage = nullptr;
+  engine::Image* coinsProgression = nullptr;
+  engine::Image* puzzleProgression = nullptr;
+  engine::Text* modeTxt = nullptr;
+  SpritePtr spriteCutieOriginala;
+  engine::SpriteRenderer* cutie = nullptr;
+  // Drawn with a material that has "_Texture2D" and "_Scale".
+  engine::SpriteRenderer* bgMat = nullptr;
+  std::shared_ptr<engine::Texture> textureBgOrig;
+  engine::GameObject* redDot = nullptr;
+  std::vector<engine::GameObject*> objects2d;
+  std::vector<engine::GameObject*> objects3d;
+  engine::GameObject* bg = nullptr;
+  engine::LineRenderer* lineRenderer = nullptr;
+  engine::GameObject* parentProgression = nullptr;
+  engine::GameObject* parentProgressionCustom = nullptr;
+  int newModeInt = 0;
   int modes = 7;
+  bool modesOn = false;
+  bool jp = false;
+  // Replaces the picture of mode 8's button in the Japanese variant.
+  SpritePtr button2;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void VisitReferences(engine::ReferenceMap& map) override;
 
+  void SelectMode(int mode);
   // Two Unspe merged in the current mode.
   void AlDoispelea();
   // Two Doispe merged in the current mode.
   void FinalBoss();
+  bool ReturnCustom() const;
+
+  // What progressionImage shows for a mode: passed, else boss, else the plain picture.
+  static SpritePtr ProgressionPicture(const ModesData& mode);
 
  private:
   void LoadData();
+  void SaveData();
+  void JpModes();
+  void ModeView();
+  void Mode3D();
+  void StartRedDot();
+  void SetBackground(const std::shared_ptr<engine::Texture>& texture, float scale);
+  // Null while `modes` names no entry of the list.
   ModesData* CurrentMode();
+  const ModesData* CurrentMode() const;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scenes/Actions.h"
 
+#include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
@@ -46,6 +47,7 @@ ActionRegistry BuildActions() {
   r.Bind("FruitManager.BlockInputExit", FruitManager::Instance, &FruitManager::BlockInputExit);
   r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);
   r.Bind("FruitManager.ChangeMode", FruitManager::Instance, &FruitManager::ChangeMode);
+  r.Bind("ModesManager.SelectMode", ModesManager::Instance, &ModesManager::SelectMode);
   r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
   r.Bind("UIManager.PlayButtonCallback", UIManager::Instance, &UIManager::PlayButtonCallback);

@@ -310,8 +310,6 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   sounds->coinSound = assets.sounds.coin;
   sounds->coinsSound = assets.sounds.coins;
   scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
-
-  Block(scene, nullptr, "Background", Vec2(0, -0.6f), Vec2(14, 14), kBackground, -10);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MatchScene.h"
+#include "game/scenes/ModesScene.h"
 #include "game/scenes/ShellAssets.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     BuildGameScene(scene, *assets);
     BuildGamePanels(scene, *assets, *shell);
     BuildMatchManagers(scene, *assets);
+    BuildModesPresentation(scene, *assets);
   });
 }
 

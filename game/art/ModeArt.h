@@ -1,0 +1,15 @@
+#pragma once
+// The pictures of a mode's progress: a medal in the colours of the mode's piece set that gains a star when the mode is
+// passed and a crown and a second star when its boss is reached.
+#include <memory>
+
+#include "engine/render/Sprite.h"
+#include "game/scenes/GameContent.h"
+
+namespace game::art {
+
+enum class Progress { Plain, Passed, Boss };
+
+std::shared_ptr<engine::Sprite> ProgressionSprite(const PieceSetContent& set, Progress progress);
+
+}  // namespace game::art

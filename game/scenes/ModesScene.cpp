@@ -1,0 +1,295 @@
+#include "game/scenes/ModesScene.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/ShaderNames.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/art/Backgrounds.h"
+#include "game/art/ModeArt.h"
+#include "game/art/PieceArt.h"
+#include "game/art/UiArt.h"
+#include "game/economy/ModesManager.h"
+#include "game/scenes/PieceArt.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/shell/CameraManager.h"
+#include "game/shell/SafeArea.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using ui::At;
+
+namespace {
+
+constexpr Color kWood = Color::Hex(0xc58b4e);
+constexpr Color kWood3d = Color::Hex(0xd69a5c);
+constexpr Color kTable = Color::Hex(0x9a6a42);
+constexpr Color kMode2d = Color::Hex(0xc58b4e);
+constexpr Color kMode3d = Color::Hex(0x4a90d9);
+constexpr Color kInk = Color::Hex(0x5a3b22);
+constexpr Color kTitle = Color::Hex(0xc0622f);
+constexpr Color kWhite = Color::White();
+// How deep the solid container is: the biggest pieces stand out of its front, as in a toy box.
+constexpr float kContainerDepth = 1.8f;
+constexpr float kLidDepth = 0.5f;
+// Far enough behind the container that the solid one stands in front of it.
+constexpr float kBackgroundDistance = 13;
+constexpr int kBackgroundOrder = -20;
+constexpr float kMascotDiameter = 0.6f;
+
+GameObject* Find(engine::Scene& scene, std::initializer_list<const char*> path) {
+  GameObject* at = &scene.root();
+  for (const char* name : path) {
+    at = at->FindDescendant(name);
+    if (!at) return nullptr;
+  }
+  return at;
+}
+
+template <class T>
+T* FindComponent(engine::Scene& scene, std::initializer_list<const char*> path) {
+  GameObject* o = Find(scene, path);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+std::shared_ptr<engine::Material> LitMaterial(Color color, float glossiness) {
+  auto material = std::make_shared<engine::Material>(std::string(engine::shaders::kStandard), "Lit");
+  material->SetColor("_Color", color);
+  material->SetFloat("_Glossiness", glossiness);
+  return material;
+}
+
+GameObject* Box(engine::Scene& scene, GameObject* parent, const std::string& name, Vec3 localPosition, Vec3 localScale,
+                std::shared_ptr<engine::Material> material) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->transform().localPosition = localPosition;
+  o->transform().localScale = localScale;
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  static const std::shared_ptr<engine::Mesh> box = engine::Mesh::Box();
+  r->mesh = box;
+  r->SetSharedMaterial(std::move(material));
+  return o;
+}
+
+// Each part of the container gets a flat look (its picture, on a child of its own) and a solid one (a lit box as deep
+// as the container); the part itself keeps only its collider, so either look can be hidden without touching the
+// physics.
+void BuildContainerLooks(engine::Scene& scene, ModesManager& modes) {
+  GameObject* container = Find(scene, {"Container"});
+  if (!container) return;
+  auto wood = LitMaterial(kWood3d, 0.25f);
+  for (const char* name : {"WallLeft", "WallRight", "Floor", "capac"}) {
+    GameObject* part = container->FindDescendant(name);
+    if (!part) continue;
+    auto* picture = part->GetComponent<engine::SpriteRenderer>();
+    if (picture) {
+      GameObject* flat = scene.CreateObject("Flat", part);
+      auto* copy = flat->AddComponent<engine::SpriteRenderer>();
+      copy->sprite = picture->sprite;
+      copy->color = picture->color;
+      copy->sortingOrder = picture->sortingOrder;
+      picture->SetEnabled(false);
+      modes.objects2d.push_back(flat);
+    }
+    // A hair larger than the picture, so its edges never show through the box's faces. The lid is a bar across the
+    // middle: seen from below, a lid as deep as the box would darken the top.
+    float depth = std::string_view(name) == "capac" ? kLidDepth : kContainerDepth;
+    modes.objects3d.push_back(Box(scene, part, "Solid", Vec3(0), Vec3(1.02f, 1.02f, depth), wood));
+  }
+  // A frosted back, so the inside of the box reads as inside.
+  GameObject* floor = container->FindDescendant("Floor");
+  GameObject* lid = container->FindDescendant("capac");
+  GameObject* left = container->FindDescendant("WallLeft");
+  if (floor && lid && left) {
+    float bottom = floor->transform().position().y, top = lid->transform().position().y;
+    float width = 2 * std::abs(left->transform().position().x);
+    GameObject* back = Box(scene, container, "Back3d", Vec3(0, (bottom + top) * 0.5f, kContainerDepth * 0.5f),
+                           Vec3(width, top - bottom, 0.05f), LitMaterial(Color::White().WithAlpha(0.35f), 0.1f));
+    back->GetComponent<engine::MeshRenderer>()->sortingOrder = -15;
+    modes.objects3d.push_back(back);
+  }
+  // The table the container stands on in 3D.
+  if (GameObject* table = Find(scene, {"Masa3d"})) {
+    if (auto* top = table->GetComponent<engine::SpriteRenderer>()) top->SetEnabled(false);
+    Box(scene, table, "Solid", Vec3(0), Vec3(1, 1, kContainerDepth * 1.4f), LitMaterial(kTable, 0.2f));
+    modes.objects3d.push_back(table);
+  }
+}
+
+// The background hangs in front of the camera, square to its view, so it fills the view of either presentation, however
+// the camera is placed.
+void BuildBackground(engine::Scene& scene, ModesManager& modes) {
+  GameObject* bg = scene.CreateObject("bg", Find(scene, {"Main Camera"}));
+  bg->transform().localPosition = Vec3(0, 0, kBackgroundDistance);
+  auto* renderer = bg->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = BlockSprite();
+  renderer->sortingOrder = kBackgroundOrder;
+  modes.textureBgOrig = art::DefaultBackgroundTexture();
+  renderer->SetSharedMaterial(art::BackgroundMaterial(modes.textureBgOrig, 0.32f));
+  modes.bg = bg;
+  modes.bgMat = renderer;
+}
+
+// The mode's pictures, mascot and background, from its piece set (and its Japanese one).
+void DressModes(const GameContent& content, ModesManager& modes) {
+  const PieceSetContent* original = content.FindSet("wobbins");
+  if (original) modes.spriteCutieOriginala = art::PieceSprite(*original, FruitType::Doispe, kMascotDiameter);
+  for (size_t i = 0; i < modes.modesData.size() && i < content.modes.size(); ++i) {
+    const ModeContent& m = content.modes[i];
+    ModesManager::ModesData& data = modes.modesData[i];
+    const PieceSetContent* set = content.FindSet(m.set);
+    if (!set) continue;
+    data.selectedModeProgression = art::ProgressionSprite(*set, art::Progress::Plain);
+    data.selectedModeProgressionPassed = art::ProgressionSprite(*set, art::Progress::Passed);
+    // Only a line that goes past the twelfth size has a boss to reach.
+    if (m.largest > FruitType::Doispe)
+      data.selectedModeProgressionBoss = art::ProgressionSprite(*set, art::Progress::Boss);
+    if (m.isCustom) continue;
+    data.cutie = art::PieceSprite(*set, m.largest, kMascotDiameter);
+    data.textureBg = art::BackgroundTexture(*set);
+    if (m.jp > 0 && m.jp <= static_cast<int>(content.fruitsJp.size())) {
+      if (const PieceSetContent* jp = content.FindSet(content.fruitsJp[static_cast<size_t>(m.jp - 1)].set)) {
+        data.progressionJp = {art::ProgressionSprite(*jp, art::Progress::Plain),
+                              art::ProgressionSprite(*jp, art::Progress::Passed),
+                              art::ProgressionSprite(*jp, art::Progress::Boss)};
+        if (!data.selectedModeProgressionBoss) data.progressionJp[2] = nullptr;
+      }
+    }
+  }
+}
+
+// The mode buttons fill the modes panel's card, three to a row; 3D modes are blue.
+void BuildModeButtons(engine::Scene& scene, const GameContent& content, ModesManager& modes) {
+  GameObject* card = Find(scene, {"ModesPanel", "Card"});
+  if (!card) return;
+  constexpr int kColumns = 3;
+  const Vec2 size(256, 84);
+  const Vec2 pitch(270, 98);
+  int rows = (static_cast<int>(modes.modesData.size()) + kColumns - 1) / kColumns;
+  float top = pitch.y * static_cast<float>(rows - 1) * 0.5f + 10;
+  for (size_t i = 0; i < modes.modesData.size(); ++i) {
+    int row = static_cast<int>(i) / kColumns, column = static_cast<int>(i) % kColumns;
+    Vec2 at(pitch.x * static_cast<float>(column - 1), top - pitch.y * static_cast<float>(row));
+    bool is3d = i < content.modes.size() && content.modes[i].is3d;
+    engine::Image* face = ui::Picture(scene, card, "ModeButton" + std::to_string(i), At(Vec2(0.5f), at, size), kWhite,
+                                      art::ButtonSprite(size, is3d ? kMode3d : kMode2d), true);
+    face->preserveAspect = false;
+    auto* button = face->gameObject()->AddComponent<engine::Button>();
+    ui::BlocksDropper(face->gameObject());
+    ui::Label(scene, face->gameObject(), "Caption", {Vec2(0, 0.09f), Vec2(1), Vec2(0), Vec2(0)},
+              modes.modesData[i].modeName, 30, kWhite);
+    modes.modesData[i].modeButton = button;
+  }
+}
+
+// The mode's name on the main menu, its progress medal beside the container, the custom set's progress display, and the
+// dot on the modes button that waits for the newest mode.
+void BuildModeHud(engine::Scene& scene, GameObject* hud, ModesManager& modes) {
+  if (GameObject* menu = Find(scene, {"MainMenuPanel"}))
+    modes.modeTxt = ui::Label(scene, menu, "ModeName", At(Vec2(0.5f, 1), Vec2(0, -720), Vec2(900, 90)), "", 60, kTitle);
+
+  // Both progress displays belong to the HUD and stay under every panel.
+  engine::RectTransform* medal = ui::Rect(scene, hud, "Progression", At(Vec2(0, 1), Vec2(120, -265), Vec2(130)));
+  medal->transform()->SetAsFirstSibling();
+  modes.parentProgression = medal->gameObject();
+  modes.progressionImage = ui::Picture(scene, medal->gameObject(), "ProgressionImage", ui::Fill(), kWhite);
+  modes.progressionImage->preserveAspect = true;
+
+  Vec2 pill(420, 80);
+  engine::Image* custom = ui::Picture(scene, hud, "ProgressionCustom", At(Vec2(0.5f), Vec2(0, -690), pill), kWhite,
+                                      art::PanelSprite(pill, Color::Hex(0xfff8ea, 0.85f), 30));
+  custom->preserveAspect = false;
+  custom->transform()->SetAsFirstSibling();
+  ui::Label(scene, custom->gameObject(), "Caption", ui::Fill(), "My set", 40, kInk);
+  modes.parentProgressionCustom = custom->gameObject();
+
+  modes.coinsProgression = FindComponent<engine::Image>(scene, {"CoinCounter"});
+  modes.puzzleProgression = FindComponent<engine::Image>(scene, {"PuzzleCounter"});
+
+  if (GameObject* button = Find(scene, {"MainMenuPanel", "ModesButton"})) {
+    engine::Image* dot = ui::Picture(scene, button, "RedDot", At(Vec2(1), Vec2(-12, -12), Vec2(40)), kWhite,
+                                     DiscSprite("RedDot", Color::Hex(0xe53935), 1));
+    modes.redDot = dot->gameObject();
+  }
+  // The newest mode is the last one that plays a set of its own.
+  for (size_t i = 0; i < modes.modesData.size(); ++i)
+    if (!modes.modesData[i].isCustom) modes.newModeInt = static_cast<int>(i);
+}
+
+void BuildMascot(engine::Scene& scene, ModesManager& modes) {
+  GameObject* mascot = scene.CreateObject("Cutie");
+  mascot->transform().SetPosition(Vec3(-2.2f, -5.1f, -1.9f));
+  auto* renderer = mascot->AddComponent<engine::SpriteRenderer>();
+  renderer->sortingOrder = 20;
+  modes.cutie = renderer;
+}
+
+void BuildCamera(engine::Scene& scene, engine::RectTransform* progressionCustom) {
+  GameObject* cameraObject = Find(scene, {"Main Camera"});
+  if (!cameraObject) return;
+  auto* layer = cameraObject->AddComponent<engine::PostProcessLayer>();
+  layer->SetEnabled(false);
+  auto* volume = scene.CreateObject("PostVolume")->AddComponent<engine::PostProcessVolume>();
+  volume->SetEnabled(false);
+  auto* camera = cameraObject->AddComponent<CameraManager>();
+  camera->mainCamera = cameraObject->GetComponent<engine::Camera>();
+  camera->progressionCustom = progressionCustom;
+  camera->postlayer = layer;
+  camera->postvolume = volume;
+}
+
+// Everything on the canvas but the full-screen covers moves into a container that the safe area fits; the covers go on
+// hiding the whole screen.
+GameObject* BuildSafeArea(engine::Scene& scene, GameObject* canvasObject) {
+  GameObject* area = ui::Rect(scene, canvasObject, "SafeArea", ui::Fill())->gameObject();
+  area->transform().SetAsFirstSibling();
+  std::vector<GameObject*> moving;
+  for (int i = 1; i < canvasObject->childCount(); ++i) {
+    GameObject* child = canvasObject->child(i);
+    if (child->name != "StopTouch" && child->name != "FadeStart") moving.push_back(child);
+  }
+  for (GameObject* child : moving) child->transform().SetParent(&area->transform(), false);
+  auto* safe = area->AddComponent<SafeArea>();
+  safe->canvasScaler = canvasObject->GetComponent<engine::Canvas>();
+  return area;
+}
+
+}  // namespace
+
+void BuildModesPresentation(engine::Scene& scene, const GameAssets& assets) {
+  GameObject* modesObject = Find(scene, {"ModesManager"});
+  GameObject* canvasObject = Find(scene, {"Canvas"});
+  if (!modesObject || !canvasObject) return;
+  ModesManager& modes = *modesObject->GetComponent<ModesManager>();
+
+  BuildBackground(scene, modes);
+  BuildContainerLooks(scene, modes);
+  BuildMascot(scene, modes);
+  modes.lineRenderer = FindComponent<engine::LineRenderer>(scene, {"Dropper", "SpawnLine"});
+  DressModes(assets.content, modes);
+  BuildModeButtons(scene, assets.content, modes);
+
+  GameObject* hud = BuildSafeArea(scene, canvasObject);
+  BuildModeHud(scene, hud, modes);
+  BuildCamera(scene, modes.parentProgressionCustom->GetComponent<engine::RectTransform>());
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+#include "game/shell/CameraManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/ModesManager.h"
+#include "game/match/GameManager.h"
+
+namespace game {
+
+namespace {
+// Screens narrower than this are tall phones; wider than 1 are landscape.
+constexpr float kNarrowAspect = 0.56f;
+
+float ScreenAspect() {
+  return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+}
+}  // namespace
+
+void CameraManager::Awake() {
+  subscriptions_.push_back(
+      GameManager::onGameStateChanged.Subscribe([this](GameState s) { GameStateChangedCallback(s); }));
+  subscriptions_.push_back(ModesManager::on3dOn.Subscribe([this](bool is3d) { On3dModeOn(is3d); }));
+}
+
+void CameraManager::Start() { FindCamera(); }
+
+void CameraManager::OnDestroy() { subscriptions_.clear(); }
+
+void CameraManager::VisitReferences(engine::ReferenceMap& map) {
+  map(mainCamera);
+  map(progressionCustom);
+  map(postlayer);
+  map(postvolume);
+}
+
+engine::Camera* CameraManager::FindCamera() {
+  if (!mainCamera) mainCamera = GetComponent<engine::Camera>();
+  return mainCamera;
+}
+
+void CameraManager::On3dModeOn(bool is3d) {
+  is3DOn = is3d;
+  if (postvolume) postvolume->SetEnabled(is3d);
+  if (postlayer) postlayer->SetEnabled(is3d);
+  if (is3d) PerspectiveSetup();
+  else OrthographicSetup();
+}
+
+void CameraManager::PerspectiveSetup() {
+  engine::Camera* camera = FindCamera();
+  if (!camera) return;
+  engine::Transform& t = *camera->transform();
+  camera->orthographic = false;
+  t.SetPosition(engine::Vec3(0, 0.6f, -10));
+  // Looking a little down onto the container, so its floor and the tops of the pieces show.
+  t.SetRotation(engine::EulerDegrees(7, 0, 0));
+  if (ScreenAspect() < kNarrowAspect) t.SetPosition(engine::Vec3(0, 1, -11));
+  cameraPos = t.position();
+}
+
+void CameraManager::OrthographicSetup() {
+  engine::Camera* camera = FindCamera();
+  if (!camera) return;
+  engine::Transform& t = *camera->transform();
+  float aspect = ScreenAspect();
+  camera->orthographic = true;
+  t.SetPosition(engine::Vec3(0, -0.6f, -10));
+  t.SetRotation(engine::kIdentityRotation);
+  if (aspect > kNarrowAspect) {
+    if (progressionCustom) progressionCustom->SetAnchoredPosition(engine::Vec2(0, -690));
+    camera->orthographicSize = 5;
+  }
+  if (aspect > 1) {
+    if (progressionCustom) {
+      progressionCustom->SetAnchoredPosition(engine::Vec2(0, -790));
+      progressionCustom->transform()->localScale = engine::Vec3(1.15f);
+    }
+    camera->orthographicSize = 4.5f;
+    t.SetPosition(engine::Vec3(0, -0.5f, -10));
+  }
+  if (aspect < kNarrowAspect) {
+    if (progressionCustom) progressionCustom->transform()->localScale = engine::Vec3(0.95f);
+    camera->orthographicSize = 5.8f;
+    engine::Vec3 p = t.position();
+    t.SetPosition(engine::Vec3(p.x, -0.4f, p.z));
+  }
+  startCameraSize = camera->orthographicSize;
+}
+
+void CameraManager::GameStateChangedCallback(GameState state) {
+  engine::Camera* camera = FindCamera();
+  if (!camera) return;
+  if (state == GameState::Gameover) {
+    shouldReset = false;
+    StopRoutine(cameraCoroutine);
+    if (is3DOn) {
+      engine::Transform* t = camera->transform();
+      engine::Vec3 from = t->position(), to = from + engine::Vec3(0, 0, moveDistance);
+      cameraCoroutine = StartRoutine(CameraMotion([t, from, to](float f) { t->SetPosition(glm::mix(from, to, f)); }));
+    } else {
+      float from = camera->orthographicSize, to = from + sclDistance;
+      cameraCoroutine = StartRoutine(
+          CameraMotion([camera, from, to](float f) { camera->orthographicSize = from + (to - from) * f; }));
+    }
+  } else if (state == GameState::Revive) {
+    if (cameraCoroutine) {
+      shouldReset = true;
+      StopRoutine(cameraCoroutine);
+    }
+    cameraCoroutine.Reset();
+    if (is3DOn) camera->transform()->SetPosition(cameraPos);
+    else camera->orthographicSize = startCameraSize;
+  }
+}
+
+engine::Routine CameraManager::CameraMotion(std::function<void(float)> apply) {
+  float elapsed = 0;
+  while (elapsed < changeDuration) {
+    if (shouldReset) {
+      shouldReset = false;
+      co_return;
+    }
+    apply(std::clamp(elapsed / changeDuration, 0.0f, 1.0f));
+    elapsed += engine::Time::deltaTime();
+    co_await engine::NextFrame();
+  }
+  apply(1);
+}
+
+}  // namespace game

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/ModesManager.h"
+#include "game/scenes/GamePanels.h"
+#include "game/scenes/MatchScene.h"
+#include "game/scenes/ModesScene.h"
+#include "game/scenes/ShellAssets.h"
+#include "game/tasks/AchievementManager.h"
+#include "tests/game/GameSceneFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+// The whole game scene as the app builds it, plus a task store that counts bosses.
+class ModesTest : public GameSceneTest {
+ protected:
+  ModesTest()
+      : GameSceneTest([](engine::Scene& s) {
+          BuildGameScene(s, Assets());
+          BuildGamePanels(s, Assets(), Shell());
+          BuildMatchManagers(s, Assets());
+          BuildModesPresentation(s, Assets());
+          auto* tasks = s.CreateObject("AchievementManager")->AddComponent<AchievementManager>();
+          tasks->achievements.push_back({"Beat bosses", "boss", 5});
+        }) {
+    engine::Screen::SetSize(1080, 1920);
+    presentations_ = ModesManager::on3dOn.Subscribe([this](bool is3d) { presented.push_back(is3d); });
+    changes_ = ModesManager::onModeChange.Subscribe([this] { ++changes; });
+  }
+  ~ModesTest() override { engine::RenderSettings::SetAntiAliasing(0); }
+
+  static const ShellAssets& Shell() {
+    static const ShellAssets shell(
+        LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size())));
+    return shell;
+  }
+
+  ModesManager& modes() { return *ModesManager::Instance; }
+  ModesManager::ModesData& mode(int index) { return modes().modesData[static_cast<size_t>(index)]; }
+  engine::Camera& camera() { return *engine::Camera::main(); }
+  int Stored(const std::string& key) { return runtime.prefs().GetInt(key, -1); }
+  int BossTasks() { return AchievementManager::instance->achievements[0].currentProgress; }
+
+  // Two pieces of `type` on an otherwise empty field, merged.
+  void Merge(FruitType type) {
+    for (Fruit* f : field().GetAllActiveFruits()) f->gameObject()->SetActive(false);
+    size_t before = merges.size();
+    float r = RadiusOf(type);
+    Place(type, {0, FloorY() + r});
+    Place(type, {0.1f, FloorY() + 3 * r + 0.05f});
+    ASSERT_TRUE(FramesUntil([&] { return merges.size() > before; }, 3));
+    Seconds(0.3f);
+  }
+
+  std::vector<bool> presented;
+  int changes = 0;
+
+ private:
+  engine::Subscription presentations_;
+  engine::Subscription changes_;
+};
+
+TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComesBackOnTheNextLoad) {
+  Load(7);
+  EXPECT_EQ(presented, std::vector<bool>{false}) << "the start shows the stored mode without announcing a change";
+  EXPECT_EQ(changes, 0);
+
+  struct Case {
+    int mode;
+    bool is3d;
+    std::string set;
+  };
+  for (const Case& c : {Case{2, true, "critters"}, Case{3, false, "candy"}, Case{9, true, "toys"}}) {
+    SCOPED_TRACE(c.mode);
+    presented.clear();
+    changes = 0;
+    // The mode button on the modes panel is what the player presses.
+    mode(c.mode).modeButton->onClick.Invoke();
+    Frames(2);
+
+    EXPECT_EQ(Stored("Modes"), c.mode);
+    EXPECT_EQ(Stored("is3dKey"), c.is3d ? 1 : 0);
+    EXPECT_EQ(presented, std::vector<bool>{c.is3d});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(modes().modeTxt->text, Assets().content.modes[static_cast<size_t>(c.mode)].modeName);
+    EXPECT_EQ(field().fruitPrefabs.front()->gameObject()->name, c.set + "_Unu");
+    EXPECT_EQ(field().is3d, c.is3d);
+
+    EXPECT_EQ(camera().orthographic, !c.is3d);
+    Vec3 at = c.is3d ? Vec3(0, 0.6f, -10) : Vec3(0, -0.6f, -10);
+    EXPECT_NEAR(glm::distance(camera().transform()->position(), at), 0, 1e-5f);
+    EXPECT_EQ(camera().GetComponent<engine::PostProcessLayer>()->enabled(), c.is3d);
+    EXPECT_EQ(engine::RenderSettings::antiAliasing(), c.is3d ? 2 : 0);
+    for (engine::GameObject* o : modes().objects3d) EXPECT_EQ(o->activeSelf(), c.is3d) << o->name;
+    for (engine::GameObject* o : modes().objects2d) EXPECT_EQ(o->activeSelf(), !c.is3d) << o->name;
+    EXPECT_EQ(modes().bg->transform().localScale, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 12, 12));
+  }
+
+  modes().SelectMode(2);
+  presented.clear();
+  changes = 0;
+  runtime.scenes().LoadScene(kGameSceneIndex);
+  Frames(2);
+  EXPECT_EQ(modes().modes, 2);
+  EXPECT_EQ(presented, std::vector<bool>{true});
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(camera().orthographic);
+  EXPECT_TRUE(field().is3d);
+  EXPECT_EQ(field().fruitPrefabs.front()->gameObject()->name, "critters_Unu");
+}
+
+TEST_F(ModesTest, AStoredModeTheListDoesNotHaveShowsModeZeroAndAnUnknownChoiceIsRefused) {
+  Load(99);
+  EXPECT_EQ(modes().modes, 0);
+  EXPECT_EQ(modes().modeTxt->text, Assets().content.modes[0].modeName);
+  modes().SelectMode(-1);
+  modes().SelectMode(static_cast<int>(modes().modesData.size()));
+  EXPECT_EQ(modes().modes, 0);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ModesTest, TheRedDotWaitsUntilTheNewestModeIsChosenOnce) {
+  Load(7);
+  engine::GameObject* dot = modes().redDot;
+  ASSERT_NE(dot, nullptr);
+  std::string key = "ModesOnn" + std::to_string(modes().newModeInt);
+  EXPECT_TRUE(dot->activeSelf());
+
+  modes().SelectMode(2);
+  EXPECT_TRUE(dot->activeSelf());
+  EXPECT_EQ(Stored(key), 0);
+
+  modes().SelectMode(modes().newModeInt);
+  EXPECT_FALSE(dot->activeSelf());
+  EXPECT_EQ(Stored(key), 1);
+
+  runtime.scenes().LoadScene(kGameSceneIndex);
+  Frames(2);
+  EXPECT_FALSE(modes().redDot->activeSelf());
+}
+
+TEST_F(ModesTest, MergesOfTheEleventhAndTwelfthSizesPassTheModeAndReachItsBossOnceEach) {
+  Load(8);
+  Play();
+  engine::Image& picture = *modes().progressionImage;
+  EXPECT_EQ(picture.sprite, mode(8).selectedModeProgression);
+
+  Merge(FruitType::Unspe);
+  EXPECT_TRUE(mode(8).isPassed);
+  EXPECT_EQ(Stored("ModesPassed8"), 1);
+  EXPECT_EQ(picture.sprite, mode(8).selectedModeProgressionPassed);
+
+  Merge(FruitType::Doispe);
+  EXPECT_TRUE(mode(8).finalBoss);
+  EXPECT_EQ(Stored("ModesBoss8"), 1);
+  EXPECT_EQ(picture.sprite, mode(8).selectedModeProgressionBoss);
+  EXPECT_EQ(BossTasks(), 1);
+
+  // A boss already reached still counts for the task, and changes nothing else.
+  Merge(FruitType::Doispe);
+  EXPECT_EQ(BossTasks(), 2);
+  EXPECT_EQ(picture.sprite, mode(8).selectedModeProgressionBoss);
+}
+
+TEST_F(ModesTest, AModeWhoseBossCameFirstCanNoLongerBePassedAndShortLinesHaveNoBoss) {
+  Load(9);
+  Play();
+  Merge(FruitType::Doispe);
+  EXPECT_EQ(Stored("ModesBoss9"), 1);
+  Merge(FruitType::Unspe);
+  EXPECT_FALSE(mode(9).isPassed);
+  EXPECT_FALSE(runtime.prefs().HasKey("ModesPassed9"));
+  EXPECT_EQ(modes().progressionImage->sprite, mode(9).selectedModeProgressionBoss);
+
+  // Modes that stop at the eleventh size never grow a twelfth, so they have no boss to show.
+  for (size_t i = 0; i < Assets().content.modes.size(); ++i)
+    EXPECT_EQ(mode(static_cast<int>(i)).selectedModeProgressionBoss != nullptr,
+              Assets().content.modes[i].largest > FruitType::Doispe)
+        << i;
+}
+
+TEST_F(ModesTest, LoadedMilestonesPickTheProgressionPicture) {
+  for (const char* key : {"ModesPassed8", "ModesPassed9", "ModesBoss9", "ModesPassed3", "ModesBoss3"})
+    runtime.prefs().SetInt(key, 1);
+  Load(7);
+  struct Case {
+    int mode;
+    bool passed, boss;
+    ModesManager::SpritePtr ModesManager::ModesData::*picture;
+  };
+  using D = ModesManager::ModesData;
+  // Mode 3 stops at the eleventh size and has no boss picture: with its boss recorded (by an imported save) neither
+  // milestone picture applies.
+  for (Case c :
+       {Case{8, true, false, &D::selectedModeProgressionPassed}, Case{9, true, true, &D::selectedModeProgressionBoss},
+        Case{3, true, true, &D::selectedModeProgression}, Case{10, false, false, &D::selectedModeProgression}}) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(mode(c.mode).isPassed, c.passed);
+    EXPECT_EQ(mode(c.mode).finalBoss, c.boss);
+    modes().SelectMode(c.mode);
+    EXPECT_EQ(modes().progressionImage->sprite, mode(c.mode).*c.picture);
+  }
+}
+
+}  // namespace
+}  // namespace game
