@@ -37,6 +37,7 @@ constexpr const char* kWindowSize = "540x960";
 struct Options {
   bool headless = false;
   std::string size = "1080x1920";
+  std::string safeArea;
   std::string prefsPath;
   std::string legacyPrefsPath;
   std::string language;
@@ -51,6 +52,13 @@ struct Options {
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+// "x,y,w,h" in pixels from the screen's lower-left corner, as a notch-free rectangle.
+bool ParseSafeArea(const std::string& text, engine::Rect& area) {
+  char end = 0;
+  return std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &area.x, &area.y, &area.width, &area.height, &end) == 4 &&
+         area.width > 0 && area.height > 0;
 }
 
 // The running game as scenario commands see it.
@@ -172,6 +180,11 @@ int RunGame(const Options& o) {
     std::cerr << "mergedrop: --size must look like 1080x1920, not '" << o.size << "'\n";
     return 2;
   }
+  engine::Rect safeArea;
+  if (!o.safeArea.empty() && !ParseSafeArea(o.safeArea, safeArea)) {
+    std::cerr << "mergedrop: --safe-area must look like 0,80,1080,1760, not '" << o.safeArea << "'\n";
+    return 2;
+  }
   if (o.bot && (o.frames >= 0 || !o.script.empty())) {
     std::cerr << "mergedrop: --bot plays on its own; it takes no --frames or --script\n";
     return 2;
@@ -208,6 +221,7 @@ int RunGame(const Options& o) {
     }
     runtime.services().SetUrls(std::make_unique<backends::SdlUrlOpener>());
   }
+  if (!o.safeArea.empty()) engine::Screen::SetSafeArea(safeArea);
   engine::Display& display = *owned;
   GameRun run(runtime, display);
 
@@ -273,6 +287,7 @@ int Main(int argc, char** argv) {
   cli.set_help_flag("-h,--help", "Show this help");
   Options o;
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame time");
+  cli.add_option("--safe-area", o.safeArea, "Safe area x,y,w,h in pixels from the lower-left corner (default: the whole screen)");
   cli.add_option("--size", o.size, "Screen size WxH in pixels (headless default 1080x1920, window 540x960)");
   cli.add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
   cli.add_option("--legacy-prefs", o.legacyPrefsPath, "The earlier edition's Cocos2dxPrefsFile.xml, imported at the first start");
