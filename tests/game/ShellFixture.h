@@ -2,6 +2,7 @@
 // The loader scene and the game scene with its screens, built from the real content, with a
 // saved-progress file of its own; helpers to play frames, tap buttons by name and look at panels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,8 @@ class ShellTest : public ::testing::Test {
   ShellTest() {
     engine::Log::SetConsoleEnabled(false);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "mergedrop_" + std::string(info->test_suite_name()) + "_" + info->name() + ".db";
+    // A file of this process's own: other test runs may use the same tests meanwhile.
+    std::string name = "mergedrop_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + ".db";
     std::replace(name.begin(), name.end(), '/', '_');
     prefsPath_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove(prefsPath_);

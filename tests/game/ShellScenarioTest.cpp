@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,8 +27,10 @@ struct AppRun {
 class ShellScenarioTest : public ::testing::Test {
  protected:
   ShellScenarioTest()
+      // A folder of this process's own: other test runs may play the same scenarios meanwhile.
       : dir_(fs::temp_directory_path() /
-             ("mergedrop_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+             ("mergedrop_shell_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -140,14 +142,18 @@ TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysA
   EXPECT_EQ(analytics, (std::vector<std::string>{"start", "fail", "fail"}));
 }
 
-// The bot's one-line summary, as numbers by name.
+// The bot's one-line summary, as numbers by name; empty when the output has none.
 std::map<std::string, double> Summary(const std::string& output) {
-  std::smatch m;
-  static const std::regex line(
-      R"(score=(\d+) merges=(\d+) largest=(\d+) frames=(\d+) time=(\d+\.\d\d) mode=(\d+)\n)");
-  if (!std::regex_search(output, m, line)) return {};
-  return {{"score", std::stod(m[1])}, {"merges", std::stod(m[2])}, {"largest", std::stod(m[3])},
-          {"frames", std::stod(m[4])}, {"time", std::stod(m[5])},   {"mode", std::stod(m[6])}};
+  size_t at = output.find("score=");
+  int score = 0, merges = 0, largest = 0, mode = 0;
+  long long frames = 0;
+  double time = 0;
+  if (at == std::string::npos ||
+      std::sscanf(output.c_str() + at, "score=%d merges=%d largest=%d frames=%lld time=%lf mode=%d", &score, &merges,
+                  &largest, &frames, &time, &mode) != 6)
+    return {};
+  return {{"score", score}, {"merges", merges}, {"largest", largest},
+          {"frames", static_cast<double>(frames)}, {"time", time}, {"mode", mode}};
 }
 
 TEST_F(ShellScenarioTest, TheBotPlaysAMatchToItsEndInA2DAndA3DModeAndSaysHowItWent) {
