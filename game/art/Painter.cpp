@@ -10,19 +10,6 @@ constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-// Signed distance to a closed polygon (negative inside, by the even-odd rule).
-float PolygonDistance(const std::vector<Vec2>& v, Vec2 p) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float sign = 1;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = Cross(e, w) > 0;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
-}
 
 // Transparent pixels take the colour of their painted neighbours, a few pixels deep, so filtering
 // and mipmaps blend edges with the shape's own colour instead of with black.
@@ -56,6 +43,19 @@ void BleedIntoTransparent(std::vector<std::uint8_t>& rgba, int width, int height
 }
 
 }  // namespace
+
+float PolygonDistance(const std::vector<Vec2>& v, Vec2 p) {
+  float d = glm::dot(p - v[0], p - v[0]);
+  float sign = 1;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    Vec2 e = v[j] - v[i], w = p - v[i];
+    Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    d = std::min(d, glm::dot(b, b));
+    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = Cross(e, w) > 0;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+  }
+  return sign * std::sqrt(d);
+}
 
 Color Darker(Color c, float amount) { return engine::Lerp(c, Color{0.08f, 0.05f, 0.1f, c.a}, amount); }
 Color Lighter(Color c, float amount) { return engine::Lerp(c, Color{1, 1, 1, c.a}, amount); }

@@ -22,6 +22,8 @@ Color Lighter(Color c, float amount);  // towards white by `amount` (0..1)
 // Hue turned by `degrees`, saturation and value scaled.
 Color Shifted(Color c, float degrees, float saturation = 1, float value = 1);
 float Luminance(Color c);
+// Signed distance to a closed polygon (negative inside, by the even-odd rule).
+float PolygonDistance(const std::vector<Vec2>& vertices, Vec2 p);
 
 class Painter {
  public:

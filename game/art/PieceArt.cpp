@@ -80,18 +80,6 @@ Layer ArcLayer(Vec2 c, float r, float from, float to, float width, Color color) 
             return std::min(glm::length(q - e0), glm::length(q - e1)) - width * 0.5f;
           }, color};
 }
-float PolygonDistance(const std::vector<Vec2>& v, Vec2 p) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float sign = 1;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y - e.y * w.x > 0;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
-}
 Layer PolygonLayer(std::vector<Vec2> points, Color color) {
   Vec2 lo = points[0], hi = points[0];
   for (Vec2 p : points) lo = glm::min(lo, p), hi = glm::max(hi, p);
