@@ -31,6 +31,7 @@
 #include "game/field/MergeManager.h"
 #include "game/field/MergePushEffect.h"
 #include "game/match/GameManager.h"
+#include "game/art/UiArt.h"
 #include "game/scenes/PieceArt.h"
 #include "game/sound/AudioManager.h"
 
@@ -240,8 +241,8 @@ GameAssets::GameAssets(GameContent loaded)
     : content(std::move(loaded)),
       pieces(content),
       mergeEffect(MakeMergeEffect()),
-      coinIcon(MakeRewardIcon("CoinIcon", CoinIconSprite())),
-      puzzleIcon(MakeRewardIcon("PuzzleIcon", PuzzleIconSprite())),
+      coinIcon(MakeRewardIcon("CoinIcon", art::IconSprite(art::Icon::Coin))),
+      puzzleIcon(MakeRewardIcon("PuzzleIcon", art::IconSprite(art::Icon::Puzzle))),
       handController(MakeHandController()),
       hookController(MakeHookController()),
       sounds(MakeEffectClips(VoicedSets(content))) {}
@@ -270,9 +271,9 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   canvas->SetReferenceResolution(Vec2(1080, 1920));
   canvas->SetMatchWidthOrHeight(0.5f);
   engine::RectTransform* coinTarget =
-      UiElement(scene, canvasObject, "CoinCounter", Vec2(0, 1), Vec2(120, -110), Vec2(84), CoinIconSprite());
+      UiElement(scene, canvasObject, "CoinCounter", Vec2(0, 1), Vec2(120, -110), Vec2(84), art::IconSprite(art::Icon::Coin));
   engine::RectTransform* puzzleTarget =
-      UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84), PuzzleIconSprite());
+      UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84), art::IconSprite(art::Icon::Puzzle));
   engine::RectTransform* next = UiElement(scene, canvasObject, "NextFruit", Vec2(1, 1), Vec2(-120, -260), Vec2(120), nullptr);
 
   BuildDropper(scene, assets, fruits, next->gameObject()->GetComponent<engine::Image>());
