@@ -48,10 +48,14 @@ void BoosterHummer::HummerCallback() {
     hummerPopup = engine::DOScale(hummerUI->transform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(gameObject());
   }
   boosterOn = true;
+  pressedWhileChoosing_ = false;
 }
 
 void BoosterHummer::Update() {
-  if (!boosterOn || !engine::Input().pointerUp()) return;
+  if (!boosterOn) return;
+  if (engine::Input().pointerDown()) pressedWhileChoosing_ = true;
+  if (!engine::Input().pointerUp() || !pressedWhileChoosing_) return;
+  pressedWhileChoosing_ = false;
   Fruit* piece = PieceUnderPointer();
   if (!piece) return;
   fruit = piece;

@@ -48,6 +48,9 @@ class BoosterHummer : public engine::Behaviour<BoosterHummer> {
   void SetTouched();
   engine::Routine FinishStrike();
 
+  // The pointer went down while the prompt waited. The release of the press that opened the
+  // prompt (the hammer button's own click) is not a choice of a piece.
+  bool pressedWhileChoosing_ = false;
   std::vector<engine::Subscription> subscriptions_;
 };
 

@@ -123,6 +123,22 @@ TEST_F(BoosterHummerTest, TheStruckPieceLeavesWithoutScoreAndTheHammerGoesHalfAS
   EXPECT_FALSE(GameManager::instance->hummerOn);
 }
 
+TEST_F(BoosterHummerTest, TheReleaseOfThePressThatOpenedThePromptChoosesNothing) {
+  StartWithPiece();
+  Seconds(0.6f);
+  GameManager::instance->NoHummer();
+  // Pressed before the prompt opens, released over the piece once it waits.
+  runtime.input().PointerDown(ScreenOf(piece->transform()->position()));
+  Frames(1);
+  GameManager::instance->SetRewardedHummer();
+  runtime.input().PointerUp(ScreenOf(piece->transform()->position()));
+  Frames(1);
+  EXPECT_TRUE(hammer->boosterOn);
+  EXPECT_EQ(hammer->hummerObj, nullptr);
+  TapAt(ScreenOf(piece->transform()->position()));
+  EXPECT_EQ(hammer->fruit, piece);
+}
+
 TEST_F(BoosterHummerTest, TheOffEventWhileChoosingStopsTheWaitButLeavesThePrompt) {
   StartWithPiece();
   Seconds(0.6f);
