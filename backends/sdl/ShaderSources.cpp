@@ -86,8 +86,8 @@ void main() {
   float diffuse = max(dot(n, u_LightDir) * 0.8 + 0.2, 0.0);
   vec3 ambient = mix(vec3(0.32, 0.30, 0.36), vec3(0.55, 0.58, 0.66), n.y * 0.5 + 0.5);
   vec3 h = normalize(u_LightDir + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, _Glossiness)) * _Glossiness * 0.5;
-  fragColor = vec4(albedo.rgb * (ambient + diffuse * vec3(0.75, 0.72, 0.68)) + spec, albedo.a);
+  float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, _Glossiness)) * _Glossiness * 0.5;
+  fragColor = vec4(albedo.rgb * (ambient + diffuse * vec3(0.75, 0.72, 0.68)) + highlight, albedo.a);
 }
 )";
 
