@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/PrefsStore.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/economy/ScoreManager.h"
@@ -19,7 +18,6 @@
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
-#include "game/scenes/GameScene.h"
 
 namespace app {
 
@@ -96,23 +94,26 @@ int StockOfRevives() {
   return game::CollectablesManager::Instance ? game::CollectablesManager::Instance->ReturnRevives() : 0;
 }
 
-// Stores the mode as the modes panel would and opens a fresh game scene in it.
+// Chooses the mode on the modes panel, as a player would: the menu's Modes button, then the
+// mode's own button, which leads back to the menu.
 bool ChooseMode(ScenarioContext& c, engine::Runtime& runtime, int mode, std::string& error) {
-  if (!FramesUntil(c, runtime, [] { return game::ModesManager::Instance != nullptr; })) {
-    error = "the game scene never opened";
+  if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, "ModesButton").empty(); })) {
+    error = "the modes button never became pressable: " + ClickBlocker(runtime, "ModesButton");
     return false;
   }
-  const auto& modes = game::ModesManager::Instance->modesData;
-  if (mode < 0 || mode >= static_cast<int>(modes.size())) {
-    error = fmt::format("there is no mode {} (the modes are 0 to {})", mode, modes.size() - 1);
+  int count = game::ModesManager::Instance ? static_cast<int>(game::ModesManager::Instance->modesData.size()) : 0;
+  if (mode < 0 || mode >= count) {
+    error = fmt::format("there is no mode {} (the modes are 0 to {})", mode, count - 1);
     return false;
   }
-  engine::PrefsStore& prefs = runtime.prefs();
-  prefs.SetInt("Modes", mode);
-  prefs.SetInt("is3dKey", modes[static_cast<size_t>(mode)].is3d ? 1 : 0);
-  prefs.SetInt("isCustomKey", modes[static_cast<size_t>(mode)].isCustom ? 1 : 0);
-  runtime.scenes().LoadScene(game::kGameSceneIndex);
-  return true;
+  Click(c, runtime, "ModesButton");
+  std::string button = "ModeButton" + std::to_string(mode);
+  if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, button).empty(); })) {
+    error = "the button of mode " + std::to_string(mode) + " never became pressable: " + ClickBlocker(runtime, button);
+    return false;
+  }
+  Click(c, runtime, button);
+  return !c.stopped();
 }
 
 }  // namespace

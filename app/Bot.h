@@ -23,8 +23,8 @@ struct BotResult {
   int mode = 0;
 };
 
-// Plays one match from the main menu, in `mode` when given (chosen as the modes panel stores a
-// choice, with a fresh game scene) or else in the one the menu opened with. False with the
+// Plays one match from the main menu, in `mode` when given (chosen on the modes panel) or else in
+// the one the menu opened with. False with the
 // reason in `error` when the match could not be played to its end.
 bool PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
                std::string& error);

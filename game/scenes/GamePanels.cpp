@@ -255,4 +255,16 @@ void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellAssets&
   BuildShake(scene);
 }
 
+void BuildProgressDisplays(engine::Scene& scene) {
+  UIManager* ui = scene.root().GetComponentInChildren<UIManager>(true);
+  auto group = [&scene](std::initializer_list<const char*> path) -> engine::CanvasGroup* {
+    GameObject* at = &scene.root();
+    for (const char* name : path)
+      if (!at || !(at = at->FindDescendant(name))) return nullptr;
+    return at->AddComponent<engine::CanvasGroup>();
+  };
+  ui->progressionImage = group({"Progression", "ProgressionImage"});
+  ui->progressionCustom = group({"ProgressionCustom", "Pill"});
+}
+
 }  // namespace game

@@ -10,5 +10,8 @@
 namespace game {
 
 void BuildGamePanels(engine::Scene& scene, const GameAssets& assets, const ShellAssets& shell);
+// The panel controller fades the in-match progress displays (the mode's medal, the custom set's
+// pill), once the modes' presentation has put them in the scene.
+void BuildProgressDisplays(engine::Scene& scene);
 
 }  // namespace game

@@ -33,6 +33,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     BuildGamePanels(scene, *assets, *shell);
     BuildMatchManagers(scene, *assets);
     BuildModesPresentation(scene, *assets);
+    BuildProgressDisplays(scene);
   });
 }
 

@@ -214,11 +214,13 @@ void BuildModeHud(engine::Scene& scene, GameObject* hud, ModesManager& modes) {
   modes.progressionImage->preserveAspect = true;
 
   Vec2 pill(420, 80);
-  engine::Image* custom = ui::Picture(scene, hud, "ProgressionCustom", At(Vec2(0.5f), Vec2(0, -690), pill), kWhite,
-                                      art::PanelSprite(pill, Color::Hex(0xfff8ea, 0.85f), 30));
-  custom->preserveAspect = false;
+  engine::RectTransform* custom = ui::Rect(scene, hud, "ProgressionCustom", At(Vec2(0.5f), Vec2(0, -690), pill));
   custom->transform()->SetAsFirstSibling();
-  ui::Label(scene, custom->gameObject(), "Caption", ui::Fill(), "My set", 40, kInk);
+  // The pill is a display of its own, which the panels fade with the match.
+  engine::Image* face = ui::Picture(scene, custom->gameObject(), "Pill", ui::Fill(), kWhite,
+                                    art::PanelSprite(pill, Color::Hex(0xfff8ea, 0.85f), 30));
+  face->preserveAspect = false;
+  ui::Label(scene, face->gameObject(), "Caption", ui::Fill(), "My set", 40, kInk);
   modes.parentProgressionCustom = custom->gameObject();
 
   modes.coinsProgression = FindComponent<engine::Image>(scene, {"CoinCounter"});

@@ -169,6 +169,26 @@ TEST_F(UIManagerTest, TheMatchOpensTheGamePanelAndTheFailurePanelFourTenthsAfter
   EXPECT_FALSE(Shown(UIPanels::Failed));
 }
 
+TEST_F(UIManagerTest, TheProgressDisplaysShowDuringTheMatchAndFadeWhileItIsLost) {
+  LoadGameScene();
+  Seconds(1);
+  engine::CanvasGroup* medal = ui().progressionImage;
+  ASSERT_NE(medal, nullptr);
+  ASSERT_NE(ui().progressionCustom, nullptr);
+  EXPECT_FALSE(medal->gameObject()->activeSelf());
+  EXPECT_FALSE(ui().progressionCustom->gameObject()->activeSelf());
+  Tap("PlayButton");
+  EXPECT_TRUE(medal->gameObject()->activeSelf());
+  EXPECT_TRUE(ui().progressionCustom->gameObject()->activeSelf());
+
+  GameManager::instance->SetGameoverState();
+  Seconds(0.4f + 0.35f);
+  EXPECT_EQ(medal->alpha, 0.0f);
+  GameManager::instance->SetReviveStateOn();
+  Seconds(0.35f);
+  EXPECT_EQ(medal->alpha, 1.0f);
+}
+
 TEST_F(UIManagerTest, PlayAgainFadesTheSceneOutAndStartsAFreshOne) {
   LoadGameScene();
   Seconds(1);
