@@ -23,7 +23,6 @@ namespace game {
 
 using engine::Color;
 using engine::GameObject;
-using engine::TextAnchor;
 using engine::Vec2;
 using ui::At;
 using ui::Fill;
