@@ -1,6 +1,8 @@
 // The game through the app binary: scenario scripts, their traces, and exit codes.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/game/AppRunner.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,31 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The game library's content folder sits at the top of the project.
-fs::path ProjectDir() { return fs::path(MERGEDROP_CONTENT_DIR).parent_path(); }
-
-struct AppRun {
-  int exitCode = -1;
-  std::string output;
-};
+using testing_app::AppRun;
+using testing_app::ProjectDir;
 
 class GameScenarioTest : public ::testing::Test {
  protected:
-  GameScenarioTest() : dir_(fs::temp_directory_path() / ("mergedrop_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+  GameScenarioTest() : dir_(testing_app::TestFolder("mergedrop_scenario_")) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   ~GameScenarioTest() override { fs::remove_all(dir_); }
 
   AppRun App(const std::string& arguments, const std::string& environment = "") {
-    std::string command = environment + " " + MERGEDROP_APP_PATH + " " + arguments + " 2>&1";
-    AppRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing_app::RunApp(arguments, environment);
   }
   // Runs a script headless with a fresh store.
   AppRun Script(const std::string& script) {

@@ -2,6 +2,8 @@
 // and revived, play again; the buttons pressed by name as a finger would.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/game/AppRunner.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,35 +19,18 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path ProjectDir() { return fs::path(MERGEDROP_CONTENT_DIR).parent_path(); }
-
-struct AppRun {
-  int exitCode = -1;
-  std::string output;
-};
+using testing_app::AppRun;
+using testing_app::ProjectDir;
 
 class ShellScenarioTest : public ::testing::Test {
  protected:
-  ShellScenarioTest()
-      // A folder of this process's own: other test runs may play the same scenarios meanwhile.
-      : dir_(fs::temp_directory_path() /
-             ("mergedrop_shell_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  ShellScenarioTest() : dir_(testing_app::TestFolder("mergedrop_shell_")) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   ~ShellScenarioTest() override { fs::remove_all(dir_); }
 
-  AppRun App(const std::string& arguments) {
-    std::string command = std::string(MERGEDROP_APP_PATH) + " " + arguments + " 2>&1";
-    AppRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-  }
+  AppRun App(const std::string& arguments) { return testing_app::RunApp(arguments); }
   AppRun Script(const std::string& text) {
     fs::path path = dir_ / "script.txt";
     std::ofstream(path) << text;
