@@ -1,3 +1,4 @@
+#include "game/scenes/ScenePalette.h"
 #include "game/scenes/GamePanels.h"
 
 #include <string>
@@ -29,16 +30,16 @@ using ui::Fill;
 
 namespace {
 
-constexpr Color kInk = Color::Hex(0x5a3b22);
+using palette::kInk;
+using palette::kTitle;
+using palette::kWood;
+using palette::kWhite;
 constexpr Color kHint = Color::Hex(0x8a6a4a);
-constexpr Color kTitle = Color::Hex(0xc0622f);
 constexpr Color kCard = Color::Hex(0xfff8ea);
 constexpr Color kCover = Color::Hex(0xfdf1d8);
 constexpr Color kGo = Color::Hex(0x58b368);
 constexpr Color kBoost = Color::Hex(0xf28c28);
-constexpr Color kWood = Color::Hex(0xc58b4e);
 constexpr Color kPlain = Color::Hex(0x7aa6c2);
-constexpr Color kWhite = Color::White();
 
 // Everything the screens are hung on, and what the panel controller is told about them.
 class PanelBuilder {

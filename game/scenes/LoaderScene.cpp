@@ -1,3 +1,4 @@
+#include "game/scenes/ScenePalette.h"
 #include "game/scenes/LoaderScene.h"
 
 #include "engine/audio/AudioSource.h"
@@ -16,8 +17,8 @@ using engine::Color;
 using engine::Vec2;
 
 namespace {
+using palette::kTitle;
 constexpr Color kCover = Color::Hex(0xfdf1d8);
-constexpr Color kTitle = Color::Hex(0xc0622f);
 constexpr Color kHint = Color::Hex(0x8a6a4a);
 // Above every canvas of the game and build-world scenes.
 constexpr int kLoaderCanvasOrder = 100;

@@ -1,3 +1,4 @@
+#include "game/scenes/ScenePalette.h"
 #include "game/scenes/MatchScene.h"
 
 #include <string>
@@ -26,8 +27,8 @@ using ui::At;
 
 namespace {
 
-constexpr Color kInk = Color::Hex(0x5a3b22);
-constexpr Color kWhite = Color::White();
+using palette::kInk;
+using palette::kWhite;
 constexpr Color kCount = Color::Hex(0xe04848);
 constexpr Color kOutOfStock = Color::Hex(0xb8ad9c);
 

@@ -1,3 +1,4 @@
+#include "game/scenes/ScenePalette.h"
 #include "game/scenes/ModesScene.h"
 
 #include <string>
@@ -39,14 +40,14 @@ using ui::At;
 
 namespace {
 
-constexpr Color kWood = Color::Hex(0xc58b4e);
+using palette::kInk;
+using palette::kTitle;
+using palette::kWood;
+using palette::kWhite;
 constexpr Color kWood3d = Color::Hex(0xd69a5c);
 constexpr Color kTable = Color::Hex(0x9a6a42);
 constexpr Color kMode2d = Color::Hex(0xc58b4e);
 constexpr Color kMode3d = Color::Hex(0x4a90d9);
-constexpr Color kInk = Color::Hex(0x5a3b22);
-constexpr Color kTitle = Color::Hex(0xc0622f);
-constexpr Color kWhite = Color::White();
 // How deep the solid container is: the biggest pieces stand out of its front, as in a toy box.
 constexpr float kContainerDepth = 1.8f;
 constexpr float kLidDepth = 0.5f;

@@ -1,0 +1,12 @@
+#pragma once
+// The colours the scenes' panels and labels share, so every screen speaks the same palette.
+#include "engine/core/Math.h"
+
+namespace game::palette {
+
+inline constexpr engine::Color kInk = engine::Color::Hex(0x5a3b22);    // labels
+inline constexpr engine::Color kTitle = engine::Color::Hex(0xc0622f);  // titles
+inline constexpr engine::Color kWood = engine::Color::Hex(0xc58b4e);   // the container and plain buttons
+inline constexpr engine::Color kWhite = engine::Color::White();
+
+}  // namespace game::palette
