@@ -1,4 +1,3 @@
-#include "game/scenes/ScenePalette.h"
 #include "game/scenes/GamePanels.h"
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/scenes/ScenePalette.h"
 #include "game/art/UiArt.h"
 #include "game/boosters/BoosterHummer.h"
 #include "game/boosters/ShakeScript.h"

@@ -1,4 +1,3 @@
-#include "game/scenes/ScenePalette.h"
 #include "game/scenes/LoaderScene.h"
 
 #include "engine/audio/AudioSource.h"
@@ -7,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/DontDistroy.h"
 #include "game/shell/MainMenu.h"

@@ -1,4 +1,3 @@
-#include "game/scenes/ScenePalette.h"
 #include "game/scenes/MatchScene.h"
 
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/ScenePalette.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/match/GameoverManager.h"

@@ -1,4 +1,3 @@
-#include "game/scenes/ScenePalette.h"
 #include "game/scenes/ModesScene.h"
 
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/ScenePalette.h"
 #include "game/art/Backgrounds.h"
 #include "game/art/ModeArt.h"
 #include "game/art/PieceArt.h"
