@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "game/scenes/GameContent.h"
+#include "game/content/GameContent.h"
 
 namespace game::art {
 

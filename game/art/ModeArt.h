@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "game/scenes/GameContent.h"
+#include "game/content/GameContent.h"
 
 namespace game::art {
 

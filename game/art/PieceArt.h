@@ -7,8 +7,8 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "game/content/GameContent.h"
 #include "game/core/GameTypes.h"
-#include "game/scenes/GameContent.h"
 
 namespace game::art {
 

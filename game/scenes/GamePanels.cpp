@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,12 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/render/SpriteRenderer.h"
-#include "game/scenes/ScenePalette.h"
+#include "game/art/Sprites.h"
 #include "game/art/UiArt.h"
 #include "game/boosters/BoosterHummer.h"
 #include "game/boosters/ShakeScript.h"
-#include "game/scenes/PieceArt.h"
+#include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/UIManager.h"
 

@@ -18,6 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/art/Sprites.h"
+#include "game/art/UiArt.h"
 #include "game/custom/BuildYourOwnManager.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
@@ -31,8 +33,6 @@
 #include "game/field/MergeManager.h"
 #include "game/field/MergePushEffect.h"
 #include "game/match/GameManager.h"
-#include "game/art/UiArt.h"
-#include "game/scenes/PieceArt.h"
 #include "game/sound/AudioManager.h"
 
 namespace game {

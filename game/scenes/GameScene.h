@@ -6,7 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/scenes/GameContent.h"
+#include "game/content/GameContent.h"
+#include "game/core/SceneIds.h"
 #include "game/scenes/PieceTemplates.h"
 #include "game/sound/EffectClips.h"
 
@@ -15,9 +16,6 @@ class AnimatorController;
 }  // namespace engine
 
 namespace game {
-
-inline constexpr int kGameSceneIndex = 1;
-inline constexpr const char* kGameSceneName = "WobbinsScene";
 
 struct GameAssets {
   explicit GameAssets(GameContent loaded);

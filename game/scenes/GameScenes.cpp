@@ -1,6 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
-#include "game/scenes/ContentReader.h"
+#include "game/content/ContentReader.h"
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"

@@ -3,12 +3,10 @@
 // the loading panel that covers the game scene while it loads, and the cover of the faded
 // changes between scenes.
 #include "engine/core/Scene.h"
+#include "game/core/SceneIds.h"
 #include "game/scenes/ShellAssets.h"
 
 namespace game {
-
-inline constexpr int kLoaderSceneIndex = 0;
-inline constexpr const char* kLoaderSceneName = "Loader";
 
 void BuildLoaderScene(engine::Scene& scene, const ShellAssets& shell);
 

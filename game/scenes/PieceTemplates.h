@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/scenes/GameContent.h"
+#include "game/content/GameContent.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
-#include "game/scenes/ShellContent.h"
+#include "game/content/ShellContent.h"
 
 namespace engine {
 class AnimatorController;

@@ -1,7 +1,7 @@
 #include "game/shell/Events.h"
 
 #include "engine/core/Runtime.h"
-#include "game/scenes/GameScene.h"
+#include "game/core/SceneIds.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
-#include "game/scenes/GameScene.h"
+#include "game/core/SceneIds.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/render/Texture.h"
 #include "game/art/Backgrounds.h"
 #include "game/art/PieceArt.h"
-#include "game/scenes/GameContent.h"
+#include "game/content/GameContent.h"
 
 namespace game::art {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "game/scenes/ContentReader.h"
-#include "game/scenes/GameContent.h"
+#include "game/content/ContentReader.h"
+#include "game/content/GameContent.h"
 
 namespace game {
 namespace {

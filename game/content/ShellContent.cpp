@@ -1,7 +1,7 @@
-#include "game/scenes/ShellContent.h"
+#include "game/content/ShellContent.h"
 
 #include "engine/services/UrlOpener.h"
-#include "game/scenes/ContentReader.h"
+#include "game/content/ContentReader.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/GameContent.h"
+#include "game/content/GameContent.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "game/scenes/ContentReader.h"
+#include "game/content/ContentReader.h"
 
 namespace game {
 

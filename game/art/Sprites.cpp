@@ -1,4 +1,4 @@
-#include "game/scenes/PieceArt.h"
+#include "game/art/Sprites.h"
 
 #include <vector>
 
