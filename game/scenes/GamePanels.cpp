@@ -41,14 +41,20 @@ constexpr Color kGo = Color::Hex(0x58b368);
 constexpr Color kBoost = Color::Hex(0xf28c28);
 constexpr Color kPlain = Color::Hex(0x7aa6c2);
 
+struct CaptionedButton {
+  engine::Button* button;
+  engine::Text* caption;
+};
+
 // Everything the screens are hung on, and what the panel controller is told about them.
 class PanelBuilder {
  public:
-  PanelBuilder(engine::Scene& scene, GameObject* canvas, UIManager& controller)
+  PanelBuilder(engine::Scene& scene, engine::Canvas* canvas, UIManager& controller)
       : scene_(scene), canvas_(canvas), ui_(controller) {}
 
   GameObject* Panel(UIPanels name) {
-    GameObject* panel = ui::Rect(scene_, canvas_, std::string(ToString(name)) + "Panel", Fill())->gameObject();
+    GameObject* panel =
+        ui::Rect(scene_, canvas_->gameObject(), std::string(ToString(name)) + "Panel", Fill())->gameObject();
     panel->AddComponent<engine::CanvasGroup>();
     UIManager::Panel record;
     record.panel = panel;
@@ -70,15 +76,16 @@ class PanelBuilder {
     return ui::Label(scene_, parent, name, place, text, size, color);
   }
   // A button with a caption; its object carries the name scripts click it by.
-  engine::Button* Button(GameObject* parent, const std::string& name, const ui::Place& place, Color color,
+  CaptionedButton Button(GameObject* parent, const std::string& name, const ui::Place& place, Color color,
                          const std::string& caption, int fontSize, const std::string& action,
                          std::vector<std::string> args = {}) {
     engine::Button* button =
         ui::ActionButton(scene_, parent, name, place, art::ButtonSprite(place.size, color), kWhite, action, std::move(args));
     ui::BlocksDropper(button->gameObject());
     // The caption sits on the face, above the button's lip.
-    Text(button->gameObject(), "Caption", {Vec2(0, 0.09f), Vec2(1), Vec2(0), Vec2(0)}, caption, fontSize, kWhite);
-    return button;
+    engine::Text* label =
+        Text(button->gameObject(), "Caption", {Vec2(0, 0.09f), Vec2(1), Vec2(0), Vec2(0)}, caption, fontSize, kWhite);
+    return {button, label};
   }
   // A panel that only shows its title and leads back to the main menu.
   GameObject* SimplePanel(UIPanels name, const std::string& title) {
@@ -92,41 +99,39 @@ class PanelBuilder {
   }
 
   engine::Scene& scene() { return scene_; }
-  GameObject* canvas() { return canvas_; }
+  engine::Canvas* canvas() { return canvas_; }
 
  private:
   engine::Scene& scene_;
-  GameObject* canvas_;
+  engine::Canvas* canvas_;
   UIManager& ui_;
 };
 
-void BuildMainMenu(PanelBuilder& b, UIManager& ui) {
+MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   GameObject* panel = b.Panel(UIPanels::MainMenu);
   b.Backdrop(panel, kCover.WithAlpha(0.82f));
   b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle);
   b.Text(panel, "BestCaption", At(Vec2(0.5f, 1), Vec2(0, -500), Vec2(600, 70)), "BEST", 44, kHint);
-  b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk);
+  engine::Text* best = b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk);
 
-  engine::Button* play = b.Button(panel, "PlayButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(520, 190)), kGo, "Play", 88,
+  CaptionedButton play = b.Button(panel, "PlayButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(520, 190)), kGo, "Play", 88,
                                   "UIManager.PlayButtonCallback");
-  ui.playButton = play->gameObject();
-  ui.textPlay = play->gameObject()->FindDescendant("Caption")->GetComponent<engine::Text>();
+  ui.playButton = play.button->gameObject();
+  ui.textPlay = play.caption;
 
-  struct Entry {
-    const char* name;
-    const char* caption;
-    const char* panel;
-  };
-  const Entry row[] = {{"ModesButton", "Modes", "Modes"},
-                       {"TasksButton", "Tasks", "Tasks"},
-                       {"SettingsButton", "Settings", "Settings"},
-                       {"StoreButton", "Store", "Store"}};
+  // A row of buttons that open the other panels.
   float x = -375;
-  for (const Entry& e : row) {
-    b.Button(panel, e.name, At(Vec2(0.5f), Vec2(x, -310), Vec2(230, 120)), kWood, e.caption, 40,
-             "UIManager.OpenPanelButton", {e.panel});
+  auto opens = [&](const char* name, const char* caption, const char* target) {
+    GameObject* button = b.Button(panel, name, At(Vec2(0.5f), Vec2(x, -310), Vec2(230, 120)), kWood, caption, 40,
+                                  "UIManager.OpenPanelButton", {target})
+                             .button->gameObject();
     x += 250;
-  }
+    return button;
+  };
+  GameObject* modes = opens("ModesButton", "Modes", "Modes");
+  opens("TasksButton", "Tasks", "Tasks");
+  opens("SettingsButton", "Settings", "Settings");
+  opens("StoreButton", "Store", "Store");
   b.Button(panel, "CustomButton", At(Vec2(0.5f), Vec2(-200, -460), Vec2(360, 110)), kPlain, "My set", 44,
            "UIManager.OpenCloseCustomMenu", {"true"});
   b.Button(panel, "SaleButton", At(Vec2(0.5f), Vec2(200, -460), Vec2(360, 110)), kPlain, "Offers", 44,
@@ -134,35 +139,39 @@ void BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   // The promoted game shows from the second menu of a run; the privacy page is always there.
   ui.tovletButton = b.Button(panel, "TovletButton", At(Vec2(0.5f, 0), Vec2(0, 350), Vec2(440, 110)), kBoost,
                              "More games", 44, "UIManager.PlayTovlets")
-                        ->gameObject();
+                        .button->gameObject();
   b.Button(panel, "PrivacyButton", At(Vec2(0.5f, 0), Vec2(0, 225), Vec2(360, 90)), kPlain, "Privacy", 38,
            "UIManager.PrivacyPolicyButton");
+  return {panel, best, modes};
 }
 
-void BuildGameHud(PanelBuilder& b) {
+HudScreen BuildGameHud(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Game);
-  b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -150), Vec2(600, 140)), "0", 100, kInk);
+  return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -150), Vec2(600, 140)), "0", 100, kInk)};
 }
 
-void BuildFailed(PanelBuilder& b) {
+FailedScreen BuildFailed(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Failed);
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1180));
   b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle);
   b.Text(card, "ScoreCaption", At(Vec2(0.5f), Vec2(0, 340), Vec2(600, 60)), "SCORE", 40, kHint);
-  b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 260), Vec2(600, 120)), "0", 100, kInk);
+  engine::Text* score = b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 260), Vec2(600, 120)), "0", 100, kInk);
   b.Text(card, "BestCaption", At(Vec2(0.5f), Vec2(0, 150), Vec2(600, 60)), "BEST", 40, kHint);
-  b.Text(card, "BestScore", At(Vec2(0.5f), Vec2(0, 80), Vec2(600, 90)), "0", 64, kInk);
+  engine::Text* best = b.Text(card, "BestScore", At(Vec2(0.5f), Vec2(0, 80), Vec2(600, 90)), "0", 64, kInk);
   b.Button(card, "NextButton", At(Vec2(0.5f), Vec2(0, -300), Vec2(620, 140)), kGo, "Play again", 58,
            "UIManager.NextButtonCallback");
   b.Button(card, "HomeButton", At(Vec2(0.5f), Vec2(0, -460), Vec2(620, 110)), kWood, "Home", 48, "UIManager.BackHome");
+  return {card, score, best};
 }
 
-void BuildGameOver(PanelBuilder& b) {
+// Returns the panel's score.
+engine::Text* BuildGameOver(PanelBuilder& b) {
   GameObject* card = b.SimplePanel(UIPanels::GameOver, "Game over");
-  b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 160), Vec2(600, 120)), "0", 100, kInk);
+  engine::Text* score = b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 160), Vec2(600, 120)), "0", 100, kInk);
   b.Button(card, "ReplayButton", At(Vec2(0.5f), Vec2(0, -60), Vec2(520, 140)), kGo, "Play again", 58,
            "Events.ReplayGame");
+  return score;
 }
 
 void BuildPause(PanelBuilder& b) {
@@ -176,8 +185,8 @@ void BuildPause(PanelBuilder& b) {
 // The prompt the hammer booster shows while it waits for a piece, and the booster itself.
 void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
   Vec2 size(900, 150);
-  engine::Image* prompt = ui::Picture(b.scene(), b.canvas(), "HummerPrompt", At(Vec2(0.5f, 1), Vec2(0, -330), size), kWhite,
-                                      art::PanelSprite(size, kBoost));
+  engine::Image* prompt = ui::Picture(b.scene(), b.canvas()->gameObject(), "HummerPrompt",
+                                      At(Vec2(0.5f, 1), Vec2(0, -330), size), kWhite, art::PanelSprite(size, kBoost));
   prompt->preserveAspect = false;
   ui::Picture(b.scene(), prompt->gameObject(), "Icon", At(Vec2(0, 0.5f), Vec2(95, 0), Vec2(110)), kWhite,
               art::IconSprite(art::Icon::Hammer));
@@ -186,16 +195,14 @@ void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
   auto* hammer = b.scene().CreateObject("BoosterHummer")->AddComponent<BoosterHummer>();
   hammer->hummerPrepab = shell.hammer.get();
   hammer->hummerUI = prompt->gameObject();
-  hammer->canvas = b.canvas()->GetComponent<engine::Canvas>();
+  hammer->canvas = b.canvas();
 }
 
 // The shake rocks the container through its body; the lid comes down over the pieces meanwhile,
-// and in the 3D presentation the table under the container dips with it.
-void BuildShake(engine::Scene& scene) {
-  GameObject* container = scene.root().FindDescendant("Container");
-  GameObject* floor = container->FindDescendant("Floor");
+// and in the 3D presentation the table under the container dips with it. Returns the table.
+GameObject* BuildShake(engine::Scene& scene, const Container& container) {
   GameObject* table = scene.CreateObject("Masa3d");
-  engine::Vec3 under = floor->transform().position() - engine::Vec3(0, 0.55f, 0);
+  engine::Vec3 under = container.floor->transform().position() - engine::Vec3(0, 0.55f, 0);
   table->transform().SetPosition(under);
   table->transform().localScale = engine::Vec3(7.5f, 0.5f, 1);
   auto* top = table->AddComponent<engine::SpriteRenderer>();
@@ -205,66 +212,59 @@ void BuildShake(engine::Scene& scene) {
   // Shown only by the 3D presentation.
   table->SetActive(false);
 
-  auto* shake = container->AddComponent<ShakeScript>();
+  auto* shake = container.body->AddComponent<ShakeScript>();
   // Our container is wide: a gentler rock and a shorter jolt keep the pieces inside it.
   shake->shakeAngle = 6;
   shake->posShake = 0.3f;
-  shake->capac = container->FindDescendant("capac");
+  shake->capac = container.lid;
   shake->masa3d = table;
+  return table;
 }
 
 // Full-screen objects above every panel: the touch blocker of cross-fades and the cover of the
 // scene's entry and exit.
-void BuildCovers(PanelBuilder& b, UIManager& ui) {
-  engine::Image* blocker = ui::Picture(b.scene(), b.canvas(), "StopTouch", Fill(), Color::Clear(), nullptr, true);
+Covers BuildCovers(PanelBuilder& b, UIManager& ui) {
+  GameObject* canvas = b.canvas()->gameObject();
+  engine::Image* blocker = ui::Picture(b.scene(), canvas, "StopTouch", Fill(), Color::Clear(), nullptr, true);
   ui.stopTouch = blocker->gameObject();
-  engine::Image* cover = ui::Picture(b.scene(), b.canvas(), "FadeStart", Fill(), kCover, nullptr, true);
+  engine::Image* cover = ui::Picture(b.scene(), canvas, "FadeStart", Fill(), kCover, nullptr, true);
   cover->gameObject()->AddComponent<engine::CanvasGroup>();
   ui.fadeStart = cover->gameObject();
+  return {ui.stopTouch, ui.fadeStart};
 }
 
 }  // namespace
 
-void BuildGamePanels(engine::Scene& scene, const GameAssets&, const ShellAssets& shell) {
+GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const GameAssets&, const ShellAssets& shell) {
   // First in the scene, so the frame's Update logic already sees this frame's clicks.
   GameObject* events = scene.CreateObject("EventSystem");
   events->AddComponent<engine::EventSystem>();
   events->transform().SetAsFirstSibling();
 
-  GameObject* canvas = scene.root().FindDescendant("Canvas");
   auto* ui = scene.CreateObject("UIManager")->AddComponent<UIManager>();
   ui->privacyPolicyUrl = shell.content.privacyPolicyUrl;
   ui->promotedGameUrl = shell.content.promotedGameUrl;
 
-  PanelBuilder b(scene, canvas, *ui);
-  BuildMainMenu(b, *ui);
-  BuildGameHud(b);
-  BuildFailed(b);
-  BuildGameOver(b);
+  PanelBuilder b(scene, field.canvas, *ui);
+  GameScreens screens{};
+  screens.controller = ui;
+  screens.mainMenu = BuildMainMenu(b, *ui);
+  screens.hud = BuildGameHud(b);
+  screens.failed = BuildFailed(b);
+  screens.gameOverScore = BuildGameOver(b);
   GameObject* settings = b.SimplePanel(UIPanels::Settings, "Settings");
   b.Button(settings, "ConsentButton", At(Vec2(0.5f), Vec2(0, -60), Vec2(560, 130)), kPlain, "Ad privacy choices", 44,
            "UIManager.ResetConsent");
-  b.SimplePanel(UIPanels::Modes, "Modes");
+  screens.modesCard = b.SimplePanel(UIPanels::Modes, "Modes");
   b.SimplePanel(UIPanels::Store, "Store");
   BuildPause(b);
   b.SimplePanel(UIPanels::Custom, "My set");
   b.SimplePanel(UIPanels::Tasks, "Tasks");
   b.SimplePanel(UIPanels::Sale, "Offers");
   BuildHammer(b, shell);
-  BuildCovers(b, *ui);
-  BuildShake(scene);
-}
-
-void BuildProgressDisplays(engine::Scene& scene) {
-  UIManager* ui = scene.root().GetComponentInChildren<UIManager>(true);
-  auto group = [&scene](std::initializer_list<const char*> path) -> engine::CanvasGroup* {
-    GameObject* at = &scene.root();
-    for (const char* name : path)
-      if (!at || !(at = at->FindDescendant(name))) return nullptr;
-    return at->AddComponent<engine::CanvasGroup>();
-  };
-  ui->progressionImage = group({"Progression", "ProgressionImage"});
-  ui->progressionCustom = group({"ProgressionCustom", "Pill"});
+  screens.covers = BuildCovers(b, *ui);
+  screens.table = BuildShake(scene, field.container);
+  return screens;
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The screens of the game scene, added to the scene that BuildGameScene assembled: the event
+// The screens of the game scene, added to the field that BuildGameScene assembled: the event
 // system, the panels of every UIPanels value with the HUD and the failure panel, the cover of
 // the scene-entry and scene-exit fades, and the boosters' scene objects. Buttons call the
 // game's actions by name.
@@ -7,11 +7,53 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellAssets.h"
 
+namespace engine {
+class Text;
+}  // namespace engine
+
 namespace game {
 
-void BuildGamePanels(engine::Scene& scene, const GameAssets& assets, const ShellAssets& shell);
-// The panel controller fades the in-match progress displays (the mode's medal, the custom set's
-// pill), once the modes' presentation has put them in the scene.
-void BuildProgressDisplays(engine::Scene& scene);
+class UIManager;
+
+struct MainMenuScreen {
+  engine::GameObject* panel;
+  engine::Text* bestScore;
+  engine::GameObject* modesButton;
+};
+
+// The panel shown during a match.
+struct HudScreen {
+  engine::GameObject* panel;
+  engine::Text* score;
+};
+
+// The card of the failure panel, with the match's score and the best one.
+struct FailedScreen {
+  engine::GameObject* card;
+  engine::Text* score;
+  engine::Text* bestScore;
+};
+
+// The full-screen objects above every panel, which stay over the whole screen.
+struct Covers {
+  engine::GameObject* stopTouch;
+  engine::GameObject* fadeStart;
+};
+
+// What the screens hold for the builders after them.
+struct GameScreens {
+  UIManager* controller;
+  MainMenuScreen mainMenu;
+  HudScreen hud;
+  FailedScreen failed;
+  engine::Text* gameOverScore;
+  engine::GameObject* modesCard;
+  Covers covers;
+  // The table under the container, shown by the 3D presentation, which the shake dips.
+  engine::GameObject* table;
+};
+
+GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const GameAssets& assets,
+                            const ShellAssets& shell);
 
 }  // namespace game

@@ -142,36 +142,35 @@ GameObject* Block(engine::Scene& scene, GameObject* parent, const std::string& n
   return o;
 }
 
-void BuildContainer(engine::Scene& scene, const SceneContent& s) {
-  GameObject* container = scene.CreateObject("Container");
-  auto* body = container->AddComponent<engine::Rigidbody>();
-  body->isKinematic = true;
-  body->useGravity = false;
+Container BuildContainer(engine::Scene& scene, const SceneContent& s) {
+  GameObject* body = scene.CreateObject("Container");
+  auto* rigidbody = body->AddComponent<engine::Rigidbody>();
+  rigidbody->isKinematic = true;
+  rigidbody->useGravity = false;
   int walls = engine::LayerMask::NameToLayer("Walls");
   float t = s.wallThickness;
   float height = s.lidY - s.floorY;
   float midY = (s.lidY + s.floorY) * 0.5f;
   float outer = s.innerHalfWidth + t;
-  struct Part {
-    const char* name;
-    Vec2 centre;
-    Vec2 size;
-  };
-  const Part parts[] = {
-      {"WallLeft", {-(s.innerHalfWidth + t * 0.5f), midY}, {t, height + 2 * t}},
-      {"WallRight", {s.innerHalfWidth + t * 0.5f, midY}, {t, height + 2 * t}},
-      {"Floor", {0, s.floorY - t * 0.5f}, {2 * outer, t}},
-      {"capac", {0, s.lidY + t * 0.5f}, {2 * outer, t}},
-  };
-  for (const Part& part : parts) {
-    GameObject* o = Block(scene, container, part.name, part.centre, part.size, kWall, 2);
+  auto part = [&](const char* name, Vec2 centre, Vec2 size) {
+    GameObject* o = Block(scene, body, name, centre, size, kWall, 2);
     o->layer = walls;
     auto* box = o->AddComponent<engine::BoxCollider>();
     box->friction = s.wallFriction;
-  }
+    return o;
+  };
+  Container c{};
+  c.body = body;
+  c.wallLeft = part("WallLeft", {-(s.innerHalfWidth + t * 0.5f), midY}, {t, height + 2 * t});
+  c.wallRight = part("WallRight", {s.innerHalfWidth + t * 0.5f, midY}, {t, height + 2 * t});
+  c.floor = part("Floor", {0, s.floorY - t * 0.5f}, {2 * outer, t});
+  c.lid = part("capac", {0, s.lidY + t * 0.5f}, {2 * outer, t});
+  return c;
 }
 
-void BuildDropper(engine::Scene& scene, const GameAssets& assets, GameObject* fruits, engine::Image* nextImage) {
+// Returns the line that shows where the held piece falls.
+engine::LineRenderer* BuildDropper(engine::Scene& scene, const GameAssets& assets, GameObject* fruits,
+                                   engine::Image* nextImage) {
   const SceneContent& s = assets.content.scene;
   GameObject* dropper = scene.CreateObject("Dropper");
   dropper->transform().SetPosition(Vec3(0, 2.55f, 0));
@@ -219,10 +218,11 @@ void BuildDropper(engine::Scene& scene, const GameAssets& assets, GameObject* fr
     field->fruitsJp.push_back(FruitJpData{prefabs, droppable});
   }
   dropper->AddComponent<FruitManagerUI>()->nextFruitImage = nextImage;
+  return lr;
 }
 
-engine::RectTransform* UiElement(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor,
-                                 Vec2 position, Vec2 size, std::shared_ptr<engine::Sprite> sprite) {
+engine::Image* UiElement(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                         Vec2 size, std::shared_ptr<engine::Sprite> sprite) {
   GameObject* o = scene.CreateObject(name, parent);
   auto* rect = o->AddComponent<engine::RectTransform>();
   rect->SetAnchors(anchor, anchor);
@@ -232,7 +232,7 @@ engine::RectTransform* UiElement(engine::Scene& scene, GameObject* parent, const
   image->sprite = std::move(sprite);
   image->preserveAspect = true;
   image->raycastTarget = false;
-  return rect;
+  return image;
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ GameAssets::GameAssets(GameContent loaded)
       hookController(MakeHookController()),
       sounds(MakeEffectClips(VoicedSets(content))) {}
 
-void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
+GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   const SceneContent& s = assets.content.scene;
   engine::Runtime::Current().clock().fixedDeltaTime = s.fixedDeltaTime;
   scene.physics().SetGravity(Vec2(0, s.gravity));
@@ -260,7 +260,7 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   camera->orthographicSize = s.orthographicSize;
   camera->backgroundColor = kBackground;
 
-  BuildContainer(scene, s);
+  Container container = BuildContainer(scene, s);
   Block(scene, nullptr, "DeadLine", Vec2(0, s.deadLineY), Vec2(2 * s.innerHalfWidth, 0.03f), Color::Hex(0xe04848, 0.55f), 3);
   GameObject* fruits = scene.CreateObject("Fruits");
   fruits->AddComponent<FruitParent>();
@@ -270,26 +270,26 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->SetReferenceResolution(Vec2(1080, 1920));
   canvas->SetMatchWidthOrHeight(0.5f);
-  engine::RectTransform* coinTarget =
+  engine::Image* coins =
       UiElement(scene, canvasObject, "CoinCounter", Vec2(0, 1), Vec2(120, -110), Vec2(84), art::IconSprite(art::Icon::Coin));
-  engine::RectTransform* puzzleTarget =
+  engine::Image* puzzles =
       UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84), art::IconSprite(art::Icon::Puzzle));
-  engine::RectTransform* next = UiElement(scene, canvasObject, "NextFruit", Vec2(1, 1), Vec2(-120, -260), Vec2(120), nullptr);
+  engine::Image* next = UiElement(scene, canvasObject, "NextFruit", Vec2(1, 1), Vec2(-120, -260), Vec2(120), nullptr);
 
-  BuildDropper(scene, assets, fruits, next->gameObject()->GetComponent<engine::Image>());
+  engine::LineRenderer* spawnLine = BuildDropper(scene, assets, fruits, next);
 
   scene.CreateObject("GameManager")->AddComponent<GameManager>();
   auto* merge = scene.CreateObject("MergeManager")->AddComponent<MergeManager>();
   merge->uiCoinPrefab = assets.coinIcon.get();
   merge->uiPuzzlePrefab = assets.puzzleIcon.get();
   merge->canvas = canvas;
-  merge->uiTarget = coinTarget;
-  merge->uiPuzzleTarget = puzzleTarget;
+  merge->uiTarget = coins->rectTransform();
+  merge->uiPuzzleTarget = puzzles->rectTransform();
   auto* push = scene.CreateObject("MergePushEffect")->AddComponent<MergePushEffect>();
   push->pushRadius = s.pushRadius;
   push->minMaxPushMagnitude = s.minMaxPushMagnitude;
   push->pushMagnitude = s.pushMagnitude;
-  scene.CreateObject("CollectablesManager")->AddComponent<CollectablesManager>();
+  auto* wallet = scene.CreateObject("CollectablesManager")->AddComponent<CollectablesManager>();
   auto* modes = scene.CreateObject("ModesManager")->AddComponent<ModesManager>();
   for (const ModeContent& m : assets.content.modes) {
     ModesManager::ModesData data;
@@ -311,6 +311,16 @@ void BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   sounds->coinSound = assets.sounds.coin;
   sounds->coinsSound = assets.sounds.coins;
   scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
+
+  return GameField{.camera = camera,
+                   .container = container,
+                   .spawnLine = spawnLine,
+                   .canvas = canvas,
+                   .coinCounter = coins,
+                   .puzzleCounter = puzzles,
+                   .wallet = wallet,
+                   .modes = modes,
+                   .effects = source};
 }
 
 }  // namespace game

@@ -13,9 +13,17 @@
 
 namespace engine {
 class AnimatorController;
+class AudioSource;
+class Camera;
+class Canvas;
+class Image;
+class LineRenderer;
 }  // namespace engine
 
 namespace game {
+
+class CollectablesManager;
+class ModesManager;
 
 struct GameAssets {
   explicit GameAssets(GameContent loaded);
@@ -32,6 +40,30 @@ struct GameAssets {
   EffectClips sounds;
 };
 
-void BuildGameScene(engine::Scene& scene, const GameAssets& assets);
+// The container's body, which the shake rocks, and its parts in the order they are built.
+struct Container {
+  engine::GameObject* body;
+  engine::GameObject* wallLeft;
+  engine::GameObject* wallRight;
+  engine::GameObject* floor;
+  engine::GameObject* lid;
+};
+
+// What the field's part of the scene holds for the builders after it: they hang their objects on
+// these and hand them to the components they add.
+struct GameField {
+  engine::Camera* camera;
+  Container container;
+  engine::LineRenderer* spawnLine;
+  engine::Canvas* canvas;
+  engine::Image* coinCounter;
+  engine::Image* puzzleCounter;
+  CollectablesManager* wallet;
+  ModesManager* modes;
+  // The source the merge and drop sounds play on.
+  engine::AudioSource* effects;
+};
+
+GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets);
 
 }  // namespace game

@@ -29,11 +29,11 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
                     std::shared_ptr<const ShellAssets> shell) {
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
   scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell](engine::Scene& scene) {
-    BuildGameScene(scene, *assets);
-    BuildGamePanels(scene, *assets, *shell);
-    BuildMatchManagers(scene, *assets);
-    BuildModesPresentation(scene, *assets);
-    BuildProgressDisplays(scene);
+    const GameField field = BuildGameScene(scene, *assets);
+    const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
+    BuildMatchManagers(scene, field, screens, *assets);
+    const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
+    BuildProgressDisplays(screens, displays);
   });
 }
 

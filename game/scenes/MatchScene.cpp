@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -32,21 +31,6 @@ using palette::kWhite;
 constexpr Color kCount = Color::Hex(0xe04848);
 constexpr Color kOutOfStock = Color::Hex(0xb8ad9c);
 
-// `path` is a chain of names, each found below the previous one.
-GameObject* Find(engine::Scene& scene, std::initializer_list<const char*> path) {
-  GameObject* at = &scene.root();
-  for (const char* name : path) {
-    at = at->FindDescendant(name);
-    if (!at) return nullptr;
-  }
-  return at;
-}
-
-engine::Text* LabelAt(engine::Scene& scene, std::initializer_list<const char*> path) {
-  GameObject* o = Find(scene, path);
-  return o ? o->GetComponent<engine::Text>() : nullptr;
-}
-
 struct BoosterButton {
   engine::Image* image;
   engine::Text* count;
@@ -62,26 +46,24 @@ BoosterButton AddBoosterButton(engine::Scene& scene, GameObject* parent, const s
   return {button->gameObject()->GetComponent<engine::Image>(), count};
 }
 
-void BuildScore(engine::Scene& scene) {
+void BuildScore(engine::Scene& scene, const GameScreens& screens) {
   auto* score = scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
-  score->gameScoreText = LabelAt(scene, {"GamePanel", "Score"});
-  score->gameScoreTextGameOver = LabelAt(scene, {"FailedPanel", "Score"});
-  score->gameScoreTextGameOverFinish = LabelAt(scene, {"GameOverPanel", "Score"});
-  score->menuBestScoreText = LabelAt(scene, {"MainMenuPanel", "BestScore"});
-  score->menuBestScoreTextFinish = LabelAt(scene, {"FailedPanel", "BestScore"});
+  score->gameScoreText = screens.hud.score;
+  score->gameScoreTextGameOver = screens.failed.score;
+  score->gameScoreTextGameOverFinish = screens.gameOverScore;
+  score->menuBestScoreText = screens.mainMenu.bestScore;
+  score->menuBestScoreTextFinish = screens.failed.bestScore;
 }
 
 // The wallet the field's scene already holds gets its counters and booster buttons.
-void BuildWallet(engine::Scene& scene) {
-  GameObject* walletObject = Find(scene, {"CollectablesManager"});
-  if (!walletObject) return;
-  auto* wallet = walletObject->GetComponent<CollectablesManager>();
-  if (GameObject* coins = Find(scene, {"CoinCounter"}))
-    wallet->coinsTxt.push_back(ui::Label(scene, coins, "Coins", At(Vec2(1, 0.5f), Vec2(120, 0), Vec2(200, 84)), "0", 56,
-                                         kInk, TextAnchor::MiddleLeft));
-  if (GameObject* puzzles = Find(scene, {"PuzzleCounter"}))
-    wallet->puzzleTxt.push_back(ui::Label(scene, puzzles, "Puzzles", At(Vec2(0, 0.5f), Vec2(-120, 0), Vec2(200, 84)), "0",
-                                          56, kInk, TextAnchor::MiddleRight));
+void BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens& screens) {
+  CollectablesManager* wallet = field.wallet;
+  wallet->coinsTxt.push_back(ui::Label(scene, field.coinCounter->gameObject(), "Coins",
+                                       At(Vec2(1, 0.5f), Vec2(120, 0), Vec2(200, 84)), "0", 56, kInk,
+                                       TextAnchor::MiddleLeft));
+  wallet->puzzleTxt.push_back(ui::Label(scene, field.puzzleCounter->gameObject(), "Puzzles",
+                                        At(Vec2(0, 0.5f), Vec2(-120, 0), Vec2(200, 84)), "0", 56, kInk,
+                                        TextAnchor::MiddleRight));
 
   wallet->shakeAvailable = DiscSprite("ShakeAvailable", Color::Hex(0xf28c28), 1);
   wallet->shakeNotAvailable = DiscSprite("ShakeNotAvailable", kOutOfStock, 1);
@@ -91,37 +73,35 @@ void BuildWallet(engine::Scene& scene) {
   wallet->reviveNotAvailable = DiscSprite("ReviveNotAvailable", kOutOfStock, 1);
 
   // The boosters sit below the container during play; the revive waits on the failure card.
-  if (GameObject* hud = Find(scene, {"GamePanel"})) {
-    BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 80), Vec2(140)),
-                                           "Shake", "UIManager.ShakeCallback");
-    BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 80), Vec2(140)),
-                                            "Hammer", "UIManager.HummerCallback");
-    wallet->shakeImage = shake.image;
-    wallet->shakesText = shake.count;
-    wallet->hummerImage = hummer.image;
-    wallet->hummersText = hummer.count;
-  }
-  if (GameObject* card = Find(scene, {"FailedPanel", "Card"})) {
-    BoosterButton revive = AddBoosterButton(scene, card, "ReviveButton", At(Vec2(0.5f), Vec2(0, -110), Vec2(180)),
-                                            "Revive", "UIManager.PlayReviveCallback");
-    wallet->reviveImage = revive.image;
-    wallet->revivesText = revive.count;
-  }
+  GameObject* hud = screens.hud.panel;
+  BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 80), Vec2(140)),
+                                         "Shake", "UIManager.ShakeCallback");
+  BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 80), Vec2(140)),
+                                          "Hammer", "UIManager.HummerCallback");
+  wallet->shakeImage = shake.image;
+  wallet->shakesText = shake.count;
+  wallet->hummerImage = hummer.image;
+  wallet->hummersText = hummer.count;
+  BoosterButton revive = AddBoosterButton(scene, screens.failed.card, "ReviveButton",
+                                          At(Vec2(0.5f), Vec2(0, -110), Vec2(180)), "Revive",
+                                          "UIManager.PlayReviveCallback");
+  wallet->reviveImage = revive.image;
+  wallet->revivesText = revive.count;
 }
 
 }  // namespace
 
-void BuildMatchManagers(engine::Scene& scene, const GameAssets& assets) {
+void BuildMatchManagers(engine::Scene& scene, const GameField& field, const GameScreens& screens,
+                        const GameAssets& assets) {
   const SceneContent& s = assets.content.scene;
   auto* detection = scene.CreateObject("GameoverManager")->AddComponent<GameoverManager>();
   detection->deadLineY = s.deadLineY;
   detection->durationThreshold = s.durationThreshold;
 
-  BuildScore(scene);
-  BuildWallet(scene);
+  BuildScore(scene, screens);
+  BuildWallet(scene, field, screens);
 
-  auto* switches = scene.CreateObject("AudioOnOff")->AddComponent<AudioOnOff>();
-  if (GameObject* effects = Find(scene, {"AudioManager"})) switches->sounds = effects->GetComponent<engine::AudioSource>();
+  scene.CreateObject("AudioOnOff")->AddComponent<AudioOnOff>()->sounds = field.effects;
 
   // Kept across scene loads: the SDK is started once and its ad stays loaded between matches.
   GameObject* adsObject = scene.CreateObject("AdsManagerMax");

@@ -1,12 +1,10 @@
 #include "game/scenes/ModesScene.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,6 +28,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/CameraManager.h"
 #include "game/shell/SafeArea.h"
+#include "game/shell/UIManager.h"
 
 namespace game {
 
@@ -56,21 +56,6 @@ constexpr float kBackgroundDistance = 13;
 constexpr int kBackgroundOrder = -20;
 constexpr float kMascotDiameter = 0.6f;
 
-GameObject* Find(engine::Scene& scene, std::initializer_list<const char*> path) {
-  GameObject* at = &scene.root();
-  for (const char* name : path) {
-    at = at->FindDescendant(name);
-    if (!at) return nullptr;
-  }
-  return at;
-}
-
-template <class T>
-T* FindComponent(engine::Scene& scene, std::initializer_list<const char*> path) {
-  GameObject* o = Find(scene, path);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 std::shared_ptr<engine::Material> LitMaterial(Color color, float glossiness) {
   auto material = std::make_shared<engine::Material>(std::string(engine::shaders::kStandard), "Lit");
   material->SetColor("_Color", color);
@@ -93,13 +78,9 @@ GameObject* Box(engine::Scene& scene, GameObject* parent, const std::string& nam
 // Each part of the container gets a flat look (its picture, on a child of its own) and a solid one (a lit box as deep
 // as the container); the part itself keeps only its collider, so either look can be hidden without touching the
 // physics.
-void BuildContainerLooks(engine::Scene& scene, ModesManager& modes) {
-  GameObject* container = Find(scene, {"Container"});
-  if (!container) return;
+void BuildContainerLooks(engine::Scene& scene, const Container& container, GameObject* table, ModesManager& modes) {
   auto wood = LitMaterial(kWood3d, 0.25f);
-  for (const char* name : {"WallLeft", "WallRight", "Floor", "capac"}) {
-    GameObject* part = container->FindDescendant(name);
-    if (!part) continue;
+  for (GameObject* part : {container.wallLeft, container.wallRight, container.floor, container.lid}) {
     auto* picture = part->GetComponent<engine::SpriteRenderer>();
     if (picture) {
       GameObject* flat = scene.CreateObject("Flat", part);
@@ -112,33 +93,26 @@ void BuildContainerLooks(engine::Scene& scene, ModesManager& modes) {
     }
     // A hair larger than the picture, so its edges never show through the box's faces. The lid is a bar across the
     // middle: seen from below, a lid as deep as the box would darken the top.
-    float depth = std::string_view(name) == "capac" ? kLidDepth : kContainerDepth;
+    float depth = part == container.lid ? kLidDepth : kContainerDepth;
     modes.objects3d.push_back(Box(scene, part, "Solid", Vec3(0), Vec3(1.02f, 1.02f, depth), wood));
   }
   // A frosted back, so the inside of the box reads as inside.
-  GameObject* floor = container->FindDescendant("Floor");
-  GameObject* lid = container->FindDescendant("capac");
-  GameObject* left = container->FindDescendant("WallLeft");
-  if (floor && lid && left) {
-    float bottom = floor->transform().position().y, top = lid->transform().position().y;
-    float width = 2 * std::abs(left->transform().position().x);
-    GameObject* back = Box(scene, container, "Back3d", Vec3(0, (bottom + top) * 0.5f, kContainerDepth * 0.5f),
-                           Vec3(width, top - bottom, 0.05f), LitMaterial(Color::White().WithAlpha(0.35f), 0.1f));
-    back->GetComponent<engine::MeshRenderer>()->sortingOrder = -15;
-    modes.objects3d.push_back(back);
-  }
+  float bottom = container.floor->transform().position().y, top = container.lid->transform().position().y;
+  float width = 2 * std::abs(container.wallLeft->transform().position().x);
+  GameObject* back = Box(scene, container.body, "Back3d", Vec3(0, (bottom + top) * 0.5f, kContainerDepth * 0.5f),
+                         Vec3(width, top - bottom, 0.05f), LitMaterial(Color::White().WithAlpha(0.35f), 0.1f));
+  back->GetComponent<engine::MeshRenderer>()->sortingOrder = -15;
+  modes.objects3d.push_back(back);
   // The table the container stands on in 3D.
-  if (GameObject* table = Find(scene, {"Masa3d"})) {
-    if (auto* top = table->GetComponent<engine::SpriteRenderer>()) top->SetEnabled(false);
-    Box(scene, table, "Solid", Vec3(0), Vec3(1, 1, kContainerDepth * 1.4f), LitMaterial(kTable, 0.2f));
-    modes.objects3d.push_back(table);
-  }
+  if (auto* flat = table->GetComponent<engine::SpriteRenderer>()) flat->SetEnabled(false);
+  Box(scene, table, "Solid", Vec3(0), Vec3(1, 1, kContainerDepth * 1.4f), LitMaterial(kTable, 0.2f));
+  modes.objects3d.push_back(table);
 }
 
 // The background hangs in front of the camera, square to its view, so it fills the view of either presentation, however
 // the camera is placed.
-void BuildBackground(engine::Scene& scene, ModesManager& modes) {
-  GameObject* bg = scene.CreateObject("bg", Find(scene, {"Main Camera"}));
+void BuildBackground(engine::Scene& scene, engine::Camera* camera, ModesManager& modes) {
+  GameObject* bg = scene.CreateObject("bg", camera->gameObject());
   bg->transform().localPosition = Vec3(0, 0, kBackgroundDistance);
   auto* renderer = bg->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = BlockSprite();
@@ -178,9 +152,7 @@ void DressModes(const GameContent& content, ModesManager& modes) {
 }
 
 // The mode buttons fill the modes panel's card, three to a row; 3D modes are blue.
-void BuildModeButtons(engine::Scene& scene, const GameContent& content, ModesManager& modes) {
-  GameObject* card = Find(scene, {"ModesPanel", "Card"});
-  if (!card) return;
+void BuildModeButtons(engine::Scene& scene, GameObject* card, const GameContent& content, ModesManager& modes) {
   constexpr int kColumns = 3;
   const Vec2 size(256, 84);
   const Vec2 pitch(270, 98);
@@ -203,9 +175,10 @@ void BuildModeButtons(engine::Scene& scene, const GameContent& content, ModesMan
 
 // The mode's name on the main menu, its progress medal beside the container, the custom set's progress display, and the
 // dot on the modes button that waits for the newest mode.
-void BuildModeHud(engine::Scene& scene, GameObject* hud, ModesManager& modes) {
-  if (GameObject* menu = Find(scene, {"MainMenuPanel"}))
-    modes.modeTxt = ui::Label(scene, menu, "ModeName", At(Vec2(0.5f, 1), Vec2(0, -720), Vec2(900, 90)), "", 60, kTitle);
+ModeDisplays BuildModeHud(engine::Scene& scene, GameObject* hud, const GameField& field, const MainMenuScreen& menu,
+                          ModesManager& modes) {
+  modes.modeTxt =
+      ui::Label(scene, menu.panel, "ModeName", At(Vec2(0.5f, 1), Vec2(0, -720), Vec2(900, 90)), "", 60, kTitle);
 
   // Both progress displays belong to the HUD and stay under every panel.
   engine::RectTransform* medal = ui::Rect(scene, hud, "Progression", At(Vec2(0, 1), Vec2(120, -265), Vec2(130)));
@@ -224,17 +197,16 @@ void BuildModeHud(engine::Scene& scene, GameObject* hud, ModesManager& modes) {
   ui::Label(scene, face->gameObject(), "Caption", ui::Fill(), "My set", 40, kInk);
   modes.parentProgressionCustom = custom->gameObject();
 
-  modes.coinsProgression = FindComponent<engine::Image>(scene, {"CoinCounter"});
-  modes.puzzleProgression = FindComponent<engine::Image>(scene, {"PuzzleCounter"});
+  modes.coinsProgression = field.coinCounter;
+  modes.puzzleProgression = field.puzzleCounter;
 
-  if (GameObject* button = Find(scene, {"MainMenuPanel", "ModesButton"})) {
-    engine::Image* dot = ui::Picture(scene, button, "RedDot", At(Vec2(1), Vec2(-12, -12), Vec2(40)), kWhite,
-                                     DiscSprite("RedDot", Color::Hex(0xe53935), 1));
-    modes.redDot = dot->gameObject();
-  }
+  engine::Image* dot = ui::Picture(scene, menu.modesButton, "RedDot", At(Vec2(1), Vec2(-12, -12), Vec2(40)), kWhite,
+                                   DiscSprite("RedDot", Color::Hex(0xe53935), 1));
+  modes.redDot = dot->gameObject();
   // The newest mode is the last one that plays a set of its own.
   for (size_t i = 0; i < modes.modesData.size(); ++i)
     if (!modes.modesData[i].isCustom) modes.newModeInt = static_cast<int>(i);
+  return {modes.progressionImage, face};
 }
 
 void BuildMascot(engine::Scene& scene, ModesManager& modes) {
@@ -245,15 +217,14 @@ void BuildMascot(engine::Scene& scene, ModesManager& modes) {
   modes.cutie = renderer;
 }
 
-void BuildCamera(engine::Scene& scene, engine::RectTransform* progressionCustom) {
-  GameObject* cameraObject = Find(scene, {"Main Camera"});
-  if (!cameraObject) return;
+void BuildCamera(engine::Scene& scene, engine::Camera* mainCamera, engine::RectTransform* progressionCustom) {
+  GameObject* cameraObject = mainCamera->gameObject();
   auto* layer = cameraObject->AddComponent<engine::PostProcessLayer>();
   layer->SetEnabled(false);
   auto* volume = scene.CreateObject("PostVolume")->AddComponent<engine::PostProcessVolume>();
   volume->SetEnabled(false);
   auto* camera = cameraObject->AddComponent<CameraManager>();
-  camera->mainCamera = cameraObject->GetComponent<engine::Camera>();
+  camera->mainCamera = mainCamera;
   camera->progressionCustom = progressionCustom;
   camera->postlayer = layer;
   camera->postvolume = volume;
@@ -261,38 +232,41 @@ void BuildCamera(engine::Scene& scene, engine::RectTransform* progressionCustom)
 
 // Everything on the canvas but the full-screen covers moves into a container that the safe area fits; the covers go on
 // hiding the whole screen.
-GameObject* BuildSafeArea(engine::Scene& scene, GameObject* canvasObject) {
+GameObject* BuildSafeArea(engine::Scene& scene, engine::Canvas* canvas, const Covers& covers) {
+  GameObject* canvasObject = canvas->gameObject();
   GameObject* area = ui::Rect(scene, canvasObject, "SafeArea", ui::Fill())->gameObject();
   area->transform().SetAsFirstSibling();
   std::vector<GameObject*> moving;
   for (int i = 1; i < canvasObject->childCount(); ++i) {
     GameObject* child = canvasObject->child(i);
-    if (child->name != "StopTouch" && child->name != "FadeStart") moving.push_back(child);
+    if (child != covers.stopTouch && child != covers.fadeStart) moving.push_back(child);
   }
   for (GameObject* child : moving) child->transform().SetParent(&area->transform(), false);
-  auto* safe = area->AddComponent<SafeArea>();
-  safe->canvasScaler = canvasObject->GetComponent<engine::Canvas>();
+  area->AddComponent<SafeArea>()->canvasScaler = canvas;
   return area;
 }
 
 }  // namespace
 
-void BuildModesPresentation(engine::Scene& scene, const GameAssets& assets) {
-  GameObject* modesObject = Find(scene, {"ModesManager"});
-  GameObject* canvasObject = Find(scene, {"Canvas"});
-  if (!modesObject || !canvasObject) return;
-  ModesManager& modes = *modesObject->GetComponent<ModesManager>();
-
-  BuildBackground(scene, modes);
-  BuildContainerLooks(scene, modes);
+ModeDisplays BuildModesPresentation(engine::Scene& scene, const GameField& field, const GameScreens& screens,
+                                    const GameAssets& assets) {
+  ModesManager& modes = *field.modes;
+  BuildBackground(scene, field.camera, modes);
+  BuildContainerLooks(scene, field.container, screens.table, modes);
   BuildMascot(scene, modes);
-  modes.lineRenderer = FindComponent<engine::LineRenderer>(scene, {"Dropper", "SpawnLine"});
+  modes.lineRenderer = field.spawnLine;
   DressModes(assets.content, modes);
-  BuildModeButtons(scene, assets.content, modes);
+  BuildModeButtons(scene, screens.modesCard, assets.content, modes);
 
-  GameObject* hud = BuildSafeArea(scene, canvasObject);
-  BuildModeHud(scene, hud, modes);
-  BuildCamera(scene, modes.parentProgressionCustom->GetComponent<engine::RectTransform>());
+  GameObject* hud = BuildSafeArea(scene, field.canvas, screens.covers);
+  ModeDisplays displays = BuildModeHud(scene, hud, field, screens.mainMenu, modes);
+  BuildCamera(scene, field.camera, modes.parentProgressionCustom->GetComponent<engine::RectTransform>());
+  return displays;
+}
+
+void BuildProgressDisplays(const GameScreens& screens, const ModeDisplays& displays) {
+  screens.controller->progressionImage = displays.medal->gameObject()->AddComponent<engine::CanvasGroup>();
+  screens.controller->progressionCustom = displays.customPill->gameObject()->AddComponent<engine::CanvasGroup>();
 }
 
 }  // namespace game

@@ -21,9 +21,9 @@ class MatchSceneTest : public GameSceneTest {
  protected:
   MatchSceneTest()
       : GameSceneTest([](engine::Scene& s) {
-          BuildGameScene(s, Assets());
-          BuildGamePanels(s, Assets(), Shell());
-          BuildMatchManagers(s, Assets());
+          const GameField field = BuildGameScene(s, Assets());
+          const GameScreens screens = BuildGamePanels(s, field, Assets(), Shell());
+          BuildMatchManagers(s, field, screens, Assets());
         }) {
     auto fake = std::make_unique<FakeAdSdk>();
     sdk = fake.get();

@@ -28,10 +28,10 @@ class ModesTest : public GameSceneTest {
  protected:
   ModesTest()
       : GameSceneTest([](engine::Scene& s) {
-          BuildGameScene(s, Assets());
-          BuildGamePanels(s, Assets(), Shell());
-          BuildMatchManagers(s, Assets());
-          BuildModesPresentation(s, Assets());
+          const GameField field = BuildGameScene(s, Assets());
+          const GameScreens screens = BuildGamePanels(s, field, Assets(), Shell());
+          BuildMatchManagers(s, field, screens, Assets());
+          BuildModesPresentation(s, field, screens, Assets());
           auto* tasks = s.CreateObject("AchievementManager")->AddComponent<AchievementManager>();
           tasks->achievements.push_back({"Beat bosses", "boss", 5});
         }) {
