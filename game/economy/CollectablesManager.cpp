@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/tasks/AchievementManager.h"
@@ -48,13 +47,12 @@ void CollectablesManager::VisitReferences(engine::ReferenceMap& map) {
 }
 
 void CollectablesManager::LoadData() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  coins = prefs.GetInt(coinsKey, 200);
-  coinsCollected = prefs.GetInt(coinsCollectedKey, 200);
-  puzzles = prefs.GetInt(puzzleKey, 300);
-  shakes = prefs.GetInt(shakesKey, 0);
-  revives = prefs.GetInt(reviveKey, 0);
-  hummers = prefs.GetInt(hummerKey, 1);
+  coins = coinsKey.Get();
+  coinsCollected = coinsCollectedKey.Get();
+  puzzles = puzzleKey.Get();
+  shakes = shakesKey.Get();
+  revives = reviveKey.Get();
+  hummers = hummerKey.Get();
 }
 
 void CollectablesManager::AddShakes(int shakesToAdd) {
@@ -149,17 +147,16 @@ void CollectablesManager::ChangeImages() {
 }
 
 void CollectablesManager::SaveData() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  prefs.SetInt(shakesKey, shakes);
-  prefs.SetInt(reviveKey, revives);
-  prefs.SetInt(hummerKey, hummers);
+  shakesKey.Set(shakes);
+  reviveKey.Set(revives);
+  hummerKey.Set(hummers);
 }
 
 void CollectablesManager::SaveCoins() {
-  engine::Prefs().SetInt(coinsKey, coins);
-  engine::Prefs().SetInt(coinsCollectedKey, coinsCollected);
+  coinsKey.Set(coins);
+  coinsCollectedKey.Set(coinsCollected);
 }
 
-void CollectablesManager::SavePuzzle() { engine::Prefs().SetInt(puzzleKey, puzzles); }
+void CollectablesManager::SavePuzzle() { puzzleKey.Set(puzzles); }
 
 }  // namespace game

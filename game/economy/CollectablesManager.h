@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/core/StoredKey.h"
 
 namespace engine {
 class Image;
@@ -18,12 +19,13 @@ namespace game {
 class CollectablesManager : public engine::Behaviour<CollectablesManager> {
  public:
   static inline CollectablesManager* Instance = nullptr;
-  static constexpr const char* coinsKey = "Coins";
-  static constexpr const char* coinsCollectedKey = "CoinsCollected";
-  static constexpr const char* puzzleKey = "PuzzleKey";
-  static constexpr const char* shakesKey = "shakesKey";
-  static constexpr const char* reviveKey = "reviveKey";
-  static constexpr const char* hummerKey = "hummerKey";
+  // A new player starts with 200 coins, 300 puzzle points and one hammer.
+  static inline const StoredInt coinsKey{"Coins", 200};
+  static inline const StoredInt coinsCollectedKey{"CoinsCollected", 200};
+  static inline const StoredInt puzzleKey{"PuzzleKey", 300};
+  static inline const StoredInt shakesKey{"shakesKey", 0};
+  static inline const StoredInt reviveKey{"reviveKey", 0};
+  static inline const StoredInt hummerKey{"hummerKey", 1};
 
   engine::Text* shakesText = nullptr;
   engine::Text* revivesText = nullptr;

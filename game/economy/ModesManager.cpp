@@ -25,9 +25,20 @@ constexpr float kDefaultBackgroundScale = 0.32f;
 constexpr float kBackgroundScale3d = 0.21f;
 // Mode 8's button is the one the Japanese variant dresses differently.
 constexpr size_t kJpButtonMode = 8;
-
-std::string Indexed(const char* key, int index) { return key + std::to_string(index); }
 }  // namespace
+
+StoredFlag ModesManager::ModesOnnKey(int mode) { return {"ModesOnn" + std::to_string(mode)}; }
+StoredFlag ModesManager::ModesPassedKey(int mode) { return {"ModesPassed" + std::to_string(mode)}; }
+StoredFlag ModesManager::ModesBossKey(int mode) { return {"ModesBoss" + std::to_string(mode)}; }
+
+int ModesManager::ModeInList(int mode, int modeCount) { return mode >= 0 && mode < modeCount ? mode : 0; }
+
+int ModesManager::StoredMode(int absent) {
+  int stored = engine::Prefs().GetInt(modesKey, absent);
+  return Instance ? ModeInList(stored, Instance->ModeCount()) : stored;
+}
+
+void ModesManager::StoreMode(int mode) { engine::Prefs().SetInt(modesKey, mode); }
 
 void ModesManager::Awake() { engine::ClaimInstance(Instance, this); }
 
@@ -89,26 +100,22 @@ ModesManager::SpritePtr ModesManager::ProgressionPicture(const ModesData& mode) 
 }
 
 void ModesManager::LoadData() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  modes = prefs.GetInt(modesKey, 7);
-  if (!CurrentMode() && !modesData.empty()) {
-    // An older or edited save may name a mode this list does not have; the field falls back to mode 0 as well.
-    engine::Log::Warning("stored mode {} is not in the mode list; showing mode 0", modes);
-    modes = 0;
-  }
-  modesOn = prefs.GetInt(Indexed("ModesOnn", newModeInt), 0) == 1;
-  jp = prefs.GetInt("JapanOn", 0) == 1;
+  modes = StoredMode(7);
+  // Every reader falls back alike (StoredMode); the warning is given once, here.
+  if (int stored = engine::Prefs().GetInt(modesKey, modes); stored != modes)
+    engine::Log::Warning("stored mode {} is not in the mode list; playing mode 0", stored);
+  modesOn = ModesOnnKey(newModeInt).Get();
+  jp = japanOnKey.Get();
   for (size_t i = 0; i < modesData.size(); ++i) {
     int index = static_cast<int>(i);
-    modesData[i].isPassed = prefs.GetInt(Indexed("ModesPassed", index), 0) == 1;
-    modesData[i].finalBoss = prefs.GetInt(Indexed("ModesBoss", index), 0) == 1;
+    modesData[i].isPassed = ModesPassedKey(index).Get();
+    modesData[i].finalBoss = ModesBossKey(index).Get();
   }
 }
 
 void ModesManager::SaveData() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  prefs.SetInt(modesKey, modes);
-  prefs.SetInt(Indexed("ModesOnn", newModeInt), modesOn ? 1 : 0);
+  StoreMode(modes);
+  ModesOnnKey(newModeInt).Set(modesOn);
 }
 
 void ModesManager::SelectMode(int mode) {
@@ -166,7 +173,7 @@ void ModesManager::ModeView() {
   }
   if (parentProgression) parentProgression->SetActive(!mode->isCustom);
   if (parentProgressionCustom) parentProgressionCustom->SetActive(mode->isCustom);
-  engine::Prefs().SetInt("isCustomKey", mode->isCustom ? 1 : 0);
+  isCustomKey.Set(mode->isCustom);
   Mode3D();
 }
 
@@ -181,7 +188,7 @@ void ModesManager::Mode3D() {
   if (lineRenderer) lineRenderer->sortingOrder = is3d ? 12 : -12;
   engine::RenderSettings::SetAntiAliasing(is3d ? 2 : 0);
   if (is3d && bgMat && bgMat->drawMaterial()) SetBackground(nullptr, kBackgroundScale3d);
-  engine::Prefs().SetInt("is3dKey", is3d ? 1 : 0);
+  is3dKey.Set(is3d);
   on3dOn.Raise(is3d);
 }
 
@@ -201,7 +208,7 @@ void ModesManager::AlDoispelea() {
   if (!mode || mode->isPassed || !mode->selectedModeProgressionPassed || mode->finalBoss) return;
   mode->isPassed = true;
   if (progressionImage) progressionImage->sprite = mode->selectedModeProgressionPassed;
-  engine::Prefs().SetInt(Indexed("ModesPassed", modes), 1);
+  ModesPassedKey(modes).Set(true);
 }
 
 void ModesManager::FinalBoss() {
@@ -210,7 +217,7 @@ void ModesManager::FinalBoss() {
   if (!mode || mode->finalBoss || !mode->selectedModeProgressionBoss) return;
   mode->finalBoss = true;
   if (progressionImage) progressionImage->sprite = mode->selectedModeProgressionBoss;
-  engine::Prefs().SetInt(Indexed("ModesBoss", modes), 1);
+  ModesBossKey(modes).Set(true);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/StoredKey.h"
 
 namespace engine {
 class AudioClip;
@@ -55,6 +56,21 @@ class ModesManager : public engine::Behaviour<ModesManager> {
   // A mode's presentation is applied: true for the 3D one.
   static inline engine::Event<bool> on3dOn{"ModesManager.on3dOn"};
   static constexpr const char* modesKey = "Modes";
+  // The current mode is a 3D one / the custom one; the menu clears both at every start.
+  static inline const StoredFlag is3dKey{"is3dKey"};
+  static inline const StoredFlag isCustomKey{"isCustomKey"};
+  // The newest mode has been chosen once; a mode has been passed; a mode's boss was reached.
+  static StoredFlag ModesOnnKey(int mode);
+  static StoredFlag ModesPassedKey(int mode);
+  static StoredFlag ModesBossKey(int mode);
+
+  // The mode stored under modesKey, as an index of the scene's mode list (ModeInList); each
+  // reader says what a missing key reads as. Without a mode list in the scene it is taken as stored.
+  static int StoredMode(int absent);
+  static void StoreMode(int mode);
+  // `mode` when a list of `modeCount` modes has it, else the first mode: an older or edited save
+  // may name a mode the list does not have.
+  static int ModeInList(int mode, int modeCount);
 
   std::vector<ModesData> modesData;
   engine::Image* progressionImage = nullptr;
@@ -102,6 +118,7 @@ class ModesManager : public engine::Behaviour<ModesManager> {
   void ModeView();
   void Mode3D();
   void StartRedDot();
+  int ModeCount() const { return static_cast<int>(modesData.size()); }
   void SetBackground(const std::shared_ptr<engine::Texture>& texture, float scale);
   // Null while `modes` names no entry of the list.
   ModesData* CurrentMode();

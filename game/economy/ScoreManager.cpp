@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/MergeManager.h"
@@ -33,8 +32,8 @@ int ScoreManager::PointsFor(FruitType fruitType) {
 
 void ScoreManager::Awake() {
   if (!engine::ClaimInstance(Instance, this)) return;
-  bestScore = engine::Prefs().GetInt(bestScoreKey, 0);
-  newBestScore = engine::Prefs().GetInt(newBestScoreKey, 0);
+  bestScore = bestScoreKey.Get();
+  newBestScore = newBestScoreKey.Get();
   subscriptions_.push_back(
       MergeManager::onMergeProcessed.Subscribe([this](FruitType t, engine::Vec2 p) { MergeProcessedCallback(t, p); }));
   subscriptions_.push_back(GameManager::onGameStateChanged.Subscribe([this](GameState s) { GameStateChangedCallback(s); }));
@@ -62,10 +61,10 @@ void ScoreManager::VisitReferences(engine::ReferenceMap& map) {
 
 void ScoreManager::ResetNewBestScore() {
   newBestScore = 0;
-  engine::Prefs().SetInt(newBestScoreKey, 0);
+  newBestScoreKey.Set(0);
 }
 
-void ScoreManager::ReadModeIndex() { currentModeIndex = engine::Prefs().GetInt("Modes", 7); }
+void ScoreManager::ReadModeIndex() { currentModeIndex = ModesManager::StoredMode(7); }
 
 void ScoreManager::ModeChangeCallabck() { ReadModeIndex(); }
 
@@ -116,8 +115,8 @@ void ScoreManager::CalculateBestScore() {
 }
 
 void ScoreManager::SaveBestScores() {
-  engine::Prefs().SetInt(bestScoreKey, bestScore);
-  engine::Prefs().SetInt(newBestScoreKey, newBestScore);
+  bestScoreKey.Set(bestScore);
+  newBestScoreKey.Set(newBestScore);
 }
 
 void ScoreManager::AddProgressPointsAchievements() {

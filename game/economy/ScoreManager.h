@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/core/GameTypes.h"
+#include "game/core/StoredKey.h"
 
 namespace engine {
 class Text;
@@ -17,8 +18,9 @@ namespace game {
 class ScoreManager : public engine::Behaviour<ScoreManager> {
  public:
   static inline ScoreManager* Instance = nullptr;
-  static constexpr const char* bestScoreKey = "bestScoreKey";
-  static constexpr const char* newBestScoreKey = "newBestScoreKey";
+  // The best match score ever, and the best of the current task period.
+  static inline const StoredInt bestScoreKey{"bestScoreKey"};
+  static inline const StoredInt newBestScoreKey{"newBestScoreKey"};
 
   engine::Text* gameScoreText = nullptr;
   engine::Text* gameScoreTextGameOver = nullptr;

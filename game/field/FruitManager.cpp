@@ -5,11 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/StoredKey.h"
 #include "game/custom/BuildYourOwnManager.h"
+#include "game/economy/ModesManager.h"
 #include "game/field/Fruit.h"
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
@@ -41,8 +42,7 @@ void FruitManager::Awake() {
 }
 
 void FruitManager::Start() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  if (prefs.GetInt("JapanOn", 0) == 1) {
+  if (japanOnKey.Get()) {
     for (FruitData& data : fruits) {
       if (data.jp <= 0 || data.jp > static_cast<int>(fruitsJp.size())) continue;
       const FruitJpData& jp = fruitsJp[static_cast<size_t>(data.jp - 1)];
@@ -59,9 +59,9 @@ void FruitManager::Start() {
       particlePool.push_back(effect);
     }
   }
-  currentModeIndex = prefs.GetInt("Modes", 7);
-  is3d = prefs.GetInt("is3dKey", 0) == 1;
-  isCustom = prefs.GetInt("isCustomKey", 0) == 1;
+  currentModeIndex = ModesManager::StoredMode(7);
+  is3d = ModesManager::is3dKey.Get();
+  isCustom = ModesManager::isCustomKey.Get();
   if (is3d) transform()->SetPosition(kDropperPosition3d);
   cloudxPos = engine::Vec2(transform()->position());
   canControl = false;
@@ -89,11 +89,10 @@ void FruitManager::ChangeMode(int mode, bool t3d, bool custom) {
   engine::Vec3 dropper = t3d ? kDropperPosition3d : kDropperPosition2d;
   transform()->SetPosition(dropper);
   cloudxPos = engine::Vec2(dropper);
-  if (mode < 0 || mode >= static_cast<int>(fruits.size())) {
-    // A stored index the mode list does not have (an older or edited save) would leave the
-    // field without pieces.
+  if (int inList = ModesManager::ModeInList(mode, static_cast<int>(fruits.size())); inList != mode) {
+    // A mode without a piece set here would leave the field without pieces.
     engine::Log::Warning("mode {} is not in the mode list; playing mode 0", mode);
-    mode = 0;
+    mode = inList;
   }
   currentModeIndex = mode;
   ClearPool();

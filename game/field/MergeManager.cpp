@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Canvas.h"
@@ -45,7 +44,7 @@ void MergeManager::Awake() {
 
 void MergeManager::Start() {
   reviveOnOff = false;
-  currentModeIndex = engine::Prefs().GetInt("Modes", 0);
+  currentModeIndex = ModesManager::StoredMode(0);
 }
 
 void MergeManager::OnDestroy() {
@@ -62,7 +61,7 @@ void MergeManager::VisitReferences(engine::ReferenceMap& map) {
   map(uiPuzzleTarget);
 }
 
-void MergeManager::ModeChangeCallabck() { currentModeIndex = engine::Prefs().GetInt("Modes", 0); }
+void MergeManager::ModeChangeCallabck() { currentModeIndex = ModesManager::StoredMode(0); }
 
 void MergeManager::CollisionBetweenFruitsCallback(Fruit* sender, Fruit* otherFruit) {
   if (lastSender || reviveOnOff) return;

@@ -46,7 +46,6 @@ ActionRegistry BuildActions() {
   r.Bind("FruitManager.BlockInputEnter", FruitManager::Instance, &FruitManager::BlockInputEnter);
   r.Bind("FruitManager.BlockInputExit", FruitManager::Instance, &FruitManager::BlockInputExit);
   r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);
-  r.Bind("FruitManager.ChangeMode", FruitManager::Instance, &FruitManager::ChangeMode);
   r.Bind("ModesManager.SelectMode", ModesManager::Instance, &ModesManager::SelectMode);
   r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);

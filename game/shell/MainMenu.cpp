@@ -5,12 +5,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/services/DeviceLanguage.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/SceneIds.h"
+#include "game/economy/ModesManager.h"
+#include "game/economy/ScoreManager.h"
+#include "game/shell/UIManager.h"
+#include "game/sound/AudioOnOff.h"
 
 namespace game {
 
@@ -36,18 +39,17 @@ void MainMenu::VisitReferences(engine::ReferenceMap& map) {
 void MainMenu::Start() { StartUp(); }
 
 void MainMenu::StartUp() {
-  engine::PrefsStore& prefs = engine::Prefs();
   if (fadeCanvas) fadeCanvas->gameObject()->SetActive(false);
   if (bgMusic) {
     // Muted before it makes a sound, so a player who switched music off never hears it.
-    bgMusic->mute = prefs.GetInt("MusicOn", 1) != 1;
+    bgMusic->mute = !AudioOnOff::musicOnKey.Get();
     if (!bgMusic->isPlaying()) bgMusic->Play();
   }
   // Every run begins in the start mode, in 2D, without a custom set.
-  prefs.SetInt("FirstPlay", 1);
-  prefs.SetInt("is3dKey", 0);
-  prefs.SetInt("isCustomKey", 0);
-  prefs.SetInt("Modes", modestart);
+  UIManager::firstPlayKey.Set(true);
+  ModesManager::is3dKey.Set(false);
+  ModesManager::isCustomKey.Set(false);
+  ModesManager::StoreMode(modestart);
   if (loadingPanel) {
     loadingPanel->SetActive(true);
     loadingPanelCanvas = loadingPanel->GetComponent<engine::CanvasGroup>();
@@ -59,11 +61,10 @@ void MainMenu::StartUp() {
 }
 
 void MainMenu::CheckFirstInstall() {
-  engine::PrefsStore& prefs = engine::Prefs();
-  if (prefs.GetInt("bestScoreKey", 0) > 0 || prefs.GetInt("PlayFirst", 0) == 1) return;
-  prefs.SetInt("PlayFirst", 1);
+  if (ScoreManager::bestScoreKey.Get() > 0 || playFirstKey.Get()) return;
+  playFirstKey.Set(true);
   bool japanese = engine::Runtime::Current().services().language().systemLanguage() == engine::SystemLanguage::Japanese;
-  prefs.SetInt("JapanOn", japanese ? 1 : 0);
+  japanOnKey.Set(japanese);
 }
 
 engine::Routine MainMenu::Loading() {

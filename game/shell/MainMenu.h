@@ -5,6 +5,7 @@
 // outlives every scene load and runs the faded changes to and from the build world.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/core/StoredKey.h"
 
 namespace engine {
 class AudioSource;
@@ -17,6 +18,8 @@ namespace game {
 class MainMenu : public engine::Behaviour<MainMenu> {
  public:
   static inline MainMenu* Instance = nullptr;
+  // The first-install check has run.
+  static inline const StoredFlag playFirstKey{"PlayFirst"};
 
   engine::GameObject* loadingPanel = nullptr;
   // Its object is named "BgMusic": the audio switches of later scenes find it by that name.

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -71,7 +70,7 @@ void UIManager::VisitReferences(engine::ReferenceMap& map) {
 
 void UIManager::Start() {
   if (leaderboardButton) leaderboardButton->SetActive(false);
-  firstPlay = engine::Prefs().GetInt("FirstPlay", 1) == 1;
+  firstPlay = firstPlayKey.Get();
   if (stopTouch) stopTouch->SetActive(false);
   if (fadeStart) {
     fadeStart->SetActive(true);
@@ -81,7 +80,7 @@ void UIManager::Start() {
   delayStartButton = 0.5f;
   if (tovletButton) {
     tovletButton->SetActive(false);
-    if (!firstPlay) tovletButton->SetActive(engine::Prefs().GetInt("Tovlet", 0) != 1);
+    if (!firstPlay) tovletButton->SetActive(!tovletKey.Get());
   }
   SetMenu();
   // Later returns to the main menu reveal the play button sooner.
@@ -92,7 +91,7 @@ void UIManager::SetMenu() {
   if (canvasFade) StartRoutine(FadeCanvasGroup(canvasFade, 1, 0, 0.2f));
   if (firstPlay) {
     firstPlay = false;
-    engine::Prefs().SetInt("FirstPlay", 0);
+    firstPlayKey.Set(false);
   }
   if (!start) {
     start = true;
@@ -258,7 +257,7 @@ void UIManager::ResetConsent() {
 void UIManager::PrivacyPolicyButton() { engine::Runtime::Current().services().urls().OpenURL(privacyPolicyUrl); }
 
 void UIManager::PlayTovlets() {
-  engine::Prefs().SetInt("Tovlet", 1);
+  tovletKey.Set(true);
   if (tovletButton) tovletButton->SetActive(false);
   engine::Runtime::Current().services().urls().OpenURL(promotedGameUrl);
 }

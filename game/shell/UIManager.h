@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
+#include "game/core/StoredKey.h"
 
 namespace engine {
 class CanvasGroup;
@@ -33,6 +34,10 @@ class UIManager : public engine::Behaviour<UIManager> {
   };
 
   static inline UIManager* Instance = nullptr;
+  // On until the game scene has shown its menu once in this run of the application.
+  static inline const StoredFlag firstPlayKey{"FirstPlay", true};
+  // The player has used the cross-promotion button; it is never shown again.
+  static inline const StoredFlag tovletKey{"Tovlet"};
 
   std::vector<Panel> panels;
   engine::GameObject* playButton = nullptr;

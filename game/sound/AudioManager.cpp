@@ -4,10 +4,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
+#include "game/sound/AudioOnOff.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Start() {
-  hapticOn = engine::Prefs().GetInt("HapticOn", 1) == 1;
+  hapticOn = AudioOnOff::hapticOnKey.Get();
   ReadMode();
   delayDuration = normalDelayDuration;
   origExtendedDelay = extendedDelayDuration;
@@ -41,7 +41,7 @@ void AudioManager::OnDestroy() {
 void AudioManager::VisitReferences(engine::ReferenceMap& map) { map(mergeSource); }
 
 void AudioManager::ReadMode() {
-  currentModeIndex = engine::Prefs().GetInt("Modes", 0);
+  currentModeIndex = ModesManager::StoredMode(0);
   delayMultiply = currentModeIndex == kLongClipMode ? 2.5f : 2.1f;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PrefsStore.h"
 
 namespace game {
 
@@ -22,9 +21,9 @@ void AudioOnOff::VisitReferences(engine::ReferenceMap& map) {
 }
 
 void AudioOnOff::LoadSettings() {
-  soundOn = engine::Prefs().GetInt("SoundOn", 1) == 1;
+  soundOn = soundOnKey.Get();
   if (sounds) sounds->mute = !soundOn;
-  musicOn = engine::Prefs().GetInt("MusicOn", 1) == 1;
+  musicOn = musicOnKey.Get();
   if (bgMusic) bgMusic->mute = !musicOn;
 }
 

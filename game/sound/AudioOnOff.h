@@ -2,6 +2,7 @@
 // The player's sound-effect and music switches. While an ad is on screen everything the player
 // left on is muted, and only that is unmuted afterwards.
 #include "engine/core/Component.h"
+#include "game/core/StoredKey.h"
 
 namespace engine {
 class AudioSource;
@@ -14,6 +15,10 @@ class AudioOnOff : public engine::Behaviour<AudioOnOff> {
   static inline AudioOnOff* Instance = nullptr;
   static inline bool soundOn = true;
   static inline bool musicOn = true;
+  // The player's switches for sound effects, music and vibration.
+  static inline const StoredFlag soundOnKey{"SoundOn", true};
+  static inline const StoredFlag musicOnKey{"MusicOn", true};
+  static inline const StoredFlag hapticOnKey{"HapticOn", true};
 
   // The effects source the sound switch controls.
   engine::AudioSource* sounds = nullptr;

@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 
 namespace game {
 
@@ -35,9 +34,17 @@ void AchievementManager::Achievement::IncrementProgress(int amount) {
   }
 }
 
+StoredInt AchievementManager::ProgressKey(const std::string& achievementName) {
+  return {achievementName + "_progress"};
+}
+
+StoredFlag AchievementManager::CompletedKey(const std::string& achievementName) {
+  return {achievementName + "_completed"};
+}
+
 void AchievementManager::Achievement::SaveProgress() const {
-  engine::Prefs().SetInt(achievementName + "_progress", currentProgress);
-  engine::Prefs().SetInt(achievementName + "_completed", isCompleted ? 1 : 0);
+  ProgressKey(achievementName).Set(currentProgress);
+  CompletedKey(achievementName).Set(isCompleted);
 }
 
 void AchievementManager::Awake() { engine::ClaimInstance(instance, this); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/StoredKey.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ class AchievementManager : public engine::Behaviour<AchievementManager> {
   };
 
   static inline AchievementManager* instance = nullptr;
+  // A task's stored progress and completion, under keys made from its name.
+  static StoredInt ProgressKey(const std::string& achievementName);
+  static StoredFlag CompletedKey(const std::string& achievementName);
 
   std::vector<Achievement> achievements;
 

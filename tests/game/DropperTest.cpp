@@ -251,7 +251,7 @@ TEST_F(DropperTest, AStoredModeOutsideTheListFallsBackToTheFirstMode) {
   Load(99);
   EXPECT_EQ(field().currentModeIndex, 0);
   EXPECT_NE(field().currentFruit, nullptr);
-  EXPECT_TRUE(log.Contains("mode 99 is not in the mode list; playing mode 0"));
+  EXPECT_TRUE(log.Contains("stored mode 99 is not in the mode list; playing mode 0"));
 }
 
 }  // namespace

@@ -97,16 +97,17 @@ TEST_F(GameScenarioTest, ADropBeforeThePlayButtonFailsTheScript) {
 
 TEST_F(GameScenarioTest, InvokeReachesTheActionsByNameAndRejectsUnknownOnes) {
   AppRun run = Script(WriteScript("wait 0.2\ninvoke GameManager.SetGameState\ninvoke GameManager.SetGameoverState\n"
-                               "invoke FruitManager.ChangeMode 3 false false\nwait 0.1\n"));
+                               "invoke ModesManager.SelectMode 3\nwait 0.1\n"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<json> states = Events("GameManager.onGameStateChanged");
   ASSERT_EQ(states.size(), 3u);
   EXPECT_EQ(states[2]["args"][0], "Gameover");
+  EXPECT_EQ(Events("ModesManager.onModeChange").size(), 1u);
 
   run = Script(WriteScript("wait 0.1\ninvoke GameManager.Fly\n"));
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.output.find("invoke GameManager.Fly: unknown action 'GameManager.Fly'"), std::string::npos);
-  run = Script(WriteScript("wait 0.1\ninvoke FruitManager.ChangeMode three false false\n"));
+  run = Script(WriteScript("wait 0.1\ninvoke ModesManager.SelectMode three\n"));
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.output.find("argument 1 'three' is not a whole number"), std::string::npos) << run.output;
 }

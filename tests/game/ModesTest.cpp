@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/ModesManager.h"
+#include "game/economy/ScoreManager.h"
+#include "game/scenes/Actions.h"
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/ModesScene.h"
 #include "game/scenes/ShellAssets.h"
+#include "game/sound/AudioManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "tests/game/GameSceneFixture.h"
 
@@ -52,6 +56,12 @@ class ModesTest : public GameSceneTest {
   engine::Camera& camera() { return *engine::Camera::main(); }
   int Stored(const std::string& key) { return runtime.prefs().GetInt(key, -1); }
   int BossTasks() { return AchievementManager::instance->achievements[0].currentProgress; }
+  // The mode each reader of the stored mode is on: the modes panel, the field, the merge rules,
+  // the score and the sounds.
+  std::vector<int> Readers() {
+    return {modes().modes, field().currentModeIndex, merger().currentModeIndex, ScoreManager::Instance->currentModeIndex,
+            AudioManager::Instance->currentModeIndex};
+  }
 
   // Two pieces of `type` on an otherwise empty field, merged.
   void Merge(FruitType type) {
@@ -119,6 +129,54 @@ TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComes
   EXPECT_FALSE(camera().orthographic);
   EXPECT_TRUE(field().is3d);
   EXPECT_EQ(field().fruitPrefabs.front()->gameObject()->name, "critters_Unu");
+}
+
+TEST(ModeInListTest, AnIndexTheListDoesNotHaveIsTheFirstMode) {
+  struct Case {
+    int mode, inList;
+  };
+  for (Case c : {Case{-1, 0}, Case{INT_MIN, 0}, Case{16, 0}, Case{99, 0}, Case{INT_MAX, 0}, Case{0, 0}, Case{7, 7},
+                 Case{15, 15}})
+    EXPECT_EQ(ModesManager::ModeInList(c.mode, 16), c.inList) << c.mode;
+}
+
+TEST_F(ModesTest, EveryReaderOfTheStoredModeFallsBackAlikeAndOnlyAMissingKeyReadsAsEachOnesDefault) {
+  struct Case {
+    int stored;
+    std::vector<int> readers;
+  };
+  for (const Case& c : {Case{-3, {0, 0, 0, 0, 0}}, Case{16, {0, 0, 0, 0, 0}}, Case{99, {0, 0, 0, 0, 0}},
+                        Case{12, {12, 12, 12, 12, 12}}}) {
+    SCOPED_TRACE(c.stored);
+    engine::LogCapture log;
+    Load(c.stored);
+    EXPECT_EQ(Readers(), c.readers);
+    EXPECT_EQ(log.Count("stored mode " + std::to_string(c.stored) + " is not in the mode list; playing mode 0"),
+              c.readers[0] == c.stored ? 0 : 1);
+  }
+  runtime.prefs().DeleteKey("Modes");
+  runtime.scenes().LoadScene(kGameSceneIndex);
+  Frames(2);
+  EXPECT_EQ(Readers(), (std::vector<int>{7, 7, 0, 7, 0}));
+}
+
+TEST_F(ModesTest, AScriptedModeChangeMovesTheFieldAndTheMergeRulesTogether) {
+  Load(7);
+  Play();
+  std::string error;
+  ASSERT_TRUE(Actions().Invoke("ModesManager.SelectMode", {"3"}, error)) << error;
+  EXPECT_EQ(Readers(), (std::vector<int>{3, 3, 3, 3, 3}));
+  EXPECT_EQ(Stored("Modes"), 3);
+  EXPECT_EQ(changes, 1);
+  // Mode 3's line of sizes ends at the eleventh, whose pair starts over.
+  Merge(FruitType::Unspe);
+  EXPECT_EQ(merges.back().type, FruitType::Unu);
+
+  ASSERT_TRUE(Actions().Invoke("ModesManager.SelectMode", {"8"}, error)) << error;
+  Merge(FruitType::Unspe);
+  EXPECT_EQ(merges.back().type, FruitType::Doispe);
+  // Switching the field alone would leave the merge rules on the old mode.
+  EXPECT_FALSE(Actions().Has("FruitManager.ChangeMode"));
 }
 
 TEST_F(ModesTest, AStoredModeTheListDoesNotHaveShowsModeZeroAndAnUnknownChoiceIsRefused) {

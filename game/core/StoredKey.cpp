@@ -1,0 +1,16 @@
+#include "game/core/StoredKey.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace game {
+
+int StoredInt::Get() const { return engine::Prefs().GetInt(key, absent); }
+
+void StoredInt::Set(int value) const { engine::Prefs().SetInt(key, value); }
+
+bool StoredFlag::Get() const { return engine::Prefs().GetInt(key, absent ? 1 : 0) == 1; }
+
+void StoredFlag::Set(bool on) const { engine::Prefs().SetInt(key, on ? 1 : 0); }
+
+}  // namespace game
