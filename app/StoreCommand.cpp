@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
@@ -23,6 +24,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 int RunStoreCommand(const StoreCommandOptions& o) {
   engine::Log::SetConsoleEnabled(false);
+  // Log lines are heard within a run; this one only hears what the store says.
+  engine::Runtime run;
   engine::LogCapture problems;
   engine::PrefsStore store(o.path.empty() ? engine::PrefsStore::DefaultPath() : std::filesystem::path(o.path));
   for (auto& line : problems.lines()) std::cerr << "mergedrop: " << line.text << "\n";

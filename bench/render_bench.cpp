@@ -76,7 +76,6 @@ class RenderedField {
   ~RenderedField() {
     runtime_.scenes().UnloadAll();
     std::filesystem::remove(path_);
-    engine::RenderSettings::SetAntiAliasing(0);
   }
 
   bool ok() const { return display_ != nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
-// The sound device as audio sources see it. A backend installs the real one; until then (and
-// headless) a RecordingMixer notes every play so tests and traces can tell what sounded.
+// The sound device as audio sources see it. Each run has its own: a backend installs the real
+// one; until then (and headless) a RecordingMixer notes every play so tests and traces can tell
+// what sounded.
 #include <memory>
 
 namespace engine {
@@ -25,6 +26,7 @@ class Mixer {
   virtual void Refresh(const AudioSource& source) = 0;
 };
 
+// The current run's mixer.
 namespace Audio {
 Mixer& mixer();
 // Null puts a fresh recording mixer back.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 const char* ToString(LogLevel level) {
@@ -16,51 +18,46 @@ const char* ToString(LogLevel level) {
 }
 
 namespace {
-struct LogState {
-  bool console = true;
-  int nextId = 1;
-  std::vector<std::pair<int, Log::Listener>> listeners;
-};
-LogState& State() {
-  static LogState state;
-  return state;
-}
+// The process's own console, not a run's: the prefs command writes without any run.
+bool g_console = true;
 }  // namespace
 
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
-  LogState& s = State();
-  if (s.console) {
+  if (g_console) {
     switch (level) {
       case LogLevel::Info: spdlog::info("{}", text); break;
       case LogLevel::Warning: spdlog::warn("{}", text); break;
       case LogLevel::Error: spdlog::error("{}", text); break;
     }
   }
-  // A copy, so a listener may remove itself while it runs.
-  auto listeners = s.listeners;
-  for (auto& [id, fn] : listeners) fn(level, text);
+  if (Runtime::HasCurrent()) Runtime::Current().logListeners().Tell(level, text);
 }
 
-void SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void SetConsoleEnabled(bool enabled) { g_console = enabled; }
+}  // namespace Log
 
-int AddListener(Listener listener) {
-  LogState& s = State();
-  int id = s.nextId++;
-  s.listeners.emplace_back(id, std::move(listener));
+int LogListeners::Add(Log::Listener listener) {
+  int id = nextId_++;
+  listeners_.emplace_back(id, std::move(listener));
   return id;
 }
 
-void RemoveListener(int id) {
-  auto& l = State().listeners;
-  l.erase(std::remove_if(l.begin(), l.end(), [id](auto& p) { return p.first == id; }), l.end());
+void LogListeners::Remove(int id) {
+  std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
 }
-}  // namespace Log
+
+void LogListeners::Tell(LogLevel level, std::string_view text) const {
+  // A copy, so a listener may remove itself while it runs.
+  auto listeners = listeners_;
+  for (auto& [id, fn] : listeners) fn(level, text);
+}
 
 LogCapture::LogCapture()
-    : id_(Log::AddListener([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); })) {}
+    : listeners_(Runtime::Current().logListeners()),
+      id_(listeners_.Add([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() { listeners_.Remove(id_); }
 
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 

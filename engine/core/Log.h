@@ -1,6 +1,6 @@
 #pragma once
-// Log lines of the game. Every line goes through spdlog and, when a trace is open, into it;
-// tests capture lines with LogCapture.
+// Log lines of the game. Every line goes through spdlog and to the listeners of the current run
+// (its trace, when one is open); tests capture lines with LogCapture.
 #include <fmt/format.h>
 
 #include <functional>
@@ -28,17 +28,27 @@ void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::f
 void SetConsoleEnabled(bool enabled);
 
 using Listener = std::function<void(LogLevel, std::string_view)>;
-// Adds a listener that sees every line; returns an id for RemoveListener.
-int AddListener(Listener listener);
-void RemoveListener(int id);
 }  // namespace Log
+
+// Who hears the log lines of one run; the runtime keeps them, so a listener never outlives its run.
+class LogListeners {
+ public:
+  // Returns an id for Remove.
+  int Add(Log::Listener listener);
+  void Remove(int id);
+  void Tell(LogLevel level, std::string_view text) const;
+
+ private:
+  int nextId_ = 1;
+  std::vector<std::pair<int, Log::Listener>> listeners_;
+};
 
 struct LogLine {
   LogLevel level;
   std::string text;
 };
 
-// Records every log line written while it lives.
+// Records every log line of the current run written while it lives.
 class LogCapture {
  public:
   LogCapture();
@@ -52,6 +62,7 @@ class LogCapture {
   void Clear() { lines_.clear(); }
 
  private:
+  LogListeners& listeners_;
   int id_;
   std::vector<LogLine> lines_;
 };

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
+#include "engine/audio/RecordingMixer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/tween/TweenManager.h"
@@ -14,7 +13,8 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
-Runtime::Runtime(std::uint64_t seed) : random_(seed), tweens_(std::make_unique<TweenManager>()) {
+Runtime::Runtime(std::uint64_t seed)
+    : mixer_(std::make_unique<RecordingMixer>()), random_(seed), tweens_(std::make_unique<TweenManager>()) {
   previous_ = g_current;
   g_current = this;
 }
@@ -33,6 +33,10 @@ bool Runtime::HasCurrent() { return g_current != nullptr; }
 void Runtime::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
 
 PrefsStore& Runtime::prefs() { return *prefs_; }
+
+void Runtime::SetMixer(std::unique_ptr<Mixer> mixer) {
+  mixer_ = mixer ? std::move(mixer) : std::make_unique<RecordingMixer>();
+}
 
 PrefsStore& Prefs() { return Runtime::Current().prefs(); }
 
@@ -57,7 +61,7 @@ void Runtime::RunPhase(void (Component::*phase)()) {
 void Runtime::RunFrame(float realSeconds) {
   inFrame_ = true;
   clock_.BeginFrame(realSeconds);
-  Trace::SetClock(clock_.frameCount(), clock_.time());
+  trace_.SetClock(clock_.frameCount(), clock_.time());
   // Real time: an advertisement counts down while the game clock is frozen.
   services_.Update(clock_.unscaledDeltaTime());
 

@@ -1,7 +1,9 @@
 #pragma once
 // The running game: clock, input, scenes, timed sequences, tweens, the random source, the
-// persistent store and the platform services. One exists while the game runs; components reach
-// it through Runtime::Current(). Frame order:
+// persistent store, the platform services, and what the run is shown and heard on (screen,
+// cameras, render settings, mixer) and written to (trace, log listeners). One exists while the
+// game runs; components reach it through Runtime::Current(), and nothing of a run outlives it.
+// Frame order:
 //   input -> platform service notifications -> fixed steps (FixedUpdate, physics step, contact
 //   delivery) -> interpolated body poses -> Update -> timed sequences -> tweens -> LateUpdate ->
 //   draw -> end-of-frame waits -> deferred destroys -> pending scene loads -> store flush
@@ -11,13 +13,19 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 #include "engine/services/Services.h"
 
 namespace engine {
 
+class Mixer;
 class TweenManager;
 class PrefsStore;
 
@@ -49,6 +57,16 @@ class Runtime {
   // Ads, analytics, leaderboard, earlier-edition preferences, language, browser.
   Services& services() { return services_; }
 
+  // Game code reaches these through Screen, Camera, RenderSettings, Audio, Trace and Log.
+  ScreenState& screen() { return screen_; }
+  CameraList& cameras() { return cameras_; }
+  RenderSettingsState& renderSettings() { return renderSettings_; }
+  Mixer& mixer() { return *mixer_; }
+  // Null puts a fresh recording mixer back.
+  void SetMixer(std::unique_ptr<Mixer> mixer);
+  TraceFile& trace() { return trace_; }
+  LogListeners& logListeners() { return logListeners_; }
+
   // Called in the draw phase (backends hook their renderer here).
   void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
 
@@ -71,6 +89,13 @@ class Runtime {
   void RunPhase(void (Component::*phase)());
   void ProcessDestroys();
 
+  // Declared first, so they outlive everything of the run that may log, trace or play.
+  LogListeners logListeners_;
+  TraceFile trace_{logListeners_};
+  ScreenState screen_;
+  CameraList cameras_;
+  RenderSettingsState renderSettings_;
+  std::unique_ptr<Mixer> mixer_;
   Clock clock_;
   InputState input_;
   Rng random_;

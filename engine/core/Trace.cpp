@@ -3,33 +3,43 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
-namespace {
-struct TraceState {
-  std::FILE* file = nullptr;
-  int logListener = 0;
-  unsigned long long frame = 0;
-  double time = 0;
-};
-TraceState& State() {
-  static TraceState state;
-  return state;
+bool TraceFile::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    Log::Error("cannot write trace file {}", path);
+    return false;
+  }
+  logListener_ = log_.Add([this](LogLevel level, std::string_view text) {
+    Write(fmt::format("\"kind\": \"log\", \"level\": \"{}\", \"text\": {}", ToString(level), Trace::Quote(text)));
+  });
+  return true;
 }
 
-void WriteLine(const std::string& body) {
-  TraceState& s = State();
-  if (!s.file) return;
-  fmt::print(s.file, "{{\"frame\": {}, \"time\": {}, {}}}\n", s.frame, TraceArg(static_cast<float>(s.time)), body);
+void TraceFile::Close() {
+  if (!file_) return;
+  log_.Remove(logListener_);
+  std::fclose(file_);
+  file_ = nullptr;
 }
-}  // namespace
+
+void TraceFile::SetClock(unsigned long long frame, double time) {
+  frame_ = frame;
+  time_ = time;
+}
+
+void TraceFile::Write(const std::string& body) {
+  if (!file_) return;
+  fmt::print(file_, "{{\"frame\": {}, \"time\": {}, {}}}\n", frame_, TraceArg(static_cast<float>(time_)), body);
+}
 
 std::string TraceArg(float v) {
   // JSON has no NaN or infinity (of either sign).
@@ -44,41 +54,21 @@ std::string TraceArg(Quat q) {
 }
 
 namespace Trace {
-bool IsOpen() { return State().file != nullptr; }
+bool IsOpen() { return Runtime::HasCurrent() && Runtime::Current().trace().IsOpen(); }
 
-bool Open(const std::string& path) {
-  Close();
-  TraceState& s = State();
-  s.file = std::fopen(path.c_str(), "w");
-  if (!s.file) {
-    Log::Error("cannot write trace file {}", path);
-    return false;
-  }
-  s.logListener = Log::AddListener([](LogLevel level, std::string_view text) {
-    WriteLine(fmt::format("\"kind\": \"log\", \"level\": \"{}\", \"text\": {}", ToString(level), Quote(text)));
-  });
-  return true;
-}
+bool Open(const std::string& path) { return Runtime::Current().trace().Open(path); }
 
-void Close() {
-  TraceState& s = State();
-  if (!s.file) return;
-  Log::RemoveListener(s.logListener);
-  std::fclose(s.file);
-  s.file = nullptr;
-}
-
-void SetClock(unsigned long long frame, double time) {
-  State().frame = frame;
-  State().time = time;
-}
+void Close() { Runtime::Current().trace().Close(); }
 
 void Event(std::string_view name, const std::vector<std::string>& jsonArgs) {
-  WriteLine(fmt::format("\"kind\": \"event\", \"name\": {}, \"args\": [{}]", Quote(name), fmt::join(jsonArgs, ", ")));
+  if (!IsOpen()) return;
+  Runtime::Current().trace().Write(
+      fmt::format("\"kind\": \"event\", \"name\": {}, \"args\": [{}]", Quote(name), fmt::join(jsonArgs, ", ")));
 }
 
 void Scene(std::string_view name, int index) {
-  WriteLine(fmt::format("\"kind\": \"scene\", \"name\": {}, \"index\": {}", Quote(name), index));
+  if (!IsOpen()) return;
+  Runtime::Current().trace().Write(fmt::format("\"kind\": \"scene\", \"name\": {}, \"index\": {}", Quote(name), index));
 }
 
 std::string Quote(std::string_view text) {

@@ -6,6 +6,7 @@
 // Event arguments are encoded here: enums by name (a ToString(E) found next to the enum),
 // points as arrays, components as their object's name.
 #include <concepts>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,13 +18,39 @@ namespace engine {
 
 class Component;
 class GameObject;
+class LogListeners;
 
+// The trace file of one run; the runtime keeps it and closes it at the latest when the run ends.
+class TraceFile {
+ public:
+  // Its log lines come from `log`, the same run's listeners.
+  explicit TraceFile(LogListeners& log) : log_(log) {}
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  ~TraceFile() { Close(); }
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // Opens the trace file; false (with a logged error) when it cannot be written.
+  bool Open(const std::string& path);
+  void Close();
+  // The frame and game time the next lines are stamped with.
+  void SetClock(unsigned long long frame, double time);
+  // One line of `"key": value` pairs after the stamp; nothing while closed.
+  void Write(const std::string& body);
+
+ private:
+  LogListeners& log_;
+  std::FILE* file_ = nullptr;
+  int logListener_ = 0;
+  unsigned long long frame_ = 0;
+  double time_ = 0;
+};
+
+// The current run's trace; nothing is written while no run is current or its trace is closed.
 namespace Trace {
 bool IsOpen();
-// Opens the trace file; false (with a logged error) when it cannot be written.
 bool Open(const std::string& path);
 void Close();
-void SetClock(unsigned long long frame, double time);
 
 void Event(std::string_view name, const std::vector<std::string>& jsonArgs);
 void Scene(std::string_view name, int index);

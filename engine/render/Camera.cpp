@@ -6,13 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
 namespace {
-std::vector<Camera*> g_cameras;
-
 // Half the view's height at a distance of one unit.
 float TanHalfFov(float fieldOfView) { return std::tan(glm::radians(fieldOfView) * 0.5f); }
 }  // namespace
@@ -69,16 +68,18 @@ Mat4 Camera::projectionMatrix() const {
   return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-Camera* Camera::main() {
-  for (Camera* c : g_cameras)
+Camera* CameraList::main() const {
+  for (Camera* c : cameras_)
     if (c->gameObject()->tag == "MainCamera") return c;
-  return g_cameras.empty() ? nullptr : g_cameras.front();
+  return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return g_cameras; }
+Camera* Camera::main() { return Runtime::Current().cameras().main(); }
 
-void Camera::OnEnable() { g_cameras.push_back(this); }
+const std::vector<Camera*>& Camera::allCameras() { return Runtime::Current().cameras().all(); }
 
-void Camera::OnDisable() { std::erase(g_cameras, this); }
+void Camera::OnEnable() { Runtime::Current().cameras().Add(this); }
+
+void Camera::OnDisable() { Runtime::Current().cameras().Remove(this); }
 
 }  // namespace engine

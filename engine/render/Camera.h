@@ -10,6 +10,21 @@
 
 namespace engine {
 
+class Camera;
+
+// The enabled cameras of one run, in the order they were enabled; the runtime keeps them.
+class CameraList {
+ public:
+  void Add(Camera* camera) { cameras_.push_back(camera); }
+  void Remove(Camera* camera) { std::erase(cameras_, camera); }
+  // The first tagged "MainCamera", else the first; null when none.
+  Camera* main() const;
+  const std::vector<Camera*>& all() const { return cameras_; }
+
+ private:
+  std::vector<Camera*> cameras_;
+};
+
 class Camera : public Behaviour<Camera> {
  public:
   bool orthographic = true;
@@ -34,9 +49,10 @@ class Camera : public Behaviour<Camera> {
   Mat4 worldToCameraMatrix() const;
   Mat4 projectionMatrix() const;
 
-  // The first enabled camera tagged "MainCamera", else the first enabled camera; null when none.
+  // The current run's first enabled camera tagged "MainCamera", else its first enabled camera;
+  // null when none.
   static Camera* main();
-  // Every enabled camera of active objects, in the order they were enabled.
+  // Every enabled camera of active objects in the current run, in the order they were enabled.
   static const std::vector<Camera*>& allCameras();
 
   void OnEnable() override;

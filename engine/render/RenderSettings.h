@@ -3,6 +3,17 @@
 
 namespace engine {
 
+// The render settings of one run; the runtime keeps them.
+class RenderSettingsState {
+ public:
+  int antiAliasing() const { return antiAliasing_; }
+  void SetAntiAliasing(int samples);
+
+ private:
+  int antiAliasing_ = 0;
+};
+
+// The current run's render settings.
 class RenderSettings {
  public:
   // Multisample count of the frame: 0 (off), 2, 4 or 8.

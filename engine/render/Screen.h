@@ -5,11 +5,27 @@
 
 namespace engine {
 
-class Screen {
+// The screen of one run; the runtime keeps it, Screen reads and sets it.
+class ScreenState {
  public:
   static constexpr int kDefaultWidth = 1080;
   static constexpr int kDefaultHeight = 1920;
 
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rect safeArea() const { return safeArea_; }
+  void SetSize(int width, int height);
+  void SetSafeArea(Rect area);
+
+ private:
+  int width_ = kDefaultWidth;
+  int height_ = kDefaultHeight;
+  Rect safeArea_{0, 0, kDefaultWidth, kDefaultHeight};
+};
+
+// The current run's screen.
+class Screen {
+ public:
   static int width();
   static int height();
   // The part of the screen not covered by notches or system bars.

@@ -23,7 +23,6 @@
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
 #include "engine/render/ShaderNames.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/LocalRewardedAds.h"
@@ -81,11 +80,7 @@ class GlRenderTest : public ::testing::Test {
     camera->orthographicSize = 5;
     camera->backgroundColor = Color::Hex(0x202040);
   }
-  void TearDown() override {
-    engine::RenderSettings::SetAntiAliasing(0);
-    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    engine::Log::SetConsoleEnabled(true);
-  }
+  void TearDown() override { engine::Log::SetConsoleEnabled(true); }
 
   engine::GameObject* Make(std::string name, engine::GameObject* parent = nullptr) {
     return runtime.scenes().activeScene()->CreateObject(std::move(name), parent);

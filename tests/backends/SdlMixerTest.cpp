@@ -24,7 +24,6 @@ class SdlMixerTest : public engine::CoreTest {
     source = Make("Effects")->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
   }
-  void TearDown() override { engine::Audio::SetMixer(nullptr); }
 
   static std::shared_ptr<const engine::AudioClip> Tone(float seconds, int rate = 22050) {
     std::vector<float> samples(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.25f);

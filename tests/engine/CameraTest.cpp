@@ -11,8 +11,6 @@ namespace {
 
 class CameraTest : public CoreTest {
  protected:
-  ~CameraTest() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
-
   Camera* MakeCamera(bool orthographic, Vec3 position, Vec3 euler = Vec3(0)) {
     GameObject* o = Make("Camera");
     o->transform().SetPosition(position);

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/Mixer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/engine/CoreFixture.h"
 
@@ -209,6 +217,49 @@ TEST_F(LifecycleTest, RuntimeTearsEverythingDownAndRestoresThePreviousOne) {
   }
   EXPECT_EQ(&Runtime::Current(), &runtime);
   EXPECT_THAT(inner, ElementsAre("Scene.OnDisable", "Scene.OnDestroy", "Kept.OnDisable", "Kept.OnDestroy"));
+}
+
+// What a run is shown on, heard on and written to is its own: a run inside another starts from
+// the defaults and leaves nothing behind, and a trace it leaves open is closed with it.
+TEST_F(LifecycleTest, ARunKeepsItsScreenCamerasSettingsMixerTraceAndLogListenersToItself) {
+  Screen::SetSize(640, 480);
+  Make("Outer Camera")->AddComponent<Camera>();
+  Mixer* outerMixer = &Audio::mixer();
+  const std::filesystem::path tracePath =
+      std::filesystem::temp_directory_path() / ("mergedrop-inner-run-" + std::to_string(getpid()) + ".jsonl");
+  int heardInside = 0;
+  {
+    Runtime inner;
+    inner.scenes().Register(0, "Main", [](Scene&) {});
+    inner.scenes().LoadScene(0);
+    EXPECT_EQ(Screen::width(), ScreenState::kDefaultWidth);
+    EXPECT_EQ(Screen::safeArea().height, ScreenState::kDefaultHeight);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_NE(&Audio::mixer(), outerMixer);
+
+    Screen::SetSize(320, 200);
+    RenderSettings::SetAntiAliasing(4);
+    inner.scenes().activeScene()->CreateObject("Inner Camera")->AddComponent<Camera>();
+    Audio::UseRecordingMixer();
+    inner.logListeners().Add([&](LogLevel, std::string_view) { ++heardInside; });
+    ASSERT_TRUE(Trace::Open(tracePath.string()));
+    Log::Info("inside");
+  }
+  EXPECT_EQ(Screen::width(), 640);
+  EXPECT_EQ(Screen::safeArea().width, 640);
+  EXPECT_EQ(RenderSettings::antiAliasing(), 0);
+  ASSERT_EQ(Camera::allCameras().size(), 1u);
+  EXPECT_EQ(Camera::main()->gameObject()->name, "Outer Camera");
+  EXPECT_EQ(&Audio::mixer(), outerMixer);
+  EXPECT_FALSE(Trace::IsOpen());
+  Log::Info("outside");
+  EXPECT_EQ(heardInside, 1);
+
+  std::ifstream trace(tracePath);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(trace, line);) lines.push_back(line);
+  EXPECT_THAT(lines, ElementsAre(R"({"frame": 0, "time": 0, "kind": "log", "level": "info", "text": "inside"})"));
+  std::filesystem::remove(tracePath);
 }
 
 }  // namespace

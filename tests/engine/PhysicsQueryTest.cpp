@@ -124,6 +124,7 @@ TEST_F(PhysicsQueryTest, QueriesSeeWhatCodeDidSinceTheLastStep) {
 }
 
 TEST(PhysicsLayerMask, NamesAndMasks) {
+  Runtime runtime;  // hears the log lines
   LogCapture log;
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
   EXPECT_EQ(LayerMask::LayerToName(LayerMask::NameToLayer("Walls")), "Walls");

@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -91,6 +92,7 @@ class PrefsStoreTest : public testing::Test {
     return found;
   }
 
+  Runtime runtime;  // hears the store's log lines
   fs::path dir_;
   fs::path path_;
 };

@@ -65,6 +65,7 @@ class LocalAdsTest : public testing::Test {
     ASSERT_TRUE(ads.IsRewardedAdReady(kUnit));
   }
 
+  Runtime runtime;  // hears the ads' log lines
   LocalRewardedAds ads;
   AdJournal journal{ads};
 };

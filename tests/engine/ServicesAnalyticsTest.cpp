@@ -19,6 +19,7 @@ std::vector<nlohmann::json> Lines(const std::filesystem::path& path) {
 }
 
 TEST(FileAnalyticsTest, AppendsOneJsonLinePerEventAcrossRuns) {
+  Runtime runtime;  // hears the log lines
   ScratchDir dir;
   const auto path = dir / "not-yet/analytics.jsonl";
   {
@@ -42,6 +43,7 @@ TEST(FileAnalyticsTest, AppendsOneJsonLinePerEventAcrossRuns) {
 }
 
 TEST(FileAnalyticsTest, AnUnwritablePathIsReportedNotFatal) {
+  Runtime runtime;  // hears the log lines
   ScratchDir dir;
   FileAnalytics analytics(dir.path());  // a folder
   LogCapture log;

@@ -41,6 +41,7 @@ TEST(DeviceLanguageTest, EnvironmentLocalePrefersLcAllThenLcMessagesThenLang) {
 }
 
 TEST(UrlOpenerTest, OnlyWebAddressesReachThePlatform) {
+  Runtime runtime;  // hears the log lines
   const std::pair<const char*, bool> cases[] = {
       {"https://example.com/privacy", true},
       {"HTTP://example.com", true},
@@ -71,6 +72,7 @@ TEST(UrlOpenerTest, OnlyWebAddressesReachThePlatform) {
 }
 
 TEST(ServicesTest, DeviceServicesUseTheDataFolderTheLegacyFileAndTheLanguageOverride) {
+  Runtime runtime;  // hears the log lines
   ScratchDir dir;
   WriteText(dir / "Cocos2dxPrefsFile.xml", "<map><string name=\"SettingsJS\">{}</string></map>");
   Services services;

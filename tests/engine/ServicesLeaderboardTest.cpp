@@ -42,6 +42,7 @@ TEST(LocalLeaderboardTest, BestScoresSurviveARestartHighestFirstAndCapped) {
 }
 
 TEST(LocalLeaderboardTest, RefusesScoresWithoutSignInOrBoard) {
+  Runtime runtime;  // hears the log lines
   LocalLeaderboard board;
   LogCapture log;
   EXPECT_FALSE(Report(board, kBoard, 10));
@@ -52,6 +53,7 @@ TEST(LocalLeaderboardTest, RefusesScoresWithoutSignInOrBoard) {
 }
 
 TEST(LocalLeaderboardTest, DamagedFileIsMovedAsideAndFailedSavesAreReported) {
+  Runtime runtime;  // hears the log lines
   ScratchDir dir;
   const auto file = dir / "leaderboard.json";
   for (const std::string damaged : {"{\"leaderboards\": {\"a\": [1, \"x\"]}}", "[1, 2]", "{not json",

@@ -16,6 +16,7 @@ class LegacyPrefsTest : public testing::Test {
     return SharedPrefsXmlReader(path);
   }
 
+  Runtime runtime;  // hears the reader's log lines
   ScratchDir dir;
   std::filesystem::path path = dir / (kFile + ".xml");
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

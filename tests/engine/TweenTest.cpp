@@ -51,6 +51,7 @@ class TweenTest : public ::testing::Test {
     return tweens.To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration);
   }
 
+  Runtime runtime;  // hears the tweens' log lines
   TweenManager tweens;
   float now = 0;
 };

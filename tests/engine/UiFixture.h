@@ -28,10 +28,7 @@ class UiTest : public ::testing::Test {
     runtime.scenes().LoadScene(0);
     events = Make("EventSystem")->AddComponent<EventSystem>();
   }
-  ~UiTest() override {
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    Log::SetConsoleEnabled(true);
-  }
+  ~UiTest() override { Log::SetConsoleEnabled(true); }
 
   GameObject* Make(std::string name, GameObject* parent = nullptr) {
     return runtime.scenes().activeScene()->CreateObject(std::move(name), parent);

@@ -66,7 +66,6 @@ class AudioManagerTest : public ::testing::Test {
   }
   ~AudioManagerTest() override {
     runtime.scenes().UnloadAll();
-    engine::Audio::SetMixer(nullptr);
     std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
@@ -101,8 +100,8 @@ class AudioManagerTest : public ::testing::Test {
     return -1;
   }
 
-  engine::RecordingMixer& mixer;
   engine::Runtime runtime;
+  engine::RecordingMixer& mixer;
   engine::AudioSource* source = nullptr;
   AudioManager* sounds = nullptr;
 
@@ -295,7 +294,6 @@ INSTANTIATE_TEST_SUITE_P(Sounds, SwitchTest,
 class GameSoundsTest : public GameSceneTest {
  protected:
   GameSoundsTest() : mixer(engine::Audio::UseRecordingMixer()) {}
-  ~GameSoundsTest() override { engine::Audio::SetMixer(nullptr); }
   engine::RecordingMixer& mixer;
 };
 

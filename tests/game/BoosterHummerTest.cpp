@@ -23,7 +23,6 @@ class BoosterHummerTest : public ShellTest {
     subscriptions_.push_back(GameManager::onHummerOff.Subscribe([this] { ++hummerOffs; }));
     subscriptions_.push_back(MergeManager::onMergeProcessed.Subscribe([this](FruitType, engine::Vec2) { ++merges; }));
   }
-  ~BoosterHummerTest() override { engine::Audio::SetMixer(nullptr); }
 
   // A match with a piece of size 3 resting on the floor, and the hammer's prompt up.
   void StartWithPiece() {

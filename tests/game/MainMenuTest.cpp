@@ -16,7 +16,6 @@ namespace {
 class MainMenuTest : public ShellTest {
  protected:
   MainMenuTest() : mixer(engine::Audio::UseRecordingMixer()) {}
-  ~MainMenuTest() override { engine::Audio::SetMixer(nullptr); }
 
   void SetLanguage(const std::string& locale) {
     runtime.services().SetLanguage(std::make_unique<engine::LocaleLanguage>(locale));

@@ -27,11 +27,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A scene of its own on a screen of a given size, built by the test.
 class ScreenFitTest : public ::testing::Test {
  protected:
-  ~ScreenFitTest() override {
-    runtime.scenes().UnloadAll();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-  }
-
   // The scene is registered once per test, so a table of cases rebuilds it with the same `build` on each screen.
   void Build(int width, int height, const std::function<void(engine::Scene&)>& build,
              std::optional<engine::Rect> safeArea = std::nullopt) {
