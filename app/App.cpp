@@ -3,12 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <iterator>
 
 #include "app/Bot.h"
 #include "app/GameCommands.h"
@@ -16,6 +20,7 @@
 #include "app/StoreCommand.h"
 #include "backends/null/NullDisplay.h"
 #include "backends/sdl/SdlDisplay.h"
+#include "backends/sdl/SdlKeys.h"
 #include "backends/sdl/SdlMixer.h"
 #include "backends/sdl/SdlUrlOpener.h"
 #include "engine/audio/Mixer.h"
@@ -34,6 +39,9 @@ namespace {
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr const char* kWindowSize = "540x960";
 
+// The largest side of a screen, in pixels: what a GPU's textures and SDL's windows hold.
+constexpr int kLargestSide = 16384;
+
 struct Options {
   bool headless = false;
   std::string size = "1080x1920";
@@ -41,8 +49,8 @@ struct Options {
   std::string prefsPath;
   std::string legacyPrefsPath;
   std::string language;
-  std::uint64_t seed = 1;
-  int frames = -1;
+  std::string seed = "1";
+  std::optional<int> frames;
   std::string script;
   std::string trace;
   std::string screenshot;
@@ -50,15 +58,32 @@ struct Options {
   std::optional<int> mode;
 };
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+// The whole of `text` as a number of type T.
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
-// "x,y,w,h" in pixels from the screen's lower-left corner, as a notch-free rectangle.
-bool ParseSafeArea(const std::string& text, engine::Rect& area) {
-  char end = 0;
-  return std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &area.x, &area.y, &area.width, &area.height, &end) == 4 &&
-         area.width > 0 && area.height > 0;
+// "WxH", each side 1 to kLargestSide pixels.
+bool ParseSize(std::string_view text, int& w, int& h) {
+  size_t x = text.find('x');
+  return x != std::string_view::npos && ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) &&
+         w >= 1 && h >= 1 && w <= kLargestSide && h <= kLargestSide;
+}
+
+// "x,y,w,h" in pixels from the screen's lower-left corner, as a notch-free rectangle inside the
+// screen.
+bool ParseSafeArea(std::string_view text, int screenWidth, int screenHeight, engine::Rect& area) {
+  float* parts[] = {&area.x, &area.y, &area.width, &area.height};
+  for (size_t i = 0; i < 4; ++i) {
+    size_t comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !ParseWhole(text.substr(0, comma), *parts[i]) || !std::isfinite(*parts[i]))
+      return false;
+    text.remove_prefix(i < 3 ? comma + 1 : comma);
+  }
+  return area.x >= 0 && area.y >= 0 && area.width > 0 && area.height > 0 && area.x + area.width <= screenWidth &&
+         area.y + area.height <= screenHeight;
 }
 
 // The running game as scenario commands see it.
@@ -71,8 +96,9 @@ class GameRun : public ScenarioContext {
   }
   void RunGameSeconds(double seconds) override {
     double until = runtime_.clock().time() + seconds;
-    // Frames at real time, so a wait with the clock stopped still ends.
-    int cap = static_cast<int>(seconds * 60 * 20) + 60;
+    // Frames at real time, so a wait with the clock stopped still ends: twenty times the frames
+    // the wait takes at full speed (counted wide: the longest wait's cap is past an int).
+    long long cap = static_cast<long long>(seconds * 60 * 20) + 60;
     while (!quit_ && runtime_.clock().time() + 1e-6 < until && cap-- > 0) Frame();
   }
   void Quit() override { quit_ = true; }
@@ -110,15 +136,27 @@ engine::Vec2 ScriptPoint(const std::vector<std::string>& args, int screenHeight)
   return {ParseFloat(args[0]), static_cast<float>(screenHeight) - ParseFloat(args[1])};
 }
 
-void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenHeight) {
-  using A = ArgType;
-  commands.Register("frames", {{A::Int}, "frames N", [](ScenarioContext& c, auto& a) { c.RunFrames(ParseInt(a[0])); }});
-  commands.Register("wait", {{A::Float}, "wait SECONDS", [](ScenarioContext& c, auto& a) { c.RunGameSeconds(ParseFloat(a[0])); }});
-  commands.Register("press", {{A::Float, A::Float}, "press X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
+// A key the window can report, in its own spelling.
+std::string KeyRefusal(const std::string& name) {
+  std::string key = backends::KeyName(name);
+  if (key.empty()) return fmt::format("must be a key name (SDL's: Escape, Space, A...), not '{}'", name);
+  if (key != name) return fmt::format("must be spelt '{}', not '{}'", key, name);
+  return {};
+}
+
+// The longest wait whose frames at 60 a second RunFrames can count.
+constexpr int kLongestWaitSeconds = kMostFrames / 60;
+
+void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenWidth, int screenHeight) {
+  Arg x = Arg::Float(0, screenWidth), y = Arg::Float(0, screenHeight);
+  commands.Register("frames", {{Arg::Int(0, kMostFrames)}, "frames N", [](ScenarioContext& c, auto& a) { c.RunFrames(ParseInt(a[0])); }});
+  commands.Register("wait", {{Arg::Float(0, kLongestWaitSeconds)}, "wait SECONDS",
+                             [](ScenarioContext& c, auto& a) { c.RunGameSeconds(ParseFloat(a[0])); }});
+  commands.Register("press", {{x, y}, "press X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
                                 run.runtime().input().PointerDown(ScriptPoint(a, screenHeight));
                                 c.RunFrames(1);
                               }});
-  commands.Register("move", {{A::Float, A::Float}, "move X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
+  commands.Register("move", {{x, y}, "move X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
                                run.runtime().input().PointerMove(ScriptPoint(a, screenHeight));
                                c.RunFrames(1);
                              }});
@@ -127,14 +165,14 @@ void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenH
                                   in.PointerUp(in.pointerPosition());
                                   c.RunFrames(1);
                                 }});
-  commands.Register("tap", {{A::Float, A::Float}, "tap X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
+  commands.Register("tap", {{x, y}, "tap X Y", [&run, screenHeight](ScenarioContext& c, auto& a) {
                               auto p = ScriptPoint(a, screenHeight);
                               run.runtime().input().PointerDown(p);
                               c.RunFrames(1);
                               run.runtime().input().PointerUp(p);
                               c.RunFrames(1);
                             }});
-  commands.Register("key", {{A::Word}, "key NAME", [&run](ScenarioContext& c, auto& a) {
+  commands.Register("key", {{Arg::Word(KeyRefusal)}, "key NAME", [&run](ScenarioContext& c, auto& a) {
                               run.runtime().input().KeyDown(a[0]);
                               c.RunFrames(1);
                               run.runtime().input().KeyUp(a[0]);
@@ -144,7 +182,7 @@ void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenH
 }
 
 void RegisterScreenshotCommand(ScenarioCommands& commands, engine::Display& display) {
-  commands.Register("screenshot", {{ArgType::Word}, "screenshot PATH", [&display](ScenarioContext& c, auto& a) {
+  commands.Register("screenshot", {{Arg::Word()}, "screenshot PATH", [&display](ScenarioContext& c, auto& a) {
                                      if (!display.SaveScreenshot(a[0])) c.Fail("screenshot " + a[0] + " was not saved");
                                    }});
 }
@@ -155,37 +193,56 @@ std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, in
   window.width = width;
   window.height = height;
   // A scripted or counted run steps at the headless frame time, so a seed repeats its pictures.
-  if (o.frames >= 0 || !o.script.empty()) window.fixedFrameSeconds = kHeadlessFrameSeconds;
+  if (o.frames || !o.script.empty()) window.fixedFrameSeconds = kHeadlessFrameSeconds;
   std::string error;
-  auto display = backends::SdlDisplay::Open(window, error);
-  if (!display)
-    std::cerr << "mergedrop: cannot open the game window: " << error << ".\n"
-              << "  Run without a window:   mergedrop --headless --frames N   (or --script FILE)\n"
+  backends::WindowFailure failure;
+  auto display = backends::SdlDisplay::Open(window, error, &failure);
+  if (display) return display;
+  std::cerr << "mergedrop: cannot open the game window: " << error << ".\n";
+  if (failure == backends::WindowFailure::LargerThanScreen)
+    std::cerr << "  Pick a --size that fits, or run without a window: mergedrop --headless ...\n";
+  else
+    std::cerr << "  Run without a window:   mergedrop --headless --frames N   (or --script FILE)\n"
               << "  Or on a virtual screen: xvfb-run -a mergedrop ...\n";
-  return display;
+  return nullptr;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+// The script's text; false with the reason in `error` when it cannot be read.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder, not a script file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  if (in) text.assign(std::istreambuf_iterator<char>(in), {});
+  if (!in.is_open() || in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
   return true;
 }
 
 int RunGame(const Options& o) {
   int width = 0, height = 0;
   if (!ParseSize(o.size, width, height)) {
-    std::cerr << "mergedrop: --size must look like 1080x1920, not '" << o.size << "'\n";
+    std::cerr << "mergedrop: --size must look like 1080x1920, each side 1 to " << kLargestSide << " pixels, not '"
+              << o.size << "'\n";
     return 2;
   }
   engine::Rect safeArea;
-  if (!o.safeArea.empty() && !ParseSafeArea(o.safeArea, safeArea)) {
-    std::cerr << "mergedrop: --safe-area must look like 0,80,1080,1760, not '" << o.safeArea << "'\n";
+  if (!o.safeArea.empty() && !ParseSafeArea(o.safeArea, width, height, safeArea)) {
+    std::cerr << "mergedrop: --safe-area must look like 0,80,1080,1760 (x,y,width,height) and lie inside the "
+              << width << "x" << height << " screen, not '" << o.safeArea << "'\n";
     return 2;
   }
-  if (o.bot && (o.frames >= 0 || !o.script.empty())) {
+  std::uint64_t seed = 0;
+  if (!ParseWhole(o.seed, seed)) {
+    std::cerr << "mergedrop: --seed must be a whole number from 0 to " << std::numeric_limits<std::uint64_t>::max()
+              << ", not '" << o.seed << "'\n";
+    return 2;
+  }
+  if (o.bot && (o.frames || !o.script.empty())) {
     std::cerr << "mergedrop: --bot plays on its own; it takes no --frames or --script\n";
     return 2;
   }
@@ -193,17 +250,21 @@ int RunGame(const Options& o) {
     std::cerr << "mergedrop: --mode is the mode the bot plays; it needs --bot\n";
     return 2;
   }
-  if (o.headless && o.frames < 0 && o.script.empty() && !o.bot) {
+  if (o.headless && !o.frames && o.script.empty() && !o.bot) {
     std::cerr << "mergedrop: --headless needs --frames N, --script FILE or --bot\n";
     return 2;
   }
-  if (!o.screenshot.empty() && o.frames < 0) {
+  if (!o.screenshot.empty() && !o.frames) {
     std::cerr << "mergedrop: --screenshot needs --frames N (the frame after which it is taken)\n";
     return 2;
   }
+  if (!o.screenshot.empty() && o.headless) {
+    std::cerr << "mergedrop: --screenshot needs the window: headless runs draw nothing\n";
+    return 2;
+  }
 
-  engine::Runtime runtime(o.seed);
-  bool scripted = o.frames >= 0 || !o.script.empty();
+  engine::Runtime runtime(seed);
+  bool scripted = o.frames || !o.script.empty();
   std::unique_ptr<engine::Display> owned;
   if (o.headless) {
     engine::Screen::SetSize(width, height);
@@ -211,7 +272,9 @@ int RunGame(const Options& o) {
   } else {
     auto window = OpenWindow(o, width, height);
     if (!window) return 1;
-    height = window->pixelHeight();  // the window sets the screen size, in drawable pixels
+    // The window sets the screen size, in drawable pixels.
+    width = window->pixelWidth();
+    height = window->pixelHeight();
     owned = std::move(window);
     // Scripted runs keep the recording mixer, so their traces list the sounds as headless ones do.
     std::string audioError;
@@ -226,14 +289,14 @@ int RunGame(const Options& o) {
   GameRun run(runtime, display);
 
   ScenarioCommands commands;
-  RegisterInputCommands(commands, run, height);
+  RegisterInputCommands(commands, run, width, height);
   RegisterGameCommands(commands, runtime);
   RegisterScreenshotCommand(commands, display);
   std::vector<ScriptLine> lines;
   if (!o.script.empty()) {
     std::string text, error;
-    if (!ReadFile(o.script, text)) {
-      std::cerr << "mergedrop: cannot read script " << o.script << "\n";
+    if (!ReadScript(o.script, text, error)) {
+      std::cerr << "mergedrop: --script " << o.script << " " << error << "\n";
       return 2;
     }
     if (!commands.Parse(text, lines, error)) {
@@ -241,7 +304,7 @@ int RunGame(const Options& o) {
       return 2;
     }
   }
-  if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return 1;
+  if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return 1;  // Open has said why
 
   runtime.SetPrefs(std::make_unique<engine::PrefsStore>(o.prefsPath.empty() ? engine::PrefsStore::DefaultPath()
                                                                              : std::filesystem::path(o.prefsPath)));
@@ -263,19 +326,28 @@ int RunGame(const Options& o) {
   int botFailure = 0;
   if (o.bot) {
     BotResult result;
-    if (std::string error; PlayMatch(run, runtime, o.mode, result, error)) {
-      std::cout << Summary(result) << std::endl;
-    } else {
-      std::cerr << "mergedrop: the bot could not finish its match: " << error << "\n";
-      botFailure = 1;
+    std::string error;
+    switch (PlayMatch(run, runtime, o.mode, result, error)) {
+      case BotOutcome::Played: std::cout << Summary(result) << std::endl; break;
+      case BotOutcome::NoSuchMode:
+        std::cerr << "mergedrop: --mode: " << error << "\n";
+        botFailure = 2;
+        break;
+      case BotOutcome::Unfinished:
+        std::cerr << "mergedrop: the bot could not finish its match: " << error << "\n";
+        botFailure = 1;
+        break;
     }
   }
-  if (o.frames > 0) run.RunFrames(o.frames);
+  if (o.frames) run.RunFrames(*o.frames);
   if (!o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) run.Fail("screenshot " + o.screenshot + " was not saved");
   while (!o.headless && !scripted && !o.bot && !run.stopped()) run.Frame();
   if (runtime.hasPrefs()) runtime.prefs().Save();
   engine::Audio::SetMixer(nullptr);  // the sound device closes before the window does
-  engine::Trace::Close();
+  if (!engine::Trace::Close()) {
+    std::cerr << "mergedrop: --trace " << o.trace << " could not be written to the end\n";
+    return 1;
+  }
   if (botFailure) return botFailure;
   return run.failed() ? 3 : 0;
 }
@@ -292,8 +364,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
   cli.add_option("--legacy-prefs", o.legacyPrefsPath, "The earlier edition's Cocos2dxPrefsFile.xml, imported at the first start");
   cli.add_option("--lang", o.language, "Device language code (ja, en, ...) in place of the system locale");
-  cli.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs");
-  cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+  cli.add_option("--seed", o.seed, "Seed of the random source (0 to 2^64-1), for repeatable runs");
+  cli.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::Range(0, kMostFrames));
   cli.add_option("--script", o.script, "Run a scenario script (one command a line)");
   cli.add_option("--trace", o.trace, "Write events, log lines and scene loads as JSON lines");
   cli.add_option("--screenshot", o.screenshot, "Save the frame after --frames N as a PNG");

@@ -95,33 +95,36 @@ int StockOfRevives() {
 }
 
 // Chooses the mode on the modes panel, as a player would: the menu's Modes button, then the
-// mode's own button, which leads back to the menu.
-bool ChooseMode(ScenarioContext& c, engine::Runtime& runtime, int mode, std::string& error) {
+// mode's own button, which leads back to the menu. Empty when chosen, else why not.
+std::optional<BotOutcome> ChooseMode(ScenarioContext& c, engine::Runtime& runtime, int mode, std::string& error) {
   if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, "ModesButton").empty(); })) {
     error = "the modes button never became pressable: " + ClickBlocker(runtime, "ModesButton");
-    return false;
+    return BotOutcome::Unfinished;
   }
   int count = game::ModesManager::Instance ? static_cast<int>(game::ModesManager::Instance->modesData.size()) : 0;
   if (mode < 0 || mode >= count) {
     error = fmt::format("there is no mode {} (the modes are 0 to {})", mode, count - 1);
-    return false;
+    return BotOutcome::NoSuchMode;
   }
   Click(c, runtime, "ModesButton");
   std::string button = "ModeButton" + std::to_string(mode);
   if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, button).empty(); })) {
     error = "the button of mode " + std::to_string(mode) + " never became pressable: " + ClickBlocker(runtime, button);
-    return false;
+    return BotOutcome::Unfinished;
   }
   Click(c, runtime, button);
-  return !c.stopped();
+  if (!c.stopped()) return std::nullopt;
+  error = "the run stopped before the match started";
+  return BotOutcome::Unfinished;
 }
 
 }  // namespace
 
-bool PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
-               std::string& error) {
+BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
+                     std::string& error) {
   result = BotResult();
-  if (mode && !ChooseMode(c, runtime, *mode, error)) return false;
+  if (mode)
+    if (std::optional<BotOutcome> failed = ChooseMode(c, runtime, *mode, error)) return *failed;
   engine::Subscription merges = game::MergeManager::onMergeProcessed.Subscribe([&result](game::FruitType t, engine::Vec2) {
     ++result.merges;
     result.largest = std::max(result.largest, static_cast<int>(t) + 1);
@@ -129,17 +132,17 @@ bool PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> 
 
   if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, "PlayButton").empty(); })) {
     error = "the play button never became pressable: " + ClickBlocker(runtime, "PlayButton");
-    return false;
+    return BotOutcome::Unfinished;
   }
   // The custom mode has nothing to drop until the player has made a set.
   if (game::FruitManager::Instance->spawnableFruits.empty()) {
     error = fmt::format("mode {} has no pieces to drop", game::FruitManager::Instance->currentModeIndex);
-    return false;
+    return BotOutcome::Unfinished;
   }
   Click(c, runtime, "PlayButton");
   if (!InPlay()) {
     error = "the play button did not start a match";
-    return false;
+    return BotOutcome::Unfinished;
   }
   double start = runtime.clock().time();
   unsigned long long firstFrame = runtime.clock().frameCount();
@@ -147,7 +150,7 @@ bool PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> 
   while (!c.stopped()) {
     if (runtime.clock().time() - start > kLongestMatchSeconds) {
       error = fmt::format("the match is still going after {} seconds", kLongestMatchSeconds);
-      return false;
+      return BotOutcome::Unfinished;
     }
     game::FruitManager* field = game::FruitManager::Instance;
     if (InPlay() && field && field->InputAccepted()) {
@@ -167,21 +170,21 @@ bool PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> 
     }
     if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, "ReviveButton").empty(); })) {
       error = "the revive button never became pressable: " + ClickBlocker(runtime, "ReviveButton");
-      return false;
+      return BotOutcome::Unfinished;
     }
     Click(c, runtime, "ReviveButton");
     if (!FramesUntil(c, runtime, InPlay)) {
       error = "the revive did not resume the match";
-      return false;
+      return BotOutcome::Unfinished;
     }
   }
   if (c.stopped()) {
     error = "the run stopped before the match ended";
-    return false;
+    return BotOutcome::Unfinished;
   }
   result.score = game::ScoreManager::Instance ? game::ScoreManager::Instance->ReturnScore() : 0;
   result.mode = game::FruitManager::Instance ? game::FruitManager::Instance->currentModeIndex : 0;
-  return true;
+  return BotOutcome::Played;
 }
 
 std::string Summary(const BotResult& r) {

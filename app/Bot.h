@@ -23,11 +23,16 @@ struct BotResult {
   int mode = 0;
 };
 
+enum class BotOutcome {
+  Played,      // to its end
+  NoSuchMode,  // the modes panel has no mode of that number
+  Unfinished,  // the match could not be played to its end
+};
+
 // Plays one match from the main menu, in `mode` when given (chosen on the modes panel) or else in
-// the one the menu opened with. False with the
-// reason in `error` when the match could not be played to its end.
-bool PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
-               std::string& error);
+// the one the menu opened with. The reason is in `error` when it was not played.
+BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
+                     std::string& error);
 
 // score=N merges=N largest=N frames=N time=SECONDS mode=N
 std::string Summary(const BotResult& result);

@@ -34,14 +34,18 @@ std::string StateName() {
 
 bool DropperReady() { return game::FruitManager::Instance && game::FruitManager::Instance->InputAccepted(); }
 
+// The states a match can be in, by name.
+std::vector<std::string> StateNames() {
+  std::vector<std::string> names;
+  for (game::GameState s : {game::GameState::Menu, game::GameState::Game, game::GameState::Gameover,
+                            game::GameState::Settings, game::GameState::Revive})
+    names.push_back(game::ToString(s));
+  return names;
+}
+
 // Drops at world x, piece after piece, until the match is in `state`: stacks pieces until the
 // match is lost, for instance.
 void DropUntil(ScenarioContext& c, engine::Runtime& runtime, const std::string& state, float worldX) {
-  bool known = false;
-  for (game::GameState s : {game::GameState::Menu, game::GameState::Game, game::GameState::Gameover,
-                            game::GameState::Settings, game::GameState::Revive})
-    known = known || state == game::ToString(s);
-  if (!known) return c.Fail(fmt::format("drop-until {}: not a match state (Menu, Game, Gameover, Settings, Revive)", state));
   for (int drops = 0; drops < kMaxDropsUntil; ++drops) {
     for (int frame = 0; frame < kReadyFrames && StateName() != state && !DropperReady(); ++frame) c.RunFrames(1);
     if (StateName() == state) return;
@@ -56,11 +60,12 @@ void DropUntil(ScenarioContext& c, engine::Runtime& runtime, const std::string& 
 
 // Scripts the outcome of the local rewarded ad (ready, notready, loadfail, reward, close,
 // displayfail).
+const std::vector<std::string> kAdOutcomes = {"ready", "notready", "loadfail", "displayfail", "reward", "close"};
+
 void ScriptAd(ScenarioContext& c, engine::Runtime& runtime, const std::string& outcome) {
   auto* ads = dynamic_cast<engine::LocalRewardedAds*>(&runtime.services().ads());
   if (!ads) return c.Fail("ad " + outcome + ": the rewarded ads are not the local ones");
-  if (!ads->Script(outcome))
-    c.Fail("ad " + outcome + ": not one of ready, notready, loadfail, displayfail, reward, close");
+  if (!ads->Script(outcome)) c.Fail("ad " + outcome + ": the local rewarded ads do not take it");
 }
 
 // The first button named `name`, shown ones before hidden ones; null when there is none.
@@ -140,20 +145,21 @@ void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name
 }
 
 void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) {
-  using A = ArgType;
-  commands.Register("drop", {{A::Float}, "drop WORLD_X",
+  commands.Register("drop", {{Arg::Float()}, "drop WORLD_X",
                              [&runtime](ScenarioContext& c, auto& a) { Drop(c, runtime, ParseFloat(a[0])); }});
-  commands.Register("click", {{A::Word}, "click BUTTON_NAME",
+  commands.Register("click", {{Arg::Word()}, "click BUTTON_NAME",
                               [&runtime](ScenarioContext& c, auto& a) { Click(c, runtime, a[0]); }});
-  commands.Register("drop-until", {{A::Word, A::Float}, "drop-until STATE WORLD_X",
+  commands.Register("drop-until", {{Arg::OneOf(StateNames()), Arg::Float()}, "drop-until STATE WORLD_X",
                                    [&runtime](ScenarioContext& c, auto& a) { DropUntil(c, runtime, a[0], ParseFloat(a[1])); }});
-  commands.Register("ad", {{A::Word}, "ad ready|notready|loadfail|displayfail|reward|close",
+  commands.Register("ad", {{Arg::OneOf(kAdOutcomes)}, "ad ready|notready|loadfail|displayfail|reward|close",
                            [&runtime](ScenarioContext& c, auto& a) { ScriptAd(c, runtime, a[0]); }});
-  commands.Register("invoke", {{A::Word, A::Rest}, "invoke Class.Method [ARGS]", [](ScenarioContext& c, auto& a) {
-                                 std::vector<std::string> args(a.begin() + 1, a.end());
+  auto actionArgs = [](const std::vector<std::string>& a) { return std::vector<std::string>(a.begin() + 1, a.end()); };
+  commands.Register("invoke", {{Arg::Word(), Arg::Rest()}, "invoke Class.Method [ARGS]",
+                               [actionArgs](ScenarioContext& c, auto& a) {
                                  std::string error;
-                                 if (!game::Actions().Invoke(a[0], args, error)) c.Fail("invoke " + a[0] + ": " + error);
-                               }});
+                                 if (!game::Actions().Invoke(a[0], actionArgs(a), error)) c.Fail("invoke " + a[0] + ": " + error);
+                               },
+                               [actionArgs](const std::vector<std::string>& a) { return game::Actions().Check(a[0], actionArgs(a)); }});
 }
 
 }  // namespace app

@@ -3,41 +3,61 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace app {
 
 namespace {
-bool IsInt(const std::string& w) {
-  int v = 0;
+template <class T>
+bool ParseWhole(const std::string& w, T& v) {
   auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
   return ec == std::errc() && p == w.data() + w.size();
 }
-bool IsFloat(const std::string& w) {
-  float v = 0;
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-  return ec == std::errc() && p == w.data() + w.size();
+
+bool Unbounded(const Arg& arg) {
+  return arg.min == -std::numeric_limits<double>::max() && arg.max == std::numeric_limits<double>::max();
 }
-const char* TypeName(ArgType t) {
-  switch (t) {
-    case ArgType::Int: return "an integer";
-    case ArgType::Float: return "a number";
-    case ArgType::Word: return "a word";
-    case ArgType::Rest: return "words";
+
+// Why the word does not fit the argument; empty when it does.
+std::string Refusal(const Arg& arg, const std::string& w) {
+  std::string range = Unbounded(arg) ? "" : fmt::format(" from {} to {}", arg.min, arg.max);
+  switch (arg.type) {
+    case ArgType::Int: {
+      int v = 0;
+      if (!ParseWhole(w, v) || v < arg.min || v > arg.max) return fmt::format("must be a whole number{}, not '{}'", range, w);
+      return {};
+    }
+    case ArgType::Float: {
+      float v = 0;
+      if (!ParseWhole(w, v) || !std::isfinite(v) || v < arg.min || v > arg.max)
+        return fmt::format("must be a finite number{}, not '{}'", range, w);
+      return {};
+    }
+    case ArgType::Word: return arg.check ? arg.check(w) : std::string();
+    case ArgType::Rest: return {};
   }
-  return "";
+  return {};
 }
 }  // namespace
 
+Arg Arg::OneOf(std::vector<std::string> choices) {
+  return Word([choices = std::move(choices)](const std::string& w) -> std::string {
+    for (const std::string& c : choices)
+      if (w == c) return {};
+    return fmt::format("must be one of {}, not '{}'", fmt::join(choices, ", "), w);
+  });
+}
+
 int ParseInt(const std::string& word) {
   int v = 0;
-  std::from_chars(word.data(), word.data() + word.size(), v);
+  ParseWhole(word, v);
   return v;
 }
 
 float ParseFloat(const std::string& word) {
   float v = 0;
-  std::from_chars(word.data(), word.data() + word.size(), v);
+  ParseWhole(word, v);
   return v;
 }
 
@@ -65,7 +85,7 @@ bool ScenarioCommands::Parse(const std::string& text, std::vector<ScriptLine>& l
       error = fmt::format("line {}: unknown command '{}'", number, line.command);
       return false;
     }
-    bool rest = !cmd->args.empty() && cmd->args.back() == ArgType::Rest;
+    bool rest = !cmd->args.empty() && cmd->args.back().type == ArgType::Rest;
     size_t fixed = rest ? cmd->args.size() - 1 : cmd->args.size();
     if (line.args.size() < fixed || (!rest && line.args.size() > fixed)) {
       error = fmt::format("line {}: '{}' takes {}: usage: {}", number, line.command,
@@ -74,12 +94,14 @@ bool ScenarioCommands::Parse(const std::string& text, std::vector<ScriptLine>& l
       return false;
     }
     for (size_t i = 0; i < fixed; ++i) {
-      ArgType t = cmd->args[i];
-      const std::string& w = line.args[i];
-      bool ok = t == ArgType::Int ? IsInt(w) : t == ArgType::Float ? IsFloat(w) : true;
-      if (!ok) {
-        error = fmt::format("line {}: argument {} of '{}' must be {}, not '{}': usage: {}", number, i + 1,
-                            line.command, TypeName(t), w, cmd->usage);
+      if (std::string why = Refusal(cmd->args[i], line.args[i]); !why.empty()) {
+        error = fmt::format("line {}: argument {} of '{}' {}: usage: {}", number, i + 1, line.command, why, cmd->usage);
+        return false;
+      }
+    }
+    if (cmd->check) {
+      if (std::string why = cmd->check(line.args); !why.empty()) {
+        error = fmt::format("line {}: '{}': {}: usage: {}", number, line.command, why, cmd->usage);
         return false;
       }
     }

@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlDisplay.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,7 +38,10 @@ bool CreateContext(SDL_Window* window, void*& context, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowOptions& options, std::string& error, WindowFailure* failure) {
+  WindowFailure ignored;
+  WindowFailure& kind = failure ? *failure : ignored;
+  kind = WindowFailure::NoDisplay;
   // Touches arrive as mouse events, so one pointer path serves both; the mouse never fakes touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -56,6 +60,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowOptions& options, std::
     error = "no display (neither X11 nor Wayland is running)";
     return nullptr;  // the destructor gives the video subsystem back
   }
+  SDL_Rect screen;
+  if (!offscreen && !options.hidden && SDL_GetDisplayBounds(0, &screen) == 0 &&
+      (options.width > screen.w || options.height > screen.h)) {
+    kind = WindowFailure::LargerThanScreen;
+    error = fmt::format("a {}x{} window is larger than the screen ({}x{})", options.width, options.height, screen.w,
+                        screen.h);
+    return nullptr;
+  }
+  kind = WindowFailure::Other;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -29,10 +29,15 @@ struct WindowOptions {
   float fixedFrameSeconds = 0;
 };
 
+// Why no window could be opened.
+enum class WindowFailure { NoDisplay, LargerThanScreen, Other };
+
 class SdlDisplay : public engine::Display {
  public:
-  // Null, with the reason in `error`, when no window can be opened.
-  static std::unique_ptr<SdlDisplay> Open(const WindowOptions& options, std::string& error);
+  // Null, with the reason in `error` (and its kind in `failure`), when no window can be opened.
+  // A window to be seen must fit the screen.
+  static std::unique_ptr<SdlDisplay> Open(const WindowOptions& options, std::string& error,
+                                          WindowFailure* failure = nullptr);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;

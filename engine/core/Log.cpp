@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -20,15 +21,20 @@ const char* ToString(LogLevel level) {
 namespace {
 // The process's own console, not a run's: the prefs command writes without any run.
 bool g_console = true;
+// Log lines go to stderr: stdout carries only a command's result.
+spdlog::logger& Console() {
+  static spdlog::logger console("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  return console;
+}
 }  // namespace
 
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
   if (g_console) {
     switch (level) {
-      case LogLevel::Info: spdlog::info("{}", text); break;
-      case LogLevel::Warning: spdlog::warn("{}", text); break;
-      case LogLevel::Error: spdlog::error("{}", text); break;
+      case LogLevel::Info: Console().info("{}", text); break;
+      case LogLevel::Warning: Console().warn("{}", text); break;
+      case LogLevel::Error: Console().error("{}", text); break;
     }
   }
   if (Runtime::HasCurrent()) Runtime::Current().logListeners().Tell(level, text);

@@ -24,11 +24,13 @@ bool TraceFile::Open(const std::string& path) {
   return true;
 }
 
-void TraceFile::Close() {
-  if (!file_) return;
+bool TraceFile::Close() {
+  if (!file_) return true;
   log_.Remove(logListener_);
-  std::fclose(file_);
+  bool written = !std::ferror(file_);
+  written = std::fclose(file_) == 0 && written;
   file_ = nullptr;
+  return written;
 }
 
 void TraceFile::SetClock(unsigned long long frame, double time) {
@@ -58,7 +60,7 @@ bool IsOpen() { return Runtime::HasCurrent() && Runtime::Current().trace().IsOpe
 
 bool Open(const std::string& path) { return Runtime::Current().trace().Open(path); }
 
-void Close() { Runtime::Current().trace().Close(); }
+bool Close() { return Runtime::Current().trace().Close(); }
 
 void Event(std::string_view name, const std::vector<std::string>& jsonArgs) {
   if (!IsOpen()) return;

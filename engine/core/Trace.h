@@ -32,7 +32,8 @@ class TraceFile {
   bool IsOpen() const { return file_ != nullptr; }
   // Opens the trace file; false (with a logged error) when it cannot be written.
   bool Open(const std::string& path);
-  void Close();
+  // False when some of the trace could not be written.
+  bool Close();
   // The frame and game time the next lines are stamped with.
   void SetClock(unsigned long long frame, double time);
   // One line of `"key": value` pairs after the stamp; nothing while closed.
@@ -50,7 +51,8 @@ class TraceFile {
 namespace Trace {
 bool IsOpen();
 bool Open(const std::string& path);
-void Close();
+// False when some of the trace could not be written.
+bool Close();
 
 void Event(std::string_view name, const std::vector<std::string>& jsonArgs);
 void Scene(std::string_view name, int index);

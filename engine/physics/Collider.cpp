@@ -20,6 +20,9 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 position, float angle) { return Finite(position) && std::isfinite(angle); }
+
 // Box2D welds close points and needs a hull with area; below that the polygon is left out.
 bool PolygonLargeEnough(const std::array<Vec2, 8>& points, int count) {
   for (int i = 0; i < count; ++i)
@@ -76,8 +79,16 @@ void Collider::Attach() {
     def.type = b2_staticBody;
     live_.syncedPosition = t.position();
     live_.syncedRotation = t.rotation();
-    def.position.Set(live_.syncedPosition.x, live_.syncedPosition.y);
-    def.angle = PhysicsWorld::AngleAboutZ(live_.syncedRotation);
+    Vec2 position(live_.syncedPosition);
+    float angle = PhysicsWorld::AngleAboutZ(live_.syncedRotation);
+    live_.poseRefused = false;
+    // A pose that is not finite is refused: the shape stands at the origin until it is.
+    if (Finite(position, angle)) {
+      def.position.Set(position.x, position.y);
+      def.angle = angle;
+    } else {
+      RefusePose(position, angle);
+    }
     live_.body = live_.fixedBody = world.box2d().CreateBody(&def);
   }
   live_.attached = true;
@@ -136,9 +147,15 @@ void Collider::SyncFromTransform() {
     Vec3 position = t.position();
     Quat rotation = t.rotation();
     if (position != live_.syncedPosition || rotation != live_.syncedRotation) {
-      live_.fixedBody->SetTransform(b2Vec2(position.x, position.y), PhysicsWorld::AngleAboutZ(rotation));
+      float angle = PhysicsWorld::AngleAboutZ(rotation);
       live_.syncedPosition = position;
       live_.syncedRotation = rotation;
+      if (Finite(Vec2(position), angle)) {
+        live_.poseRefused = false;
+        live_.fixedBody->SetTransform(b2Vec2(position.x, position.y), angle);
+      } else {
+        RefusePose(Vec2(position), angle);
+      }
     }
   }
   Shape shape = ShapeInBody();
@@ -149,13 +166,38 @@ void Collider::SyncFromTransform() {
   RebuildFixture();
 }
 
+void Collider::RefusePose(Vec2 position, float angle) {
+  if (!live_.poseRefused)
+    Log::Error("Collider on {}: refused a position ({}, {}) or angle {} that is not finite; it stays where it is",
+               gameObject()->name, position.x, position.y, angle);
+  live_.poseRefused = true;
+}
+
+bool Collider::ShapeAndSurfaceValid() const {
+  const Shape& shape = live_.builtShape;
+  const Surface& surface = live_.builtSurface;
+  bool valid = std::isfinite(surface.density) && surface.density >= 0 && std::isfinite(surface.friction) &&
+               std::isfinite(surface.bounciness);
+  if (shape.isCircle) valid = valid && Finite(shape.center) && std::isfinite(shape.radius);
+  for (int i = 0; i < std::min(shape.pointCount, kMaxPolygonPoints); ++i) valid = valid && Finite(shape.points[i]);
+  return valid;
+}
+
 void Collider::RebuildFixture() {
   b2Body& body = *live_.body;
   const Shape& shape = live_.builtShape;
   b2CircleShape circle;
   b2PolygonShape polygon;
   const b2Shape* wanted = nullptr;
-  if (shape.isCircle) {
+  bool valid = ShapeAndSurfaceValid();
+  if (!valid && !live_.shapeRefused)
+    Log::Error("Collider on {}: refused a shape, density, friction or bounciness that is not finite (or a density "
+               "below 0); it is left out until they are",
+               gameObject()->name);
+  live_.shapeRefused = !valid;
+  if (!valid) {
+    // Left out.
+  } else if (shape.isCircle) {
     if (shape.radius >= kMinExtent) {
       circle.m_p = ToB2(shape.center);
       circle.m_radius = shape.radius;

@@ -2,7 +2,9 @@
 // The shape of a body. A collider belongs to the nearest body on its object or an ancestor; with
 // none it is a fixed shape of the world where its object stands. The shape follows the object's
 // world scale, so a piece that grows in has a growing collider. The fields are read before
-// every step. A trigger reports shapes entering it and stops nothing.
+// every step. A trigger reports shapes entering it and stops nothing. A shape or surface that is
+// not finite (or a density below 0) is refused with a logged error and left out until it is; a
+// fixed shape's pose that is not finite is refused the same way.
 #include <array>
 
 #include "engine/core/Component.h"
@@ -77,6 +79,9 @@ class Collider : public Component {
     Surface builtSurface;
     Vec3 syncedPosition{0.0f};  // of a fixed body: the transform's pose when last placed
     Quat syncedRotation = kIdentityRotation;
+    // Each said once until the value is right again.
+    bool poseRefused = false;
+    bool shapeRefused = false;
 
     Live() = default;
     Live(const Live&) {}
@@ -97,6 +102,10 @@ class Collider : public Component {
   Surface CurrentSurface() const { return {isTrigger, density, friction, bounciness}; }
   // Makes the fixture match the built shape and surface, in place where Box2D allows it.
   void RebuildFixture();
+  // A fixed body's pose that is not finite: logged once; the body stays where it is.
+  void RefusePose(Vec2 position, float angle);
+  // The built shape and surface are finite, with a density of at least 0.
+  bool ShapeAndSurfaceValid() const;
 
   Live live_;
 };

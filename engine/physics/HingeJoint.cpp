@@ -58,6 +58,12 @@ void HingeJoint::Sync() {
       other = connectedBody->live_.body;
     if (!other) return;
     Vec3 pivot = transform()->TransformPoint(anchor);
+    bool finite = std::isfinite(pivot.x) && std::isfinite(pivot.y);
+    if (!finite && !live_.pivotRefused)
+      Log::Error("HingeJoint on {}: refused a pivot ({}, {}) that is not finite; it holds nothing until it is",
+                 gameObject()->name, pivot.x, pivot.y);
+    live_.pivotRefused = !finite;
+    if (!finite) return;
     b2RevoluteJointDef def;
     def.Initialize(other, own->live_.body, b2Vec2(pivot.x, pivot.y));
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);

@@ -3,7 +3,8 @@
 // turning about z at the anchor. Only the axis's z part counts in the plane: an axis with one,
 // such as (0, 0, 1), turns freely; an axis without one, such as (0, 0, 0), holds the two bodies
 // at the angle they have when it is set, like a weld. The fields are read before every step;
-// the joint exists while it is enabled and both bodies are in the world.
+// the joint exists while it is enabled and both bodies are in the world, and its pivot is finite
+// (one that is not is refused with a logged error).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -40,6 +41,7 @@ class HingeJoint : public Behaviour<HingeJoint> {
     Rigidbody* builtConnectedBody = nullptr;
     Vec3 builtAnchor{0.0f};
     bool locked = false;
+    bool pivotRefused = false;  // said once until the pivot is finite again
 
     Live() = default;
     Live(const Live&) {}

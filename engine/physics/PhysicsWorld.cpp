@@ -195,6 +195,10 @@ b2Body* PhysicsWorld::groundBody() {
 Vec2 PhysicsWorld::gravity() const { return ToVec2(box2d_->world.GetGravity()); }
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
+  if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+    Log::Error("SetGravity: refused a gravity ({}, {}) that is not finite", gravity.x, gravity.y);
+    return;
+  }
   box2d_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
   // Resting bodies would otherwise sleep through the change.
   for (Rigidbody* b : bodies_) b->live_.body->SetAwake(true);
@@ -266,6 +270,10 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Step(float seconds) {
+  if (!std::isfinite(seconds)) {
+    Log::Error("Step: refused a step of {} seconds", seconds);
+    return;
+  }
   if (!(seconds > 0)) return;
   SyncTransforms();
   SortBodies();
@@ -309,7 +317,10 @@ void PhysicsWorld::Interpolate(float alpha) {
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
   float length = glm::length(direction);
-  if (!(length > 0) || !(maxDistance > 0)) return false;
+  // A ray from a point that is not finite, or along no direction, meets nothing.
+  if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0) || !std::isfinite(origin.x) ||
+      !std::isfinite(origin.y) || !std::isfinite(origin.z))
+    return false;
   Vec3 dir = direction / length;
   SyncTransforms();
 
@@ -388,7 +399,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) {
   std::vector<Collider*> found;
-  if (!(radius > 0)) return found;
+  if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y)) return found;
   SyncTransforms();
   struct Overlapping final : b2QueryCallback {
     b2CircleShape circle;

@@ -41,13 +41,15 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   Vec2 gravity() const;
+  // A gravity that is not finite is refused with a logged error.
   void SetGravity(Vec2 gravity);
 
   // Colliders on these two layers pass through each other (or collide again with false).
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-  // One fixed step; the contacts it gathers wait for DeliverContacts.
+  // One fixed step; the contacts it gathers wait for DeliverContacts. A step that is not finite
+  // is refused with a logged error.
   void Step(float seconds);
   // Calls OnCollisionEnter (a contact began), OnCollisionStay (every later step it lasts) and
   // OnTriggerEnter on every enabled component of the collider's object and of its body's
@@ -59,10 +61,11 @@ class PhysicsWorld {
   void Interpolate(float alpha);
 
   // The nearest collider on the ray (triggers included). A ray parallel to the plane is cast
-  // in it; a ray that crosses the plane hits the collider holding the crossing point.
+  // in it; a ray that crosses the plane hits the collider holding the crossing point. A ray from
+  // a point that is not finite hits nothing.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                std::uint32_t layerMask = LayerMask::kEverything);
-  // Colliders whose shape overlaps the circle, oldest first.
+  // Colliders whose shape overlaps the circle, oldest first; none for a circle that is not finite.
   std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask = LayerMask::kEverything);
 
   // Puts bodies where code moved their transforms and shapes to their objects' scale; done by

@@ -18,6 +18,11 @@ constexpr Vec3 kZ{0.0f, 0.0f, 1.0f};
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec2 position, float angle) { return Finite(Vec3(position, angle)); }
+// Box2D takes damping of at least 0.
+bool ValidDamping(float perSecond) { return perSecond >= 0 && std::isfinite(perSecond); }
+
 // The shortest turn from one angle to another, in -pi..pi.
 float TurnBetween(float from, float to) { return std::remainder(to - from, 2.0f * std::numbers::pi_v<float>); }
 }  // namespace
@@ -33,13 +38,19 @@ void Rigidbody::OnEnable() {
   Transform& t = *transform();
   Vec3 position = t.position();
   Quat rotation = t.rotation();
+  Pose pose{Vec2(position), PhysicsWorld::AngleAboutZ(rotation)};
+  // A pose that is not finite is refused: the body starts at the origin.
+  bool finite = Finite(pose.position, pose.angle);
   b2BodyDef def;
   def.type = isKinematic ? b2_kinematicBody : b2_dynamicBody;
-  def.position.Set(position.x, position.y);
-  def.angle = PhysicsWorld::AngleAboutZ(rotation);
+  if (finite) {
+    def.position.Set(pose.position.x, pose.position.y);
+    def.angle = pose.angle;
+  }
   def.gravityScale = useGravity ? 1.0f : 0.0f;
-  def.linearDamping = drag;
-  def.angularDamping = angularDrag;
+  // Damping is taken (or refused) before the first step.
+  def.linearDamping = 0;
+  def.angularDamping = 0;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   live_.world = world;
   live_.body = world->box2d().CreateBody(&def);
@@ -48,6 +59,8 @@ void Rigidbody::OnEnable() {
   live_.syncedRotation = rotation;
   live_.shown = live_.previous = BodyPose();
   live_.hasMoveTarget = live_.hasRotationTarget = false;
+  live_.poseRefused = false;
+  if (!finite) RefusePose(pose);
   world->AddBody(*this);
   // Colliders below that stood alone, or belonged to a body further up, are this body's now.
   gameObject()->VisitTree(false, [world](const GameObject& o) {
@@ -98,19 +111,27 @@ Vec3 Rigidbody::velocity() const {
   return {v.x, v.y, 0.0f};
 }
 
+bool Rigidbody::Accepts(bool finite, const char* what) const {
+  if (!finite) Log::Error("Rigidbody on {}: refused {} that is not finite", gameObject()->name, what);
+  return finite;
+}
+
 void Rigidbody::SetVelocity(Vec3 velocity) {
+  if (!Accepts(Finite(velocity), "a velocity")) return;
   if (inWorld() && !isKinematic) live_.body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Rigidbody::angularVelocity() const { return inWorld() ? live_.body->GetAngularVelocity() : 0.0f; }
 
 void Rigidbody::SetAngularVelocity(float radiansPerSecond) {
+  if (!Accepts(std::isfinite(radiansPerSecond), "an angular velocity")) return;
   if (inWorld() && !isKinematic) live_.body->SetAngularVelocity(radiansPerSecond);
 }
 
 float Rigidbody::speed() const { return glm::length(velocity()); }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (!Accepts(Finite(force), "a force")) return;
   if (!inWorld() || isKinematic) return;
   b2Vec2 f(force.x, force.y);
   if (mode == ForceMode::Impulse) live_.body->ApplyLinearImpulseToCenter(f, true);
@@ -118,15 +139,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
+  if (!Accepts(Finite(position), "a move to a position")) return;
   if (!inWorld()) return;
   live_.hasMoveTarget = true;
   live_.moveTarget = Vec2(position.x, position.y);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
+  float angle = PhysicsWorld::AngleAboutZ(rotation);
+  if (!Accepts(std::isfinite(angle), "a turn to a rotation")) return;
   if (!inWorld()) return;
   live_.hasRotationTarget = true;
-  live_.rotationTarget = PhysicsWorld::AngleAboutZ(rotation);
+  live_.rotationTarget = angle;
 }
 
 void Rigidbody::RememberTransform() {
@@ -151,8 +175,13 @@ void Rigidbody::SyncFromTransform() {
     body.SetGravityScale(gravityScale);
     body.SetAwake(true);
   }
-  if (body.GetLinearDamping() != drag) body.SetLinearDamping(drag);
-  if (body.GetAngularDamping() != angularDrag) body.SetAngularDamping(angularDrag);
+  bool dampingValid = ValidDamping(drag) && ValidDamping(angularDrag);
+  if (!dampingValid && !live_.dampingRefused)
+    Log::Error("Rigidbody on {}: refused a drag {} or angular drag {} that is not a finite amount of at least 0",
+               gameObject()->name, drag, angularDrag);
+  live_.dampingRefused = !dampingValid;
+  if (ValidDamping(drag) && body.GetLinearDamping() != drag) body.SetLinearDamping(drag);
+  if (ValidDamping(angularDrag) && body.GetAngularDamping() != angularDrag) body.SetAngularDamping(angularDrag);
 
   const Transform& t = *transform();
   Vec3 position = t.position();
@@ -160,6 +189,8 @@ void Rigidbody::SyncFromTransform() {
   if (position == live_.syncedPosition && rotation == live_.syncedRotation) return;
   // Moved by code: the body jumps there and keeps its velocity.
   Pose pose{Vec2(position.x, position.y), PhysicsWorld::AngleAboutZ(rotation)};
+  if (!Finite(pose.position, pose.angle)) return RefusePose(pose);
+  live_.poseRefused = false;
   body.SetTransform(ToB2(pose.position), pose.angle);
   body.SetAwake(true);
   live_.syncedPosition = position;
@@ -216,6 +247,21 @@ void Rigidbody::Interpolate(float alpha) {
   Pose between{glm::mix(live_.previous.position, now.position, alpha),
                live_.previous.angle + (now.angle - live_.previous.angle) * alpha};
   if (between != live_.shown) Show(between);
+}
+
+void Rigidbody::RefusePose(Pose pose) {
+  if (!live_.poseRefused)
+    Log::Error("Rigidbody on {}: refused a position ({}, {}) or angle {} that is not finite; the body stays where it is",
+               gameObject()->name, pose.position.x, pose.position.y, pose.angle);
+  live_.poseRefused = true;
+  // Back on the body, turned about z only: a tilt that is not finite cannot be kept.
+  Pose body = BodyPose();
+  Transform& t = *transform();
+  float z = std::isfinite(live_.syncedPosition.z) ? live_.syncedPosition.z : 0.0f;
+  t.SetPosition(Vec3(body.position, z));
+  t.SetRotation(glm::angleAxis(body.angle, kZ));
+  live_.shown = live_.previous = body;
+  RememberTransform();
 }
 
 void Rigidbody::Show(Pose pose) {

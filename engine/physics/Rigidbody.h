@@ -3,7 +3,9 @@
 // and on child objects without a body of their own are its shape. The fields are read before
 // every step, so they may be changed at any time. The transform and the body follow each
 // other: a transform moved by code puts the body there before the next step, and after a step
-// the body's pose is written back to the transform.
+// the body's pose is written back to the transform. Values that are not finite never reach the
+// physics: a pose, velocity, force or move that is not is refused with a logged error, and the
+// body goes on as it was (a transform moved to such a pose is put back on the body).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -81,6 +83,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
     bool hasRotationTarget = false;
     Vec2 moveTarget{0.0f};
     float rotationTarget = 0;
+    // Each said once until the value is right again.
+    bool poseRefused = false;
+    bool dampingRefused = false;
 
     Live() = default;
     Live(const Live&) {}
@@ -99,6 +104,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Pose BodyPose() const;
   void Show(Pose pose);
   void RememberTransform();
+  // A transform whose pose is not finite: logged (once), then put back where the body is.
+  void RefusePose(Pose pose);
+  // Logs `what` and returns false when a value given to the body is not finite.
+  bool Accepts(bool finite, const char* what) const;
 
   Live live_;
 };

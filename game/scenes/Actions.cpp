@@ -1,5 +1,7 @@
 #include "game/scenes/Actions.h"
 
+#include <cmath>
+
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
@@ -18,8 +20,14 @@ bool ActionRegistry::Invoke(std::string_view name, const std::vector<std::string
     error = "unknown action '" + std::string(name) + "'";
     return false;
   }
-  error = it->second(args);
+  error = it->second(args, true);
   return error.empty();
+}
+
+std::string ActionRegistry::Check(std::string_view name, const std::vector<std::string>& args) const {
+  auto it = handlers_.find(name);
+  if (it == handlers_.end()) return "unknown action '" + std::string(name) + "'";
+  return it->second(args, false);
 }
 
 bool ActionRegistry::Has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
@@ -63,9 +71,9 @@ ActionRegistry BuildActions() {
   r.Bind("UIManager.OpenCloseCustomMenu", UIManager::Instance, &UIManager::OpenCloseCustomMenu);
   r.Bind("UIManager.OpenCloseDailyTasks", UIManager::Instance, &UIManager::OpenCloseDailyTasks);
   r.Bind("MainMenu.BuilWorld", MainMenu::Instance, &MainMenu::BuilWorld);
-  r.Register("Events.ReplayGame", [](const std::vector<std::string>& args) -> std::string {
+  r.Register("Events.ReplayGame", [](const std::vector<std::string>& args, bool run) -> std::string {
     if (!args.empty()) return "Events.ReplayGame takes 0 argument(s), not " + std::to_string(args.size());
-    Events::ReplayGame();
+    if (run) Events::ReplayGame();
     return {};
   });
   return r;
@@ -84,7 +92,7 @@ bool ParseActionArg(const std::string& word, int& out) {
 }
 bool ParseActionArg(const std::string& word, float& out) {
   auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && p == word.data() + word.size();
+  return ec == std::errc() && p == word.data() + word.size() && std::isfinite(out);
 }
 bool ParseActionArg(const std::string& word, bool& out) {
   if (word == "true" || word == "1") out = true;
@@ -97,7 +105,7 @@ bool ParseActionArg(const std::string& word, std::string& out) {
   return true;
 }
 const char* ActionArgName(int*) { return "a whole number"; }
-const char* ActionArgName(float*) { return "a number"; }
+const char* ActionArgName(float*) { return "a finite number"; }
 const char* ActionArgName(bool*) { return "true or false"; }
 const char* ActionArgName(std::string*) { return "a word"; }
 }  // namespace detail

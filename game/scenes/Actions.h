@@ -15,12 +15,16 @@ namespace game {
 
 class ActionRegistry {
  public:
-  // Returns an empty string when it ran, else why it did not.
-  using Handler = std::function<std::string(const std::vector<std::string>& args)>;
+  // Returns an empty string when it ran, else why it did not. With `run` false it only checks
+  // the arguments.
+  using Handler = std::function<std::string(const std::vector<std::string>& args, bool run)>;
 
   void Register(std::string name, Handler handler);
   // False with the reason in `error` for an unknown name, wrong arguments or a missing instance.
   bool Invoke(std::string_view name, const std::vector<std::string>& args, std::string& error) const;
+  // Why `args` do not fit the action (its name, their count and types), without running it;
+  // empty when they do.
+  std::string Check(std::string_view name, const std::vector<std::string>& args) const;
   bool Has(std::string_view name) const;
   std::vector<std::string> Names() const;
 
@@ -49,7 +53,7 @@ const char* ActionArgName(std::string*);
 template <class T, class... A>
 void ActionRegistry::Bind(std::string name, T* const& instance, void (T::*method)(A...)) {
   std::string label = name;
-  Register(std::move(name), [&instance, method, label](const std::vector<std::string>& args) -> std::string {
+  Register(std::move(name), [&instance, method, label](const std::vector<std::string>& args, bool run) -> std::string {
     if (args.size() != sizeof...(A))
       return label + " takes " + std::to_string(sizeof...(A)) + " argument(s), not " + std::to_string(args.size());
     std::tuple<std::decay_t<A>...> values;
@@ -65,7 +69,7 @@ void ActionRegistry::Bind(std::string name, T* const& instance, void (T::*method
            ...);
         },
         values);
-    if (!error.empty()) return error;
+    if (!error.empty() || !run) return error;
     if (!instance) return label + ": there is no live instance in the scene";
     std::apply([&](auto&... v) { (instance->*method)(v...); }, values);
     return {};

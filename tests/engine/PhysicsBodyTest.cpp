@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/HingeJoint.h"
 #include "tests/engine/PhysicsFixture.h"
 
@@ -29,6 +32,57 @@ TEST_F(PhysicsBodyTest, BallDroppedIntoBoxOfWallsComesToRestOnTheFloor) {
   EXPECT_EQ(p, ball->position());
   ASSERT_GE(probe->enters, 1);
   EXPECT_EQ(probe->lastEnter.gameObject->layer, LayerMask::NameToLayer("Walls"));
+}
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST_F(PhysicsBodyTest, ValuesThatAreNotFiniteAreRefusedWithAnErrorAndTheWorldStepsOn) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  MakeBox();
+  Rigidbody* ball = MakeBall("Ball", {1.2f, 2.0f});
+  LogCapture log;
+
+  // Moved by code to nowhere: the body stays, and the transform is put back on it.
+  ball->transform()->SetPosition({kNaN, 2.0f, 0.0f});
+  Steps(2);
+  EXPECT_EQ(log.Count("Rigidbody on Ball: refused a position (nan, 2) or angle 0 that is not finite; the body stays "
+                      "where it is"),
+            1);
+  EXPECT_NEAR(ball->position().x, 1.2f, 1e-4f);
+  EXPECT_TRUE(Finite(ball->transform()->position()));
+
+  ball->SetVelocity({kInf, 0.0f, 0.0f});
+  ball->SetAngularVelocity(kNaN);
+  ball->AddForce({0.0f, kNaN, 0.0f}, ForceMode::Impulse);
+  ball->MovePosition({kNaN, 0.0f, 0.0f});
+  ball->MoveRotation(Quat(kNaN, 0.0f, 0.0f, 1.0f));
+  for (const char* what : {"a velocity", "an angular velocity", "a force", "a move to a position", "a turn to a rotation"})
+    EXPECT_TRUE(log.Contains(std::string("Rigidbody on Ball: refused ") + what + " that is not finite")) << what;
+  world().SetGravity({0.0f, kNaN});
+  EXPECT_TRUE(log.Contains("SetGravity: refused a gravity (0, nan) that is not finite"));
+  EXPECT_FLOAT_EQ(world().gravity().y, -9.81f);
+
+  // A body enabled where its transform is not finite starts at the origin.
+  Rigidbody* lost = MakeBall("Lost", {kNaN, kInf});
+  EXPECT_TRUE(log.Contains("Rigidbody on Lost: refused a position (nan, inf) or angle 0 that is not finite; the body "
+                           "stays where it is"));
+  // A shape that is not finite is left out; said once, however many steps it lasts.
+  GameObject* odd = Make("Odd");
+  odd->transform().localPosition = Vec3(-1.0f, 3.0f, 0.0f);
+  odd->AddComponent<CircleCollider>()->radius = kNaN;
+
+  // The world goes on: both balls fall and come to rest on the floor.
+  Steps(240);
+  EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(lost->position().y, 0.5f, 0.02f);
+  EXPECT_LT(ball->speed(), 0.01f);
+  EXPECT_EQ(log.Count("Collider on Odd: refused a shape, density, friction or bounciness that is not finite (or a "
+                      "density below 0); it is left out until they are"),
+            1);
+  odd->GetComponent<CircleCollider>()->radius = 0.5f;
+  Steps(1);
+  EXPECT_GT(odd->GetComponent<CircleCollider>()->bounds().size.x, 0.9f);
 }
 
 TEST_F(PhysicsBodyTest, GravityCanBeChanged) {

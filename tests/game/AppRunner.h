@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace testing_app {
@@ -15,19 +17,30 @@ inline std::filesystem::path ProjectDir() { return std::filesystem::path(MERGEDR
 
 struct AppRun {
   int exitCode = -1;
-  std::string output;  // standard output and error together
+  std::string standardOutput;
+  std::string standardError;
+  std::string output;  // standard output, then standard error
 };
 
-// `environment` is prefixed to the command line ("NAME=value ...").
-inline AppRun RunApp(const std::string& arguments, const std::string& environment = "") {
-  std::string command = environment + " " + MERGEDROP_APP_PATH + " " + arguments + " 2>&1";
+// `prefix` goes before the command line: environment settings ("NAME=value ...") or a wrapper
+// such as "timeout 3".
+inline AppRun RunApp(const std::string& arguments, const std::string& prefix = "") {
+  char errors[] = "/tmp/mergedrop_stderr_XXXXXX";
+  int errorsFile = mkstemp(errors);
+  if (errorsFile < 0) return {};
+  close(errorsFile);
+  std::string command = prefix + " " + MERGEDROP_APP_PATH + " " + arguments + " 2>" + errors;
   AppRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.standardOutput.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::ifstream in(errors, std::ios::binary);
+  run.standardError.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove(errors);
+  run.output = run.standardOutput + run.standardError;
   return run;
 }
 

@@ -104,12 +104,15 @@ TEST_F(GameScenarioTest, InvokeReachesTheActionsByNameAndRejectsUnknownOnes) {
   EXPECT_EQ(states[2]["args"][0], "Gameover");
   EXPECT_EQ(Events("ModesManager.onModeChange").size(), 1u);
 
+  // Checked with the rest of the script, before anything runs.
   run = Script(WriteScript("wait 0.1\ninvoke GameManager.Fly\n"));
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.output.find("invoke GameManager.Fly: unknown action 'GameManager.Fly'"), std::string::npos);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("line 2: 'invoke': unknown action 'GameManager.Fly'"), std::string::npos) << run.output;
   run = Script(WriteScript("wait 0.1\ninvoke ModesManager.SelectMode three\n"));
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.output.find("argument 1 'three' is not a whole number"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("line 2: 'invoke': ModesManager.SelectMode: argument 1 'three' is not a whole number"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(GameScenarioTest, WrongContentStopsTheAppWithExitCodeTwoAndSaysWhere) {
@@ -153,7 +156,7 @@ TEST_F(GameScenarioTest, AMatchLostByStackingIsRevivedFromStockLostAgainAndReviv
   }
   AppRun dump = App("prefs dump --prefs " + Prefs());
   ASSERT_EQ(dump.exitCode, 0) << dump.output;
-  json stored = json::parse(dump.output);
+  json stored = json::parse(dump.standardOutput);
   EXPECT_GT(score, 0);
   EXPECT_EQ(stored["bestScoreKey"], score);
   EXPECT_EQ(stored["newBestScoreKey"], score);

@@ -43,7 +43,7 @@ class ShellScenarioTest : public ::testing::Test {
   void SetPref(const std::string& key, int value) {
     ASSERT_EQ(App("prefs set " + key + " " + std::to_string(value) + " --type int --prefs " + Prefs()).exitCode, 0);
   }
-  json StoredKeys() { return json::parse(App("prefs dump --prefs " + Prefs()).output); }
+  json StoredKeys() { return json::parse(App("prefs dump --prefs " + Prefs()).standardOutput); }
   std::vector<json> Trace(const std::string& kind, const std::string& name) {
     std::vector<json> out;
     std::ifstream in(Trace());
@@ -146,7 +146,7 @@ TEST_F(ShellScenarioTest, TheBotPlaysAMatchToItsEndInA2DAndA3DModeAndSaysHowItWe
     fs::remove(Prefs());
     AppRun run = App("--headless --bot --seed 4 --mode " + std::to_string(mode) + " --prefs " + Prefs());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::map<std::string, double> summary = Summary(run.output);
+    std::map<std::string, double> summary = Summary(run.standardOutput);
     ASSERT_FALSE(summary.empty()) << run.output;
     EXPECT_EQ(summary["mode"], mode);
     EXPECT_GT(summary["merges"], 10);
@@ -168,14 +168,14 @@ TEST_F(ShellScenarioTest, TheBotRevivesWhileItHasRevivesAndASeedRepeatsItsMatch)
 
   SetPref("reviveKey", 2);
   AppRun again = App("--headless --bot --seed 6 --prefs " + Prefs());
-  EXPECT_EQ(Summary(again.output), Summary(first.output));
+  EXPECT_EQ(Summary(again.standardOutput), Summary(first.standardOutput));
 }
 
 TEST_F(ShellScenarioTest, TheBotSaysWhyItCannotPlay) {
   EXPECT_EQ(App("--headless --bot --frames 10").exitCode, 2);
   EXPECT_EQ(App("--headless --mode 3 --frames 10").exitCode, 2);
   AppRun run = App("--headless --bot --mode 99 --prefs " + Prefs());
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("there is no mode 99 (the modes are 0 to 15)"), std::string::npos) << run.output;
   run = App("--headless --bot --mode 15 --prefs " + Prefs());
   EXPECT_EQ(run.exitCode, 1);
