@@ -135,28 +135,28 @@ std::vector<std::uint8_t> PaintTile(const std::string& name, Color base, Color i
   return p.Bytes();
 }
 
-std::shared_ptr<engine::Texture> Tile(const std::string& key, Color base, Color ink, Color ink2, Theme theme) {
-  static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  auto texture = std::make_shared<engine::Texture>("bg_" + key, kTile, kTile, [key, base, ink, ink2, theme] {
-    return PaintTile(key, base, ink, ink2, theme);
+std::shared_ptr<engine::Texture> Tile(ArtCache& art, const std::string& key, Color base, Color ink, Color ink2,
+                                      Theme theme) {
+  return art.Get<engine::Texture>("bg/" + key, [&] {
+    return std::make_shared<engine::Texture>("bg_" + key, kTile, kTile, [key, base, ink, ink2, theme] {
+      return PaintTile(key, base, ink, ink2, theme);
+    });
   });
-  return cache.emplace(key, texture).first->second;
 }
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> BackgroundTexture(const PieceSetContent& set) {
+std::shared_ptr<engine::Texture> BackgroundTexture(ArtCache& art, const PieceSetContent& set) {
   // A pale wash of the set's middle colour with motifs a shade deeper: busy enough to enjoy,
   // quiet enough that the pieces stay in front.
   Color middle = set.palette.empty() ? Color::Hex(0xf6c177) : set.palette[set.palette.size() / 2];
   Color other = set.palette.empty() ? middle : set.palette[set.palette.size() / 4];
   Color base = Lighter(middle, 0.87f);
-  return Tile(set.name, base, Lighter(middle, 0.74f), Lighter(other, 0.66f), ThemeOf(set.name));
+  return Tile(art, set.name, base, Lighter(middle, 0.74f), Lighter(other, 0.66f), ThemeOf(set.name));
 }
 
-std::shared_ptr<engine::Texture> DefaultBackgroundTexture() {
-  return Tile("default", Color::Hex(0xfdf1d8), Color::Hex(0xf6dfb4), Color::Hex(0xf3d19c), Theme{Dot, Bubble});
+std::shared_ptr<engine::Texture> DefaultBackgroundTexture(ArtCache& art) {
+  return Tile(art, "default", Color::Hex(0xfdf1d8), Color::Hex(0xf6dfb4), Color::Hex(0xf3d19c), Theme{Dot, Bubble});
 }
 
 std::shared_ptr<engine::Material> BackgroundMaterial(std::shared_ptr<engine::Texture> texture, float scale) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -462,15 +461,6 @@ std::string Key(const PieceSetContent& set, FruitType size, const std::string& w
   return set.name + "/" + std::to_string(static_cast<int>(size)) + "/" + what + "/" + std::to_string(std::lround(diameter * 10000));
 }
 
-template <class T, class Make>
-std::shared_ptr<T> Cached(const std::string& key, Make make) {
-  // Every piece template of a set and size shares one picture, however many scenes are built.
-  static std::map<std::string, std::shared_ptr<T>> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache.emplace(key, make()).first->second;
-}
-
 const char* EyesName(Eyes eyes) { return eyes == Eyes::Open ? "open" : eyes == Eyes::Blink ? "blink" : "dizzy"; }
 
 // The ball's surface in the mesh's latitude-longitude layout.
@@ -504,8 +494,8 @@ std::vector<std::uint8_t> PaintSurface(const PieceSetContent& set, FruitType siz
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> PieceSprite(const PieceSetContent& set, FruitType size, float diameter) {
-  return Cached<engine::Sprite>(Key(set, size, "piece", diameter), [&] {
+std::shared_ptr<engine::Sprite> PieceSprite(ArtCache& art, const PieceSetContent& set, FruitType size, float diameter) {
+  return art.Get<engine::Sprite>(Key(set, size, "piece", diameter), [&] {
     int side = SideFor(diameter);
     std::string name = set.name + "_" + ToString(size);
     // Painted when first drawn: most sets of most runs are never shown.
@@ -524,10 +514,10 @@ std::shared_ptr<engine::Sprite> PieceSprite(const PieceSetContent& set, FruitTyp
   });
 }
 
-std::shared_ptr<engine::Sprite> EyesSprite(const PieceSetContent& set, FruitType size, Eyes eyes, bool patch,
-                                           float diameter) {
+std::shared_ptr<engine::Sprite> EyesSprite(ArtCache& art, const PieceSetContent& set, FruitType size, Eyes eyes,
+                                           bool patch, float diameter) {
   std::string what = std::string("eyes_") + EyesName(eyes) + (patch ? "_patch" : "");
-  return Cached<engine::Sprite>(Key(set, size, what, diameter), [&] {
+  return art.Get<engine::Sprite>(Key(set, size, what, diameter), [&] {
     int side = SideFor(diameter);
     float centre = static_cast<float>(side) * 0.5f;
     float r = static_cast<float>(side) * kBodyFraction * 0.5f;
@@ -562,9 +552,9 @@ std::shared_ptr<engine::Sprite> EyesSprite(const PieceSetContent& set, FruitType
   });
 }
 
-std::shared_ptr<engine::Sprite> TopperSprite(const PieceSetContent& set, FruitType size, float diameter) {
+std::shared_ptr<engine::Sprite> TopperSprite(ArtCache& art, const PieceSetContent& set, FruitType size, float diameter) {
   if (!set.is3D || LimbsTakeTheTopper(static_cast<int>(size))) return nullptr;
-  return Cached<engine::Sprite>(Key(set, size, "topper", diameter), [&] {
+  return art.Get<engine::Sprite>(Key(set, size, "topper", diameter), [&] {
     int side = SideFor(diameter);
     std::string name = set.name + "_" + ToString(size) + "_topper";
     auto texture = std::make_shared<engine::Texture>(name, side, side, [set, size, side] {
@@ -581,8 +571,8 @@ std::shared_ptr<engine::Sprite> TopperSprite(const PieceSetContent& set, FruitTy
   });
 }
 
-std::shared_ptr<engine::Material> PieceMaterial(const PieceSetContent& set, FruitType size) {
-  auto texture = Cached<engine::Texture>(Key(set, size, "surface", 0), [&] {
+std::shared_ptr<engine::Material> PieceMaterial(ArtCache& art, const PieceSetContent& set, FruitType size) {
+  auto texture = art.Get<engine::Texture>(Key(set, size, "surface", 0), [&] {
     std::string name = set.name + "_" + ToString(size) + "_surface";
     return std::make_shared<engine::Texture>(name, kSurfaceWidth, kSurfaceHeight, [set, size] { return PaintSurface(set, size); });
   });

@@ -21,13 +21,12 @@ std::shared_ptr<engine::Sprite> DiscSprite(const std::string& name, Color color,
   return art::ToSprite(painter, name, diameter);
 }
 
-std::shared_ptr<engine::Sprite> BlockSprite() {
-  static const std::shared_ptr<engine::Sprite> sprite = [] {
+std::shared_ptr<engine::Sprite> BlockSprite(art::ArtCache& art) {
+  return art.Get<engine::Sprite>("block", [] {
     auto texture = std::make_shared<engine::Texture>("block", 4, 4);
     texture->SetPixels(std::vector<std::uint8_t>(4 * 4 * 4, 255));
     return std::make_shared<engine::Sprite>("block", texture, 4.0f);
-  }();
-  return sprite;
+  });
 }
 
 }  // namespace game

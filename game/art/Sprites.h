@@ -5,16 +5,13 @@
 #include <string>
 
 #include "engine/core/Math.h"
-
-namespace engine {
-class Sprite;
-}
+#include "game/art/ArtCache.h"
 
 namespace game {
 
 // A shaded disc of `diameter` world units.
 std::shared_ptr<engine::Sprite> DiscSprite(const std::string& name, engine::Color color, float diameter);
-// One world unit square of white; tinted and scaled into blocks.
-std::shared_ptr<engine::Sprite> BlockSprite();
+// One world unit square of white, kept in `art`; tinted and scaled into blocks.
+std::shared_ptr<engine::Sprite> BlockSprite(art::ArtCache& art);
 
 }  // namespace game

@@ -1,8 +1,6 @@
 #include "game/art/UiArt.h"
 
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "game/art/Painter.h"
 
@@ -93,18 +91,12 @@ void PaintNotAvailable(Painter& p) {
   p.RoundedRect(Vec2(60, 28), Vec2(68, 48), 3, dark);
 }
 
-// Panel pictures for one size and colour are shared by every element that shows them.
-using PanelKey = std::tuple<int, int, unsigned, int, bool>;
-
 unsigned Packed(Color c) {
   auto b = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
 }
 
-std::shared_ptr<engine::Sprite> Panel(engine::Vec2 size, Color color, float cornerRadius, bool button) {
-  static std::map<PanelKey, std::shared_ptr<engine::Sprite>> cache;
-  PanelKey key{static_cast<int>(size.x), static_cast<int>(size.y), Packed(color), static_cast<int>(cornerRadius), button};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+std::shared_ptr<engine::Sprite> MakePanel(engine::Vec2 size, Color color, float cornerRadius, bool button) {
   float scale = std::min(kPanelPixelsPerUnit, static_cast<float>(kLargestPanelSide) / std::max(size.x, size.y));
   int w = std::max(8, static_cast<int>(std::lround(size.x * scale)));
   int h = std::max(8, static_cast<int>(std::lround(size.y * scale)));
@@ -125,8 +117,15 @@ std::shared_ptr<engine::Sprite> Panel(engine::Vec2 size, Color color, float corn
                   Lighter(color, 0.45f).WithAlpha(0.35f * color.a));
     return p.Bytes();
   });
-  auto sprite = std::make_shared<engine::Sprite>("panel", texture, scale);
-  return cache.emplace(key, sprite).first->second;
+  return std::make_shared<engine::Sprite>("panel", texture, scale);
+}
+
+// Panel pictures for one size and colour are shared by every element that shows them.
+std::shared_ptr<engine::Sprite> Panel(ArtCache& art, engine::Vec2 size, Color color, float cornerRadius, bool button) {
+  std::string key = (button ? "button/" : "panel/") + std::to_string(static_cast<int>(size.x)) + "x" +
+                    std::to_string(static_cast<int>(size.y)) + "/" + std::to_string(Packed(color)) + "/" +
+                    std::to_string(static_cast<int>(cornerRadius));
+  return art.Get<engine::Sprite>(key, [&] { return MakePanel(size, color, cornerRadius, button); });
 }
 
 void PaintIcon(Painter& p, Icon icon) {
@@ -150,26 +149,22 @@ Color BoosterColor(Icon booster) {
   }
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Sprite> IconSprite(Icon icon) {
-  static std::map<Icon, std::shared_ptr<engine::Sprite>> cache;
-  if (auto it = cache.find(icon); it != cache.end()) return it->second;
+std::string IconName(Icon icon) {
   static const char* const kNames[] = {"coin", "puzzle", "shake", "revive", "hammer", "available", "notAvailable"};
-  std::string name = kNames[static_cast<int>(icon)];
+  return kNames[static_cast<int>(icon)];
+}
+
+std::shared_ptr<engine::Sprite> MakeIcon(Icon icon) {
+  std::string name = IconName(icon);
   auto texture = std::make_shared<engine::Texture>(name, kIconSide, kIconSide, [icon] {
     Painter p(kIconSide, kIconSide);
     PaintIcon(p, icon);
     return p.Bytes();
   });
-  auto sprite = std::make_shared<engine::Sprite>(name, texture, static_cast<float>(kIconSide));
-  return cache.emplace(icon, sprite).first->second;
+  return std::make_shared<engine::Sprite>(name, texture, static_cast<float>(kIconSide));
 }
 
-std::shared_ptr<engine::Sprite> BoosterSprite(Icon booster, bool available) {
-  static std::map<std::pair<Icon, bool>, std::shared_ptr<engine::Sprite>> cache;
-  auto key = std::make_pair(booster, available);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+std::shared_ptr<engine::Sprite> MakeBooster(Icon booster, bool available) {
   constexpr int kSide = 160;
   auto texture = std::make_shared<engine::Texture>("booster", kSide, kSide, [booster, available] {
     Painter p(kSide, kSide);
@@ -190,16 +185,26 @@ std::shared_ptr<engine::Sprite> BoosterSprite(Icon booster, bool available) {
     }
     return p.Bytes();
   });
-  auto sprite = std::make_shared<engine::Sprite>("booster", texture, static_cast<float>(kSide));
-  return cache.emplace(key, sprite).first->second;
+  return std::make_shared<engine::Sprite>("booster", texture, static_cast<float>(kSide));
 }
 
-std::shared_ptr<engine::Sprite> PanelSprite(engine::Vec2 size, Color color, float cornerRadius) {
-  return Panel(size, color, cornerRadius, false);
+}  // namespace
+
+std::shared_ptr<engine::Sprite> IconSprite(ArtCache& art, Icon icon) {
+  return art.Get<engine::Sprite>("icon/" + IconName(icon), [icon] { return MakeIcon(icon); });
 }
 
-std::shared_ptr<engine::Sprite> ButtonSprite(engine::Vec2 size, Color color) {
-  return Panel(size, color, std::min(size.x, size.y) * 0.3f, true);
+std::shared_ptr<engine::Sprite> BoosterSprite(ArtCache& art, Icon booster, bool available) {
+  std::string key = "booster/" + IconName(booster) + (available ? "/available" : "/out");
+  return art.Get<engine::Sprite>(key, [=] { return MakeBooster(booster, available); });
+}
+
+std::shared_ptr<engine::Sprite> PanelSprite(ArtCache& art, engine::Vec2 size, Color color, float cornerRadius) {
+  return Panel(art, size, color, cornerRadius, false);
+}
+
+std::shared_ptr<engine::Sprite> ButtonSprite(ArtCache& art, engine::Vec2 size, Color color) {
+  return Panel(art, size, color, std::min(size.x, size.y) * 0.3f, true);
 }
 
 }  // namespace game::art

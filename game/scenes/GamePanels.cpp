@@ -49,8 +49,8 @@ struct CaptionedButton {
 // Everything the screens are hung on, and what the panel controller is told about them.
 class PanelBuilder {
  public:
-  PanelBuilder(engine::Scene& scene, engine::Canvas* canvas, UIManager& controller)
-      : scene_(scene), canvas_(canvas), ui_(controller) {}
+  PanelBuilder(engine::Scene& scene, engine::Canvas* canvas, UIManager& controller, art::ArtCache& art)
+      : scene_(scene), canvas_(canvas), ui_(controller), art_(art) {}
 
   GameObject* Panel(UIPanels name) {
     GameObject* panel =
@@ -68,7 +68,7 @@ class PanelBuilder {
     ui::BlocksDropper(shade->gameObject());
   }
   GameObject* Card(GameObject* panel, Vec2 size) {
-    return ui::Picture(scene_, panel, "Card", At(Vec2(0.5f), Vec2(0), size), kWhite, art::PanelSprite(size, kCard), true)
+    return ui::Picture(scene_, panel, "Card", At(Vec2(0.5f), Vec2(0), size), kWhite, art::PanelSprite(art_, size, kCard), true)
         ->gameObject();
   }
   engine::Text* Text(GameObject* parent, const std::string& name, const ui::Place& place, const std::string& text,
@@ -80,7 +80,8 @@ class PanelBuilder {
                          const std::string& caption, int fontSize, const std::string& action,
                          std::vector<std::string> args = {}) {
     engine::Button* button =
-        ui::ActionButton(scene_, parent, name, place, art::ButtonSprite(place.size, color), kWhite, action, std::move(args));
+        ui::ActionButton(scene_, parent, name, place, art::ButtonSprite(art_, place.size, color), kWhite, action,
+                         std::move(args));
     ui::BlocksDropper(button->gameObject());
     // The caption sits on the face, above the button's lip.
     engine::Text* label =
@@ -100,11 +101,13 @@ class PanelBuilder {
 
   engine::Scene& scene() { return scene_; }
   engine::Canvas* canvas() { return canvas_; }
+  art::ArtCache& art() { return art_; }
 
  private:
   engine::Scene& scene_;
   engine::Canvas* canvas_;
   UIManager& ui_;
+  art::ArtCache& art_;
 };
 
 MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
@@ -186,10 +189,10 @@ void BuildPause(PanelBuilder& b) {
 void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
   Vec2 size(900, 150);
   engine::Image* prompt = ui::Picture(b.scene(), b.canvas()->gameObject(), "HummerPrompt",
-                                      At(Vec2(0.5f, 1), Vec2(0, -330), size), kWhite, art::PanelSprite(size, kBoost));
+                                      At(Vec2(0.5f, 1), Vec2(0, -330), size), kWhite, art::PanelSprite(b.art(), size, kBoost));
   prompt->preserveAspect = false;
   ui::Picture(b.scene(), prompt->gameObject(), "Icon", At(Vec2(0, 0.5f), Vec2(95, 0), Vec2(110)), kWhite,
-              art::IconSprite(art::Icon::Hammer));
+              art::IconSprite(b.art(), art::Icon::Hammer));
   b.Text(prompt->gameObject(), "Caption", {Vec2(0.18f, 0), Vec2(1), Vec2(0), Vec2(0)}, "Tap a piece to smash it", 54, kWhite);
 
   auto* hammer = b.scene().CreateObject("BoosterHummer")->AddComponent<BoosterHummer>();
@@ -200,13 +203,13 @@ void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
 
 // The shake rocks the container through its body; the lid comes down over the pieces meanwhile,
 // and in the 3D presentation the table under the container dips with it. Returns the table.
-GameObject* BuildShake(engine::Scene& scene, const Container& container) {
+GameObject* BuildShake(engine::Scene& scene, art::ArtCache& art, const Container& container) {
   GameObject* table = scene.CreateObject("Masa3d");
   engine::Vec3 under = container.floor->transform().position() - engine::Vec3(0, 0.55f, 0);
   table->transform().SetPosition(under);
   table->transform().localScale = engine::Vec3(7.5f, 0.5f, 1);
   auto* top = table->AddComponent<engine::SpriteRenderer>();
-  top->sprite = BlockSprite();
+  top->sprite = BlockSprite(art);
   top->color = Color::Hex(0x8a5a34);
   top->sortingOrder = 1;
   // Shown only by the 3D presentation.
@@ -235,7 +238,8 @@ Covers BuildCovers(PanelBuilder& b, UIManager& ui) {
 
 }  // namespace
 
-GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const GameAssets&, const ShellAssets& shell) {
+GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const GameAssets& assets,
+                            const ShellAssets& shell) {
   // First in the scene, so the frame's Update logic already sees this frame's clicks.
   GameObject* events = scene.CreateObject("EventSystem");
   events->AddComponent<engine::EventSystem>();
@@ -245,7 +249,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   ui->privacyPolicyUrl = shell.content.privacyPolicyUrl;
   ui->promotedGameUrl = shell.content.promotedGameUrl;
 
-  PanelBuilder b(scene, field.canvas, *ui);
+  PanelBuilder b(scene, field.canvas, *ui, assets.art);
   GameScreens screens{};
   screens.controller = ui;
   screens.mainMenu = BuildMainMenu(b, *ui);
@@ -263,7 +267,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   b.SimplePanel(UIPanels::Sale, "Offers");
   BuildHammer(b, shell);
   screens.covers = BuildCovers(b, *ui);
-  screens.table = BuildShake(scene, field.container);
+  screens.table = BuildShake(scene, assets.art, field.container);
   return screens;
 }
 

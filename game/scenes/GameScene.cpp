@@ -130,19 +130,19 @@ std::vector<std::string> VoicedSets(const GameContent& content) {
   return sets;
 }
 
-GameObject* Block(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 centre, Vec2 size,
-                  Color color, int order) {
+GameObject* Block(engine::Scene& scene, art::ArtCache& art, GameObject* parent, const std::string& name, Vec2 centre,
+                  Vec2 size, Color color, int order) {
   GameObject* o = scene.CreateObject(name, parent);
   o->transform().SetPosition(Vec3(centre, 0.0f));
   o->transform().localScale = Vec3(size, 1.0f);
   auto* r = o->AddComponent<engine::SpriteRenderer>();
-  r->sprite = BlockSprite();
+  r->sprite = BlockSprite(art);
   r->color = color;
   r->sortingOrder = order;
   return o;
 }
 
-Container BuildContainer(engine::Scene& scene, const SceneContent& s) {
+Container BuildContainer(engine::Scene& scene, art::ArtCache& art, const SceneContent& s) {
   GameObject* body = scene.CreateObject("Container");
   auto* rigidbody = body->AddComponent<engine::Rigidbody>();
   rigidbody->isKinematic = true;
@@ -153,7 +153,7 @@ Container BuildContainer(engine::Scene& scene, const SceneContent& s) {
   float midY = (s.lidY + s.floorY) * 0.5f;
   float outer = s.innerHalfWidth + t;
   auto part = [&](const char* name, Vec2 centre, Vec2 size) {
-    GameObject* o = Block(scene, body, name, centre, size, kWall, 2);
+    GameObject* o = Block(scene, art, body, name, centre, size, kWall, 2);
     o->layer = walls;
     auto* box = o->AddComponent<engine::BoxCollider>();
     box->friction = s.wallFriction;
@@ -186,11 +186,12 @@ engine::LineRenderer* BuildDropper(engine::Scene& scene, const GameAssets& asset
 
   GameObject* hook = scene.CreateObject("Hook", dropper);
   hook->transform().localPosition = Vec3(0, 0.75f, 0);
-  Block(scene, hook, "Claw", Vec2(0, 2.55f + 0.75f), Vec2(0.5f, 0.12f), Color::Hex(0x5a4632), 12);
+  Block(scene, assets.art, hook, "Claw", Vec2(0, 2.55f + 0.75f), Vec2(0.5f, 0.12f), Color::Hex(0x5a4632), 12);
   hook->AddComponent<engine::Animator>()->SetController(assets.hookController);
   hook->AddComponent<HookManager>();
 
-  GameObject* hand = Block(scene, dropper, "Hand", Vec2(0.55f, 2.55f + 0.55f), Vec2(0.22f, 0.3f), Color::Hex(0xf2c29b), 12);
+  GameObject* hand = Block(scene, assets.art, dropper, "Hand", Vec2(0.55f, 2.55f + 0.55f), Vec2(0.22f, 0.3f),
+                           Color::Hex(0xf2c29b), 12);
   auto* handAnimator = hand->AddComponent<engine::Animator>();
   handAnimator->SetController(assets.handController);
   hand->AddComponent<Hand>()->animator = handAnimator;
@@ -239,10 +240,10 @@ engine::Image* UiElement(engine::Scene& scene, GameObject* parent, const std::st
 
 GameAssets::GameAssets(GameContent loaded)
     : content(std::move(loaded)),
-      pieces(content),
+      pieces(content, art),
       mergeEffect(MakeMergeEffect()),
-      coinIcon(MakeRewardIcon("CoinIcon", art::IconSprite(art::Icon::Coin))),
-      puzzleIcon(MakeRewardIcon("PuzzleIcon", art::IconSprite(art::Icon::Puzzle))),
+      coinIcon(MakeRewardIcon("CoinIcon", art::IconSprite(art, art::Icon::Coin))),
+      puzzleIcon(MakeRewardIcon("PuzzleIcon", art::IconSprite(art, art::Icon::Puzzle))),
       handController(MakeHandController()),
       hookController(MakeHookController()),
       sounds(MakeEffectClips(VoicedSets(content))) {}
@@ -260,8 +261,9 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   camera->orthographicSize = s.orthographicSize;
   camera->backgroundColor = kBackground;
 
-  Container container = BuildContainer(scene, s);
-  Block(scene, nullptr, "DeadLine", Vec2(0, s.deadLineY), Vec2(2 * s.innerHalfWidth, 0.03f), Color::Hex(0xe04848, 0.55f), 3);
+  Container container = BuildContainer(scene, assets.art, s);
+  Block(scene, assets.art, nullptr, "DeadLine", Vec2(0, s.deadLineY), Vec2(2 * s.innerHalfWidth, 0.03f),
+        Color::Hex(0xe04848, 0.55f), 3);
   GameObject* fruits = scene.CreateObject("Fruits");
   fruits->AddComponent<FruitParent>();
 
@@ -271,9 +273,11 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   canvas->SetReferenceResolution(Vec2(1080, 1920));
   canvas->SetMatchWidthOrHeight(0.5f);
   engine::Image* coins =
-      UiElement(scene, canvasObject, "CoinCounter", Vec2(0, 1), Vec2(120, -110), Vec2(84), art::IconSprite(art::Icon::Coin));
+      UiElement(scene, canvasObject, "CoinCounter", Vec2(0, 1), Vec2(120, -110), Vec2(84),
+                art::IconSprite(assets.art, art::Icon::Coin));
   engine::Image* puzzles =
-      UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84), art::IconSprite(art::Icon::Puzzle));
+      UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84),
+                art::IconSprite(assets.art, art::Icon::Puzzle));
   engine::Image* next = UiElement(scene, canvasObject, "NextFruit", Vec2(1, 1), Vec2(-120, -260), Vec2(120), nullptr);
 
   engine::LineRenderer* spawnLine = BuildDropper(scene, assets, fruits, next);

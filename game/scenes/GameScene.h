@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/art/ArtCache.h"
 #include "game/content/GameContent.h"
 #include "game/core/SceneIds.h"
 #include "game/scenes/PieceTemplates.h"
@@ -31,6 +32,9 @@ struct GameAssets {
   GameAssets& operator=(const GameAssets&) = delete;
 
   GameContent content;
+  // The pictures and meshes painted for these assets, on first use by any builder; they go with
+  // the assets.
+  mutable art::ArtCache art;
   PieceCatalogue pieces;
   std::unique_ptr<engine::GameObject> mergeEffect;
   std::unique_ptr<engine::GameObject> coinIcon;

@@ -16,7 +16,7 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   try {
     assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
     shell = std::make_shared<const ShellAssets>(
-        LoadShellContent(ContentDirectory(), static_cast<int>(assets->content.modes.size())));
+        LoadShellContent(ContentDirectory(), static_cast<int>(assets->content.modes.size())), assets->art);
   } catch (const ContentError& e) {
     error = e.what();
     return false;

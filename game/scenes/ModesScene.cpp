@@ -63,14 +63,13 @@ std::shared_ptr<engine::Material> LitMaterial(Color color, float glossiness) {
   return material;
 }
 
-GameObject* Box(engine::Scene& scene, GameObject* parent, const std::string& name, Vec3 localPosition, Vec3 localScale,
-                std::shared_ptr<engine::Material> material) {
+GameObject* Box(engine::Scene& scene, art::ArtCache& art, GameObject* parent, const std::string& name,
+                Vec3 localPosition, Vec3 localScale, std::shared_ptr<engine::Material> material) {
   GameObject* o = scene.CreateObject(name, parent);
   o->transform().localPosition = localPosition;
   o->transform().localScale = localScale;
   auto* r = o->AddComponent<engine::MeshRenderer>();
-  static const std::shared_ptr<engine::Mesh> box = engine::Mesh::Box();
-  r->mesh = box;
+  r->mesh = art.Get<engine::Mesh>("box", [] { return engine::Mesh::Box(); });
   r->SetSharedMaterial(std::move(material));
   return o;
 }
@@ -78,7 +77,8 @@ GameObject* Box(engine::Scene& scene, GameObject* parent, const std::string& nam
 // Each part of the container gets a flat look (its picture, on a child of its own) and a solid one (a lit box as deep
 // as the container); the part itself keeps only its collider, so either look can be hidden without touching the
 // physics.
-void BuildContainerLooks(engine::Scene& scene, const Container& container, GameObject* table, ModesManager& modes) {
+void BuildContainerLooks(engine::Scene& scene, art::ArtCache& art, const Container& container, GameObject* table,
+                         ModesManager& modes) {
   auto wood = LitMaterial(kWood3d, 0.25f);
   for (GameObject* part : {container.wallLeft, container.wallRight, container.floor, container.lid}) {
     auto* picture = part->GetComponent<engine::SpriteRenderer>();
@@ -94,39 +94,39 @@ void BuildContainerLooks(engine::Scene& scene, const Container& container, GameO
     // A hair larger than the picture, so its edges never show through the box's faces. The lid is a bar across the
     // middle: seen from below, a lid as deep as the box would darken the top.
     float depth = part == container.lid ? kLidDepth : kContainerDepth;
-    modes.objects3d.push_back(Box(scene, part, "Solid", Vec3(0), Vec3(1.02f, 1.02f, depth), wood));
+    modes.objects3d.push_back(Box(scene, art, part, "Solid", Vec3(0), Vec3(1.02f, 1.02f, depth), wood));
   }
   // A frosted back, so the inside of the box reads as inside.
   float bottom = container.floor->transform().position().y, top = container.lid->transform().position().y;
   float width = 2 * std::abs(container.wallLeft->transform().position().x);
-  GameObject* back = Box(scene, container.body, "Back3d", Vec3(0, (bottom + top) * 0.5f, kContainerDepth * 0.5f),
+  GameObject* back = Box(scene, art, container.body, "Back3d", Vec3(0, (bottom + top) * 0.5f, kContainerDepth * 0.5f),
                          Vec3(width, top - bottom, 0.05f), LitMaterial(Color::White().WithAlpha(0.35f), 0.1f));
   back->GetComponent<engine::MeshRenderer>()->sortingOrder = -15;
   modes.objects3d.push_back(back);
   // The table the container stands on in 3D.
   if (auto* flat = table->GetComponent<engine::SpriteRenderer>()) flat->SetEnabled(false);
-  Box(scene, table, "Solid", Vec3(0), Vec3(1, 1, kContainerDepth * 1.4f), LitMaterial(kTable, 0.2f));
+  Box(scene, art, table, "Solid", Vec3(0), Vec3(1, 1, kContainerDepth * 1.4f), LitMaterial(kTable, 0.2f));
   modes.objects3d.push_back(table);
 }
 
 // The background hangs in front of the camera, square to its view, so it fills the view of either presentation, however
 // the camera is placed.
-void BuildBackground(engine::Scene& scene, engine::Camera* camera, ModesManager& modes) {
+void BuildBackground(engine::Scene& scene, art::ArtCache& art, engine::Camera* camera, ModesManager& modes) {
   GameObject* bg = scene.CreateObject("bg", camera->gameObject());
   bg->transform().localPosition = Vec3(0, 0, kBackgroundDistance);
   auto* renderer = bg->AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = BlockSprite();
+  renderer->sprite = BlockSprite(art);
   renderer->sortingOrder = kBackgroundOrder;
-  modes.textureBgOrig = art::DefaultBackgroundTexture();
+  modes.textureBgOrig = art::DefaultBackgroundTexture(art);
   renderer->SetSharedMaterial(art::BackgroundMaterial(modes.textureBgOrig, 0.32f));
   modes.bg = bg;
   modes.bgMat = renderer;
 }
 
 // The mode's pictures, mascot and background, from its piece set (and its Japanese one).
-void DressModes(const GameContent& content, ModesManager& modes) {
+void DressModes(const GameContent& content, art::ArtCache& art, ModesManager& modes) {
   const PieceSetContent* original = content.FindSet("wobbins");
-  if (original) modes.spriteCutieOriginala = art::PieceSprite(*original, FruitType::Doispe, kMascotDiameter);
+  if (original) modes.spriteCutieOriginala = art::PieceSprite(art, *original, FruitType::Doispe, kMascotDiameter);
   for (size_t i = 0; i < modes.modesData.size() && i < content.modes.size(); ++i) {
     const ModeContent& m = content.modes[i];
     ModesManager::ModesData& data = modes.modesData[i];
@@ -138,8 +138,8 @@ void DressModes(const GameContent& content, ModesManager& modes) {
     if (m.largest > FruitType::Doispe)
       data.selectedModeProgressionBoss = art::ProgressionSprite(*set, art::Progress::Boss);
     if (m.isCustom) continue;
-    data.cutie = art::PieceSprite(*set, m.largest, kMascotDiameter);
-    data.textureBg = art::BackgroundTexture(*set);
+    data.cutie = art::PieceSprite(art, *set, m.largest, kMascotDiameter);
+    data.textureBg = art::BackgroundTexture(art, *set);
     if (m.jp > 0 && m.jp <= static_cast<int>(content.fruitsJp.size())) {
       if (const PieceSetContent* jp = content.FindSet(content.fruitsJp[static_cast<size_t>(m.jp - 1)].set)) {
         data.progressionJp = {art::ProgressionSprite(*jp, art::Progress::Plain),
@@ -152,7 +152,8 @@ void DressModes(const GameContent& content, ModesManager& modes) {
 }
 
 // The mode buttons fill the modes panel's card, three to a row; 3D modes are blue.
-void BuildModeButtons(engine::Scene& scene, GameObject* card, const GameContent& content, ModesManager& modes) {
+void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card, const GameContent& content,
+                      ModesManager& modes) {
   constexpr int kColumns = 3;
   const Vec2 size(256, 84);
   const Vec2 pitch(270, 98);
@@ -163,7 +164,7 @@ void BuildModeButtons(engine::Scene& scene, GameObject* card, const GameContent&
     Vec2 at(pitch.x * static_cast<float>(column - 1), top - pitch.y * static_cast<float>(row));
     bool is3d = i < content.modes.size() && content.modes[i].is3d;
     engine::Image* face = ui::Picture(scene, card, "ModeButton" + std::to_string(i), At(Vec2(0.5f), at, size), kWhite,
-                                      art::ButtonSprite(size, is3d ? kMode3d : kMode2d), true);
+                                      art::ButtonSprite(art, size, is3d ? kMode3d : kMode2d), true);
     face->preserveAspect = false;
     auto* button = face->gameObject()->AddComponent<engine::Button>();
     ui::BlocksDropper(face->gameObject());
@@ -175,8 +176,8 @@ void BuildModeButtons(engine::Scene& scene, GameObject* card, const GameContent&
 
 // The mode's name on the main menu, its progress medal beside the container, the custom set's progress display, and the
 // dot on the modes button that waits for the newest mode.
-ModeDisplays BuildModeHud(engine::Scene& scene, GameObject* hud, const GameField& field, const MainMenuScreen& menu,
-                          ModesManager& modes) {
+ModeDisplays BuildModeHud(engine::Scene& scene, art::ArtCache& art, GameObject* hud, const GameField& field,
+                          const MainMenuScreen& menu, ModesManager& modes) {
   modes.modeTxt =
       ui::Label(scene, menu.panel, "ModeName", At(Vec2(0.5f, 1), Vec2(0, -720), Vec2(900, 90)), "", 60, kTitle);
 
@@ -192,7 +193,7 @@ ModeDisplays BuildModeHud(engine::Scene& scene, GameObject* hud, const GameField
   custom->transform()->SetAsFirstSibling();
   // The pill is a display of its own, which the panels fade with the match.
   engine::Image* face = ui::Picture(scene, custom->gameObject(), "Pill", ui::Fill(), kWhite,
-                                    art::PanelSprite(pill, Color::Hex(0xfff8ea, 0.85f), 30));
+                                    art::PanelSprite(art, pill, Color::Hex(0xfff8ea, 0.85f), 30));
   face->preserveAspect = false;
   ui::Label(scene, face->gameObject(), "Caption", ui::Fill(), "My set", 40, kInk);
   modes.parentProgressionCustom = custom->gameObject();
@@ -251,15 +252,15 @@ GameObject* BuildSafeArea(engine::Scene& scene, engine::Canvas* canvas, const Co
 ModeDisplays BuildModesPresentation(engine::Scene& scene, const GameField& field, const GameScreens& screens,
                                     const GameAssets& assets) {
   ModesManager& modes = *field.modes;
-  BuildBackground(scene, field.camera, modes);
-  BuildContainerLooks(scene, field.container, screens.table, modes);
+  BuildBackground(scene, assets.art, field.camera, modes);
+  BuildContainerLooks(scene, assets.art, field.container, screens.table, modes);
   BuildMascot(scene, modes);
   modes.lineRenderer = field.spawnLine;
-  DressModes(assets.content, modes);
-  BuildModeButtons(scene, screens.modesCard, assets.content, modes);
+  DressModes(assets.content, assets.art, modes);
+  BuildModeButtons(scene, assets.art, screens.modesCard, assets.content, modes);
 
   GameObject* hud = BuildSafeArea(scene, field.canvas, screens.covers);
-  ModeDisplays displays = BuildModeHud(scene, hud, field, screens.mainMenu, modes);
+  ModeDisplays displays = BuildModeHud(scene, assets.art, hud, field, screens.mainMenu, modes);
   BuildCamera(scene, field.camera, modes.parentProgressionCustom->GetComponent<engine::RectTransform>());
   return displays;
 }

@@ -30,7 +30,7 @@ engine::GameObject* AddSpriteChild(engine::GameObject& parent, const std::string
 }
 
 // A ball of `diameter` on its own child, so the collider on `parent` keeps its size.
-void AddBall(engine::GameObject& parent, float diameter, std::shared_ptr<engine::Material> material,
+void AddBall(art::ArtCache& art, engine::GameObject& parent, float diameter, std::shared_ptr<engine::Material> material,
              engine::Vec3 offset = engine::Vec3(0.0f)) {
   engine::GameObject* model = parent.CreateChild("Model");
   model->layer = parent.layer;
@@ -38,15 +38,16 @@ void AddBall(engine::GameObject& parent, float diameter, std::shared_ptr<engine:
   model->transform().localScale = engine::Vec3(diameter);
   auto* renderer = model->AddComponent<engine::MeshRenderer>();
   // Rounder balls for the big pieces; small ones and limbs do with fewer triangles.
-  static const std::shared_ptr<engine::Mesh> fine = engine::Mesh::Sphere(32, 20);
-  static const std::shared_ptr<engine::Mesh> coarse = engine::Mesh::Sphere(20, 12);
-  static const std::shared_ptr<engine::Mesh> small = engine::Mesh::Sphere(12, 8);
-  renderer->mesh = diameter > 1.2f ? fine : diameter > 0.5f ? coarse : small;
+  auto sphere = [&art](int segments, int rings) {
+    return art.Get<engine::Mesh>("sphere/" + std::to_string(segments) + "x" + std::to_string(rings),
+                                 [=] { return engine::Mesh::Sphere(segments, rings); });
+  };
+  renderer->mesh = diameter > 1.2f ? sphere(32, 20) : diameter > 0.5f ? sphere(20, 12) : sphere(12, 8);
   renderer->SetSharedMaterial(std::move(material));
 }
 
-void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameContent& content, const PieceSetContent& set,
-             FruitType size, float radius, float side, const std::string& name) {
+void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameContent& content, art::ArtCache& art,
+             const PieceSetContent& set, FruitType size, float radius, float side, const std::string& name) {
   const RagdollContent& rag = content.ragdoll;
   float angle = glm::radians(rag.limbAngle) * side;
   engine::Vec2 direction(std::sin(angle), std::cos(angle));
@@ -68,12 +69,12 @@ void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameCo
   hinge->anchor = engine::Vec3(-direction * limbRadius * 0.5f, 0.0f);
   limb->AddComponent<CollisionForwarder>();
   // The limb's body sits inside the piece; its ball is drawn further out, where it shows as an ear.
-  AddBall(*limb, 2 * limbRadius, art::LimbMaterial(set, size), engine::Vec3(direction * (0.3f * radius), 0.0f));
+  AddBall(art, *limb, 2 * limbRadius, art::LimbMaterial(set, size), engine::Vec3(direction * (0.3f * radius), 0.0f));
 }
 }  // namespace
 
-std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& content, const PieceSetContent& set,
-                                                       FruitType size) {
+std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& content, art::ArtCache& art,
+                                                       const PieceSetContent& set, FruitType size) {
   const PieceBodyContent& b = content.body;
   float radius = b.Radius(size);
   float diameter = 2 * radius;
@@ -90,12 +91,12 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   collider->friction = b.friction;
   collider->bounciness = b.restitution;
   auto* renderer = root->AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = art::PieceSprite(set, size, diameter);
+  renderer->sprite = art::PieceSprite(art, set, size, diameter);
   renderer->sortingOrder = kBodyOrder;
   // 3D pieces are balls; their picture stays for the next-piece display.
   if (set.is3D) {
     renderer->SetEnabled(false);
-    AddBall(*root, diameter, art::PieceMaterial(set, size));
+    AddBall(art, *root, diameter, art::PieceMaterial(art, set, size));
   }
 
   engine::GameObject* bounds = root->CreateChild("bounds");
@@ -106,15 +107,15 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
     engine::Vec3 eyes(0.0f, 0.0f, -1.02f * radius);
     engine::GameObject* open = root->CreateChild("Eye");
     open->layer = root->layer;
-    AddSpriteChild(*open, "Eye_Open", art::EyesSprite(set, size, art::Eyes::Open, false, diameter), eyes, kBodyOrder + 1);
-    AddSpriteChild(*open, "Eye_Blink", art::EyesSprite(set, size, art::Eyes::Blink, false, diameter), eyes, kBodyOrder + 1);
-    AddSpriteChild(*root, "Eye_Close", art::EyesSprite(set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
-    if (auto topper = art::TopperSprite(set, size, diameter))
+    AddSpriteChild(*open, "Eye_Open", art::EyesSprite(art, set, size, art::Eyes::Open, false, diameter), eyes, kBodyOrder + 1);
+    AddSpriteChild(*open, "Eye_Blink", art::EyesSprite(art, set, size, art::Eyes::Blink, false, diameter), eyes, kBodyOrder + 1);
+    AddSpriteChild(*root, "Eye_Close", art::EyesSprite(art, set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
+    if (auto topper = art::TopperSprite(art, set, size, diameter))
       AddSpriteChild(*root, "Topper", std::move(topper), engine::Vec3(0.0f, 0.0f, -0.7f * radius), kBodyOrder + 1);
-    AddLimb(*root, body, content, set, size, radius, -1, "LimbL");
-    AddLimb(*root, body, content, set, size, radius, 1, "LimbR");
+    AddLimb(*root, body, content, art, set, size, radius, -1, "LimbL");
+    AddLimb(*root, body, content, art, set, size, radius, 1, "LimbR");
   } else {
-    AddSpriteChild(*root, "ochi", art::EyesSprite(set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
+    AddSpriteChild(*root, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
                    kBodyOrder + 1);
   }
 
@@ -126,11 +127,11 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   return root;
 }
 
-PieceCatalogue::PieceCatalogue(const GameContent& content) {
+PieceCatalogue::PieceCatalogue(const GameContent& content, art::ArtCache& art) {
   for (const PieceSetContent& set : content.sets) {
     std::vector<Fruit*>& fruits = sets_[set.name];
     for (int size = 0; size < kFruitTypeCount; ++size) {
-      templates_.push_back(BuildPieceTemplate(content, set, static_cast<FruitType>(size)));
+      templates_.push_back(BuildPieceTemplate(content, art, set, static_cast<FruitType>(size)));
       fruits.push_back(templates_.back()->GetComponent<Fruit>());
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/art/ArtCache.h"
 #include "game/content/GameContent.h"
 
 namespace game {
@@ -15,7 +16,8 @@ class Fruit;
 
 class PieceCatalogue {
  public:
-  explicit PieceCatalogue(const GameContent& content);
+  // The pictures and meshes of the pieces are kept in `art`.
+  PieceCatalogue(const GameContent& content, art::ArtCache& art);
   PieceCatalogue(const PieceCatalogue&) = delete;
   PieceCatalogue& operator=(const PieceCatalogue&) = delete;
 
@@ -29,7 +31,7 @@ class PieceCatalogue {
 
 // One piece template: body, collider, picture, "bounds" child, eyes, and for 3D pieces two
 // hinged limbs.
-std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& content, const PieceSetContent& set,
-                                                       FruitType size);
+std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& content, art::ArtCache& art,
+                                                       const PieceSetContent& set, FruitType size);
 
 }  // namespace game

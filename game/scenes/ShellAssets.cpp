@@ -31,14 +31,15 @@ std::shared_ptr<const engine::AnimatorController> MakeHammerStrike() {
   return controller;
 }
 
-std::unique_ptr<engine::GameObject> MakeHammer(std::shared_ptr<const engine::AnimatorController> strike) {
+std::unique_ptr<engine::GameObject> MakeHammer(std::shared_ptr<const engine::AnimatorController> strike,
+                                               art::ArtCache& art) {
   auto hammer = engine::MakeTemplate("Hummer");
   auto* rect = hammer->AddComponent<engine::RectTransform>();
   rect->SetSizeDelta(engine::Vec2(300));
   // Turns about the end of the handle in the picture.
   rect->SetPivot(engine::Vec2(0.28f, 0.17f));
   auto* image = hammer->AddComponent<engine::Image>();
-  image->sprite = art::IconSprite(art::Icon::Hammer);
+  image->sprite = art::IconSprite(art, art::Icon::Hammer);
   image->raycastTarget = false;
   hammer->AddComponent<engine::Animator>()->SetController(std::move(strike));
   hammer->AddComponent<HummerScript>();
@@ -47,7 +48,10 @@ std::unique_ptr<engine::GameObject> MakeHammer(std::shared_ptr<const engine::Ani
 
 }  // namespace
 
-ShellAssets::ShellAssets(ShellContent loaded)
-    : content(std::move(loaded)), music(MakeMenuMusic()), hammerStrike(MakeHammerStrike()), hammer(MakeHammer(hammerStrike)) {}
+ShellAssets::ShellAssets(ShellContent loaded, art::ArtCache& art)
+    : content(std::move(loaded)),
+      music(MakeMenuMusic()),
+      hammerStrike(MakeHammerStrike()),
+      hammer(MakeHammer(hammerStrike, art)) {}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "game/art/ArtCache.h"
 #include "game/content/ShellContent.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ class AudioClip;
 namespace game {
 
 struct ShellAssets {
-  explicit ShellAssets(ShellContent loaded);
+  // The hammer's picture is painted into `art`, the game's assets' cache.
+  ShellAssets(ShellContent loaded, art::ArtCache& art);
   ShellAssets(const ShellAssets&) = delete;
   ShellAssets& operator=(const ShellAssets&) = delete;
 

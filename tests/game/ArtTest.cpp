@@ -1,14 +1,21 @@
 // The generated pictures: every size of a set stands apart from the others, even in the sets whose
-// palettes run through close shades, and background tiles repeat without a seam.
+// palettes run through close shades, background tiles repeat without a seam, and what is painted
+// for a set of assets is shared within it and goes with it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/art/ArtCache.h"
 #include "game/art/Backgrounds.h"
 #include "game/art/PieceArt.h"
+#include "game/art/UiArt.h"
 #include "game/content/GameContent.h"
+#include "game/field/Fruit.h"
+#include "game/scenes/GameScene.h"
 
 namespace game::art {
 namespace {
@@ -44,6 +51,7 @@ class ArtTest : public ::testing::TestWithParam<const char*> {
     static const GameContent content = LoadGameContent(ContentDirectory());
     return content;
   }
+  ArtCache art;
 };
 
 TEST_P(ArtTest, EverySizeLooksDifferentFromEveryOther) {
@@ -52,7 +60,7 @@ TEST_P(ArtTest, EverySizeLooksDifferentFromEveryOther) {
   // Drawn at one small size, so only the looks count, not how big the pieces are.
   std::vector<std::vector<engine::Color>> glances;
   for (int size = 0; size < kFruitTypeCount; ++size)
-    glances.push_back(Glance(*PieceSprite(*set, static_cast<FruitType>(size), 0.4f)->texture()));
+    glances.push_back(Glance(*PieceSprite(art, *set, static_cast<FruitType>(size), 0.4f)->texture()));
   for (size_t a = 0; a < glances.size(); ++a)
     for (size_t b = a + 1; b < glances.size(); ++b) {
       SCOPED_TRACE("sizes " + std::to_string(a) + " and " + std::to_string(b));
@@ -67,7 +75,8 @@ TEST(BackgroundTest, TilesRepeatWithoutASeam) {
   GameContent content = LoadGameContent(ContentDirectory());
   const PieceSetContent* set = content.FindSet("garden");
   ASSERT_NE(set, nullptr);
-  auto tile = BackgroundTexture(*set);
+  ArtCache art;
+  auto tile = BackgroundTexture(art, *set);
   auto step = [&](int x0, int y0, int x1, int y1) {
     engine::Color a = tile->GetPixel(x0, y0), b = tile->GetPixel(x1, y1);
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -90,6 +99,34 @@ TEST(BackgroundTest, TilesRepeatWithoutASeam) {
   for (int i = 0; i + 1 < h; ++i) rows = std::max(rows, rowStep(i, i + 1));
   EXPECT_LE(columnStep(w - 1, 0), columns);
   EXPECT_LE(rowStep(h - 1, 0), rows);
+}
+
+TEST(ArtCacheTest, EachCachePaintsItsOwnPicturesSharesThemAndLetsThemGo) {
+  std::weak_ptr<engine::Sprite> coinSeen;
+  {
+    ArtCache art;
+    auto coin = IconSprite(art, Icon::Coin);
+    EXPECT_EQ(IconSprite(art, Icon::Coin), coin);
+    EXPECT_EQ(PanelSprite(art, engine::Vec2(300, 120), engine::Color::White()),
+              PanelSprite(art, engine::Vec2(300, 120), engine::Color::White()));
+    EXPECT_NE(PanelSprite(art, engine::Vec2(300, 120), engine::Color::White()),
+              ButtonSprite(art, engine::Vec2(300, 120), engine::Color::White()));
+    EXPECT_EQ(art.size(), 3u);
+    ArtCache other;
+    EXPECT_NE(IconSprite(other, Icon::Coin), coin);
+    coinSeen = coin;
+  }
+  EXPECT_TRUE(coinSeen.expired());
+}
+
+TEST(GameAssetsTest, ThePicturesPaintedForTheAssetsGoWithThem) {
+  auto assets = std::make_unique<GameAssets>(LoadGameContent(ContentDirectory()));
+  const Fruit* piece = assets->pieces.Set("wobbins").front();
+  std::weak_ptr<engine::Sprite> picture = piece->spriteRenderer->sprite;
+  ASSERT_FALSE(picture.expired());
+  EXPECT_GT(assets->art.size(), 0u);
+  assets.reset();
+  EXPECT_TRUE(picture.expired());
 }
 
 }  // namespace

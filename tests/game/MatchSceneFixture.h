@@ -33,7 +33,8 @@ class MatchSceneTest : public GameSceneTest {
   ~MatchSceneTest() override { states_.Reset(); }
 
   static const ShellAssets& Shell() {
-    static const ShellAssets shell(LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size())));
+    static const ShellAssets shell(LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size())),
+                                   Assets().art);
     return shell;
   }
 

@@ -43,11 +43,10 @@ class ModesTest : public GameSceneTest {
     presentations_ = ModesManager::on3dOn.Subscribe([this](bool is3d) { presented.push_back(is3d); });
     changes_ = ModesManager::onModeChange.Subscribe([this] { ++changes; });
   }
-  ~ModesTest() override { engine::RenderSettings::SetAntiAliasing(0); }
 
   static const ShellAssets& Shell() {
     static const ShellAssets shell(
-        LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size())));
+        LoadShellContent(ContentDirectory(), static_cast<int>(Assets().content.modes.size())), Assets().art);
     return shell;
   }
 

@@ -33,7 +33,7 @@ class ShellTest : public ::testing::Test {
   }
   static std::shared_ptr<const ShellAssets> Shell() {
     static auto shell = std::make_shared<const ShellAssets>(
-        LoadShellContent(ContentDirectory(), static_cast<int>(Assets()->content.modes.size())));
+        LoadShellContent(ContentDirectory(), static_cast<int>(Assets()->content.modes.size())), Assets()->art);
     return shell;
   }
 
