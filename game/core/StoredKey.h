@@ -26,4 +26,8 @@ struct StoredFlag {
 // modes read it, and as they sit below the menu in the folder order the key is declared here.
 inline const StoredFlag japanOnKey{"JapanOn"};
 
+// The best match score of the current task period. The score keeps it; the task store, below the
+// score in the folder order, sets it back to 0 when it starts every task over.
+inline const StoredInt newBestScoreKey{"newBestScoreKey"};
+
 }  // namespace game

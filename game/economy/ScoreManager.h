@@ -18,9 +18,8 @@ namespace game {
 class ScoreManager : public engine::Behaviour<ScoreManager> {
  public:
   static inline ScoreManager* Instance = nullptr;
-  // The best match score ever, and the best of the current task period.
+  // The best match score ever; the best of the current task period is newBestScoreKey.
   static inline const StoredInt bestScoreKey{"bestScoreKey"};
-  static inline const StoredInt newBestScoreKey{"newBestScoreKey"};
 
   engine::Text* gameScoreText = nullptr;
   engine::Text* gameScoreTextGameOver = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
@@ -9,6 +10,7 @@
 #include "game/shell/Events.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/UIManager.h"
+#include "game/tasks/Coin.h"
 
 namespace game {
 
@@ -39,6 +41,19 @@ std::vector<std::string> ActionRegistry::Names() const {
 }
 
 namespace {
+// Coin has no instance of its own: its operations go to the first one in the scene.
+void BindCoin(ActionRegistry& r, const std::string& method, void (Coin::*operation)()) {
+  std::string name = "Coin." + method;
+  r.Register(name, [name, operation](const std::vector<std::string>& args, bool run) -> std::string {
+    if (!args.empty()) return name + " takes 0 argument(s), not " + std::to_string(args.size());
+    if (!run) return {};
+    std::vector<Coin*> coins = engine::FindObjectsOfType<Coin>();
+    if (coins.empty()) return name + ": there is no live instance in the scene";
+    (coins.front()->*operation)();
+    return {};
+  });
+}
+
 ActionRegistry BuildActions() {
   ActionRegistry r;
   r.Bind("GameManager.SetGameState", GameManager::instance, static_cast<void (GameManager::*)()>(&GameManager::SetGameState));
@@ -71,6 +86,22 @@ ActionRegistry BuildActions() {
   r.Bind("UIManager.OpenCloseCustomMenu", UIManager::Instance, &UIManager::OpenCloseCustomMenu);
   r.Bind("UIManager.OpenCloseDailyTasks", UIManager::Instance, &UIManager::OpenCloseDailyTasks);
   r.Bind("MainMenu.BuilWorld", MainMenu::Instance, &MainMenu::BuilWorld);
+  BindCoin(r, "PlayAny", &Coin::PlayAny);
+  BindCoin(r, "PlayCroco", &Coin::PlayCroco);
+  BindCoin(r, "PlayMuscle", &Coin::PlayMuscle);
+  BindCoin(r, "Points", &Coin::Points);
+  BindCoin(r, "PointsCroco", &Coin::PointsCroco);
+  BindCoin(r, "PointsMuscle", &Coin::PointsMuscle);
+  BindCoin(r, "GetOranges", &Coin::GetOranges);
+  BindCoin(r, "UseMix", &Coin::UseMix);
+  BindCoin(r, "UseRevive", &Coin::UseRevive);
+  BindCoin(r, "UnlockArea", &Coin::UnlockArea);
+  BindCoin(r, "CompleteAchievement", &Coin::CompleteAchievement);
+  BindCoin(r, "GetCroco", &Coin::GetCroco);
+  BindCoin(r, "GetMuscle", &Coin::GetMuscle);
+  BindCoin(r, "DoubleCrocs", &Coin::DoubleCrocs);
+  BindCoin(r, "DoubleMuscles", &Coin::DoubleMuscles);
+  BindCoin(r, "ResetCoin", &Coin::ResetCoin);
   r.Register("Events.ReplayGame", [](const std::vector<std::string>& args, bool run) -> std::string {
     if (!args.empty()) return "Events.ReplayGame takes 0 argument(s), not " + std::to_string(args.size());
     if (run) Events::ReplayGame();

@@ -7,31 +7,36 @@
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/ModesScene.h"
 #include "game/scenes/ShellAssets.h"
+#include "game/scenes/TaskScene.h"
 
 namespace game {
 
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const GameAssets> assets;
   std::shared_ptr<const ShellAssets> shell;
+  std::shared_ptr<const TaskAssets> tasks;
   try {
     assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
-    shell = std::make_shared<const ShellAssets>(
-        LoadShellContent(ContentDirectory(), static_cast<int>(assets->content.modes.size())), assets->art);
+    int modeCount = static_cast<int>(assets->content.modes.size());
+    shell = std::make_shared<const ShellAssets>(LoadShellContent(ContentDirectory(), modeCount), assets->art);
+    tasks = std::make_shared<const TaskAssets>(LoadTaskContent(ContentDirectory(), ReportedTaskIds(modeCount)),
+                                               assets->art);
   } catch (const ContentError& e) {
     error = e.what();
     return false;
   }
-  RegisterScenes(scenes, std::move(assets), std::move(shell));
+  RegisterScenes(scenes, std::move(assets), std::move(shell), std::move(tasks));
   return true;
 }
 
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
-                    std::shared_ptr<const ShellAssets> shell) {
+                    std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks) {
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
-  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell](engine::Scene& scene) {
+  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks](engine::Scene& scene) {
     const GameField field = BuildGameScene(scene, *assets);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
     BuildMatchManagers(scene, field, screens, *assets);
+    BuildTaskStore(scene, field, screens, *tasks);
     const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
     BuildProgressDisplays(screens, displays);
   });

@@ -37,7 +37,7 @@ class ModesTest : public GameSceneTest {
           BuildMatchManagers(s, field, screens, Assets());
           BuildModesPresentation(s, field, screens, Assets());
           auto* tasks = s.CreateObject("AchievementManager")->AddComponent<AchievementManager>();
-          tasks->achievements.push_back({"Beat bosses", "boss", 5});
+          tasks->achievements.push_back({.achievementName = "Beat bosses", .currency = "boss", .goal = 5});
         }) {
     engine::Screen::SetSize(1080, 1920);
     presentations_ = ModesManager::on3dOn.Subscribe([this](bool is3d) { presented.push_back(is3d); });

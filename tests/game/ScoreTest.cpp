@@ -45,7 +45,7 @@ class ScoreTest : public ::testing::Test {
       if (!withTasks) return;
       auto* store = s.CreateObject("Tasks")->AddComponent<AchievementManager>();
       for (const char* id : {"points", "points7", "mode", "mode7"})
-        store->achievements.push_back({std::string("task ") + id, id, 1000000});
+        store->achievements.push_back({.achievementName = std::string("task ") + id, .currency = id, .goal = 1000000});
     });
     runtime.scenes().LoadScene(1);
     runtime.RunFrame(1.0f / 60.0f);

@@ -18,6 +18,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellAssets.h"
+#include "game/scenes/TaskScene.h"
 #include "game/shell/UIManager.h"
 
 namespace game {
@@ -36,6 +37,11 @@ class ShellTest : public ::testing::Test {
         LoadShellContent(ContentDirectory(), static_cast<int>(Assets()->content.modes.size())), Assets()->art);
     return shell;
   }
+  static std::shared_ptr<const TaskAssets> Tasks() {
+    static auto tasks = std::make_shared<const TaskAssets>(LoadTaskContent(
+        ContentDirectory(), ReportedTaskIds(static_cast<int>(Assets()->content.modes.size()))));
+    return tasks;
+  }
 
   ShellTest() {
     engine::Log::SetConsoleEnabled(false);
@@ -46,7 +52,7 @@ class ShellTest : public ::testing::Test {
     prefsPath_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove(prefsPath_);
     runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
-    RegisterScenes(runtime.scenes(), Assets(), Shell());
+    RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks());
   }
   ~ShellTest() override {
     runtime.scenes().UnloadAll();

@@ -52,7 +52,7 @@ class WalletTest : public ::testing::Test {
       gifts = s.CreateObject("FreeShakes")->AddComponent<FreeShakes>();
       if (withTasks) {
         auto* store = s.CreateObject("Tasks")->AddComponent<AchievementManager>();
-        store->achievements.push_back({"Collector", "coins", 1000});
+        store->achievements.push_back({.achievementName = "Collector", .currency = "coins", .goal = 1000});
       }
     });
   }

@@ -1,0 +1,80 @@
+#include "game/content/TaskContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <map>
+
+#include "game/content/ContentReader.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kLargestReward = 1000000;
+
+TaskIcon IconOf(const ContentNode& node) {
+  static const std::map<std::string, TaskIcon> kIcons = {
+      {"coin", TaskIcon::Coin},   {"puzzle", TaskIcon::Puzzle}, {"shake", TaskIcon::Shake},
+      {"revive", TaskIcon::Revive}, {"hammer", TaskIcon::Hammer}, {"play", TaskIcon::Play},
+      {"star", TaskIcon::Star},   {"crown", TaskIcon::Crown},   {"trophy", TaskIcon::Trophy}};
+  std::string name = node.String();
+  auto it = kIcons.find(name);
+  if (it == kIcons.end())
+    node.Fail(fmt::format("no icon named \"{}\" (coin, puzzle, shake, revive, hammer, play, star, crown, trophy)", name));
+  return it->second;
+}
+
+std::string Words(const ContentNode& node) {
+  std::string text = node.String();
+  if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }))
+    node.Fail("must not be empty");
+  return text;
+}
+
+}  // namespace
+
+bool SameTaskId(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<TaskContent> LoadTaskContent(const std::filesystem::path& directory,
+                                         const std::vector<ReportedTaskId>& reported) {
+  ContentNode root = ContentNode::Load(directory / "tasks.json");
+  std::vector<TaskContent> tasks;
+  std::map<std::string, std::string> titles;  // title -> where it was first used
+  for (const ContentNode& group : root["tasks"].Items()) {
+    ContentNode idNode = group["id"];
+    std::string id = idNode.String();
+    auto rule = std::find_if(reported.begin(), reported.end(), [&](const ReportedTaskId& r) { return SameTaskId(r.id, id); });
+    if (rule == reported.end()) idNode.Fail(fmt::format("the game reports no task id \"{}\"", id));
+    TaskIcon icon = IconOf(group["icon"]);
+    std::vector<ContentNode> tiers = group["tiers"].Items();
+    if (tiers.empty()) group["tiers"].Fail("needs at least one tier");
+    for (const ContentNode& tier : tiers) {
+      TaskContent t;
+      ContentNode titleNode = tier["title"];
+      t.title = Words(titleNode);
+      if (auto [it, fresh] = titles.emplace(t.title, titleNode.path()); !fresh)
+        titleNode.Fail(fmt::format("\"{}\" is already the title at {}; tasks with one title would share their stored progress",
+                                   t.title, it->second));
+      t.description = Words(tier["description"]);
+      t.id = id;
+      t.icon = icon;
+      t.goal = tier["goal"].Int(1, std::numeric_limits<int>::max());
+      if (t.goal > rule->reachable)
+        tier["goal"].Fail(fmt::format("reports on \"{}\" bring a task to {} at most, so a goal of {} is never reached",
+                                      rule->id, rule->reachable, t.goal));
+      t.reward = tier["reward"].Int(0, kLargestReward);
+      t.showProgressBar = tier.Bool("showProgressBar", true);
+      tasks.push_back(std::move(t));
+    }
+  }
+  return tasks;
+}
+
+}  // namespace game
