@@ -38,8 +38,9 @@ class ShellTest : public ::testing::Test {
     return shell;
   }
   static std::shared_ptr<const TaskAssets> Tasks() {
-    static auto tasks = std::make_shared<const TaskAssets>(LoadTaskContent(
-        ContentDirectory(), ReportedTaskIds(static_cast<int>(Assets()->content.modes.size()))));
+    static auto tasks = std::make_shared<const TaskAssets>(
+        LoadTaskContent(ContentDirectory(), ReportedTaskIds(static_cast<int>(Assets()->content.modes.size()))),
+        Assets()->art);
     return tasks;
   }
 
