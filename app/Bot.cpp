@@ -67,10 +67,10 @@ std::vector<Disc> PiecesInPlay() {
 float ChooseX(const game::FruitManager& field) {
   std::vector<Disc> pieces = PiecesInPlay();
   float half = field.spatiu - 0.5f * field.sizeOfFruit.x;
-  if (field.currentFruit) {
+  if (const game::Fruit* held = field.currentFruit.Get()) {
     std::optional<Disc> best;
     for (const Disc& d : pieces)
-      if (d.type == field.currentFruit->fruitType && (!best || d.centre.y > best->centre.y)) best = d;
+      if (d.type == held->fruitType && (!best || d.centre.y > best->centre.y)) best = d;
     if (best) return std::clamp(best->centre.x, -half, half);
   }
   float bestX = 0, lowest = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class Collider;
 struct Collision;
 class ReferenceMap;
 
-class Component {
+class Component : public Referable {
  public:
   virtual ~Component() = default;
 
@@ -55,7 +56,7 @@ class Component {
 
  protected:
   Component() = default;
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : Referable(), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
 
  private:

@@ -64,6 +64,11 @@ void GameObject::AwakeAndEnable(Component& c) {
   }
 }
 
+void GameObject::BeginNewLife() {
+  EndLife();
+  for (auto& c : components_) c->EndLife();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 class Scene;
 
-class GameObject {
+class GameObject : public Referable {
  public:
   std::string name;
   int layer = 0;
@@ -40,6 +41,10 @@ class GameObject {
   // The template this object was copied from (what pools match on), or null.
   GameObject* templateSource() const { return templateSource_; }
   bool destroyRequested() const { return destroyRequested_; }
+
+  // A pool hands this object out again: references to its earlier life, to it or to its
+  // components, go stale. Children are objects of their own and keep theirs.
+  void BeginNewLife();
 
   // Null for a top-level object.
   GameObject* parent() const;
@@ -181,8 +186,14 @@ class ReferenceMap {
     }
   }
   template <class T>
-  void operator()(std::vector<T*>& refs) const {
-    for (auto*& r : refs) (*this)(r);
+  void operator()(Ref<T>& ref) const {
+    T* target = ref.Get();
+    (*this)(target);
+    ref = target;
+  }
+  template <class R>
+  void operator()(std::vector<R>& refs) const {
+    for (R& r : refs) (*this)(r);
   }
 
   void AddObject(const GameObject* from, GameObject* to) { objects_[from] = to; }

@@ -111,13 +111,9 @@ void Runtime::RequestDestroy(GameObject* object) {
 void Runtime::RequestDestroy(Component* component) {
   if (component->gameObject()->destroyRequested_) return;  // goes with its object
   // Each once, in the order asked for (memory order would differ from run to run).
-  if (std::find(destroyComponents_.begin(), destroyComponents_.end(), component) == destroyComponents_.end())
+  auto queued = [component](const Ref<Component>& c) { return c.Get() == component; };
+  if (std::find_if(destroyComponents_.begin(), destroyComponents_.end(), queued) == destroyComponents_.end())
     destroyComponents_.push_back(component);
-}
-
-void Runtime::ForgetDestroysUnder(const GameObject& root) {
-  std::erase_if(destroyObjects_, [&](GameObject* o) { return o->IsDescendantOf(&root); });
-  std::erase_if(destroyComponents_, [&](Component* c) { return c->gameObject()->IsDescendantOf(&root); });
 }
 
 void Runtime::ProcessDestroys() {
@@ -125,14 +121,17 @@ void Runtime::ProcessDestroys() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     auto components = std::move(destroyComponents_);
     destroyComponents_.clear();
-    std::erase_if(components, [](Component* c) { return c->gameObject()->destroyRequested_; });
-    for (Component* c : components) c->gameObject()->DestroyComponent(c);
+    std::erase_if(components, [](const Ref<Component>& c) { return !c.Get() || c.Get()->gameObject()->destroyRequested_; });
+    for (const Ref<Component>& ref : components)
+      if (Component* c = ref.Get()) c->gameObject()->DestroyComponent(c);
 
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();
     // A descendant of another doomed object goes with its ancestor.
     std::vector<GameObject*> tops;
-    for (GameObject* o : objects) {
+    for (const Ref<GameObject>& ref : objects) {
+      GameObject* o = ref.Get();
+      if (!o) continue;
       bool covered = false;
       for (GameObject* p = o->parent_; p; p = p->parent_)
         if (p->destroyRequested_ && !p->isRoot_) covered = true;

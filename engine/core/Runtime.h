@@ -74,11 +74,10 @@ class Runtime {
   void RunFrame(float realSeconds);
   bool inFrame() const { return inFrame_; }
 
-  // Destruction queue, run at the end of the frame.
+  // Destruction queue, run at the end of the frame. What is gone by then by other means (a
+  // scene unloaded outside a frame) is passed over.
   void RequestDestroy(GameObject* object);
   void RequestDestroy(Component* component);
-  // Drops queued destruction under `root`, whose objects are being torn down by other means.
-  void ForgetDestroysUnder(const GameObject& root);
 
   // Calls f(component) for every enabled component of every active object, in scene order.
   template <class F>
@@ -105,8 +104,8 @@ class Runtime {
   Services services_;
   SceneManager scenes_;
   std::function<void()> draw_;
-  std::vector<GameObject*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
   std::vector<Component*> scratch_;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;

@@ -44,8 +44,6 @@ void Scene::FinishLoading() {
 }
 
 void Scene::Unload() {
-  // Destruction asked for outside a frame is still queued; it must not outlive these objects.
-  Runtime::Current().ForgetDestroysUnder(*root_);
   root_->MarkDestroyed();
   while (root_->childCount() > 0) root_->child(root_->childCount() - 1)->Teardown();
 }

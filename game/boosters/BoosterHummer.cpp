@@ -60,7 +60,7 @@ void BoosterHummer::Update() {
   if (!piece) return;
   fruit = piece;
   boosterOn = false;
-  fruit->canBeMerged = false;
+  piece->canBeMerged = false;
   if (hummerPopup) {
     hummerPopup->Pause();
     hummerPopup.reset();
@@ -71,8 +71,8 @@ void BoosterHummer::Update() {
       prompt->SetActive(false);
     });
   }
-  fruit->TurnKinematic(true);
-  SetTouched();
+  piece->TurnKinematic(true);
+  SetTouched(*piece);
 }
 
 Fruit* BoosterHummer::PieceUnderPointer() const {
@@ -85,10 +85,10 @@ Fruit* BoosterHummer::PieceUnderPointer() const {
   return piece && piece->canBeMerged ? piece : nullptr;
 }
 
-void BoosterHummer::SetTouched() {
+void BoosterHummer::SetTouched(const Fruit& piece) {
   if (!hummerPrepab || !canvas) return;
   engine::Camera* camera = engine::Camera::main();
-  engine::Vec2 screen(camera->WorldToScreenPoint(fruit->transform()->position()));
+  engine::Vec2 screen(camera->WorldToScreenPoint(piece.transform()->position()));
   auto local = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvas->rectTransform(), screen,
                                                                                 canvas->worldCamera());
   hummerObj = engine::Instantiate(*hummerPrepab, canvas->gameObject());
@@ -97,13 +97,14 @@ void BoosterHummer::SetTouched() {
 }
 
 void BoosterHummer::HummerHit() {
-  if (!fruit) return;
-  fruit->TurnKinematic(false);
-  engine::Transform& body = fruit->rb ? *fruit->rb->transform() : *fruit->transform();
+  Fruit* piece = fruit.Get();
+  if (!piece) return;
+  piece->TurnKinematic(false);
+  engine::Transform& body = piece->rb ? *piece->rb->transform() : *piece->transform();
   engine::DOScale(body, 1.05f, 0.05f);
-  engine::DOScale(*fruit->transform(), 0.0f, 0.3f).SetDelay(0.05f).OnComplete([this] {
-    fruit->Merge();
-    fruit = nullptr;
+  engine::DOScale(*piece->transform(), 0.0f, 0.3f).SetDelay(0.05f).OnComplete([this] {
+    if (Fruit* struck = fruit.Get()) struck->Merge();
+    fruit = {};
     if (AudioManager::Instance) AudioManager::Instance->PlayMergeSound();
     StartRoutine(FinishStrike());
   });

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 
@@ -27,7 +28,8 @@ class BoosterHummer : public engine::Behaviour<BoosterHummer> {
   engine::GameObject* hummerUI = nullptr;
   engine::Canvas* canvas = nullptr;
   std::optional<engine::Tween> hummerPopup;
-  Fruit* fruit = nullptr;
+  // The piece being struck.
+  engine::Ref<Fruit> fruit;
   engine::GameObject* hummerObj = nullptr;
   bool boosterOn = false;
 
@@ -45,7 +47,7 @@ class BoosterHummer : public engine::Behaviour<BoosterHummer> {
   void HummerOffCallback() { boosterOn = false; }
   // The piece under the pointer that the hammer may take, or null.
   Fruit* PieceUnderPointer() const;
-  void SetTouched();
+  void SetTouched(const Fruit& piece);
   engine::Routine FinishStrike();
 
   // The pointer went down while the prompt waited. The release of the press that opened the

@@ -70,10 +70,7 @@ void Fruit::OnEnable() {
 
 void Fruit::OnDisable() { StopRoutine(blink_); }
 
-void Fruit::OnDestroy() {
-  subscriptions_.clear();
-  if (FruitManager::Instance) FruitManager::Instance->ForgetPiece(this);
-}
+void Fruit::OnDestroy() { subscriptions_.clear(); }
 
 void Fruit::VisitReferences(engine::ReferenceMap& map) {
   map(spriteRenderer);

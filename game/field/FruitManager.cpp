@@ -55,7 +55,6 @@ void FruitManager::Start() {
     for (int i = 0; i < initialParticlePoolSize; ++i) {
       engine::GameObject* effect = engine::Instantiate(*mergeParticlePrefab, gameObject());
       effect->SetActive(false);
-      particles_.push_back(effect);
       particlePool.push_back(effect);
     }
   }
@@ -117,8 +116,12 @@ Fruit* FruitManager::GetFruitFromPool(Fruit* fruitTemplate, engine::Vec2 positio
     fruitPools.push_back(FruitPool{fruitTemplate, {}});
     it = fruitPools.end() - 1;
   }
-  for (Fruit* piece : it->pool) {
+  std::erase_if(it->pool, [](const engine::Ref<Fruit>& piece) { return !piece.Get(); });
+  for (engine::Ref<Fruit>& entry : it->pool) {
+    Fruit* piece = entry.Get();
     if (!piece->gameObject()->activeInHierarchy()) {
+      piece->gameObject()->BeginNewLife();
+      entry = piece;
       piece->gameObject()->SetActive(true);
       return piece;
     }
@@ -136,45 +139,33 @@ void FruitManager::ClearPool() { fruitPools.clear(); }
 std::vector<Fruit*> FruitManager::GetAllActiveFruits() const {
   std::vector<Fruit*> active;
   for (const FruitPool& p : fruitPools)
-    for (Fruit* piece : p.pool)
-      if (piece->gameObject()->activeInHierarchy()) active.push_back(piece);
+    for (const engine::Ref<Fruit>& entry : p.pool)
+      if (Fruit* piece = entry.Get(); piece && piece->gameObject()->activeInHierarchy()) active.push_back(piece);
   return active;
 }
 
 engine::GameObject* FruitManager::GetPooledParticle() {
-  if (!particlePool.empty()) {
-    engine::GameObject* effect = particlePool.front();
-    particlePool.pop_front();
+  while (!particlePool.empty()) {
+    engine::GameObject* effect = particlePool.front().Get();
+    particlePool.erase(particlePool.begin());
+    if (!effect) continue;
+    effect->BeginNewLife();
     return effect;
   }
-  engine::GameObject* effect = engine::Instantiate(*mergeParticlePrefab, gameObject());
-  particles_.push_back(effect);
-  return effect;
+  return engine::Instantiate(*mergeParticlePrefab, gameObject());
 }
 
 void FruitManager::ReturnParticleToPool(engine::GameObject* particle, float delay) {
   StartRoutine(ParticleReturn(particle, delay));
 }
 
-engine::Routine FruitManager::ParticleReturn(engine::GameObject* particle, float delay) {
+engine::Routine FruitManager::ParticleReturn(engine::Ref<engine::GameObject> particle, float delay) {
   co_await engine::Wait(delay);
   // The piece it decorated may have been destroyed with it in the meantime.
-  if (!IsKnownParticle(particle)) co_return;
-  particle->SetActive(false);
+  engine::GameObject* effect = particle.Get();
+  if (!effect) co_return;
+  effect->SetActive(false);
   particlePool.push_back(particle);
-}
-
-bool FruitManager::IsKnownParticle(const engine::GameObject* particle) const {
-  return std::find(particles_.begin(), particles_.end(), particle) != particles_.end();
-}
-
-void FruitManager::ForgetPiece(Fruit* piece) {
-  for (FruitPool& p : fruitPools) std::erase(p.pool, piece);
-  if (currentFruit == piece) currentFruit = nullptr;
-  const engine::GameObject* object = piece->gameObject();
-  auto under = [object](const engine::GameObject* effect) { return effect->IsDescendantOf(object); };
-  std::erase_if(particlePool, under);
-  std::erase_if(particles_, under);
 }
 
 // ---- dropper and input ----
@@ -224,9 +215,9 @@ void FruitManager::MouseDragCallback() {
 void FruitManager::MouseUpCallback() {
   if (!MatchInPlay()) return;
   HideLine();
-  if (currentFruit) {
-    currentFruit->canBeMerged = true;
-    currentFruit->EnablePhysics(true);
+  if (Fruit* held = currentFruit.Get()) {
+    held->canBeMerged = true;
+    held->EnablePhysics(true);
     onDrop.Raise();
   }
   canControl = false;
@@ -248,12 +239,13 @@ engine::Routine FruitManager::DelayedSpawnFruit(float delay) {
     spawnRoutine_.Reset();
     co_return;
   }
-  currentFruit = GetFruitFromPool(fruitToInstantiate, engine::Vec2(transform()->position()));
-  currentFruit->transform()->SetPosition(engine::Vec3(spawnPosition, 0.0f));
-  currentFruit->transform()->SetRotation(engine::kIdentityRotation);
-  currentFruit->StartAnim(0);
+  Fruit* held = GetFruitFromPool(fruitToInstantiate, engine::Vec2(transform()->position()));
+  currentFruit = held;
+  held->transform()->SetPosition(engine::Vec3(spawnPosition, 0.0f));
+  held->transform()->SetRotation(engine::kIdentityRotation);
+  held->StartAnim(0);
   spawnRoutine_.Reset();
-  if (currentFruit->boundsTransform) sizeOfFruit = engine::Vec2(currentFruit->boundsTransform->localScale);
+  if (held->boundsTransform) sizeOfFruit = engine::Vec2(held->boundsTransform->localScale);
 }
 
 void FruitManager::SetNextFruitIndex() {
@@ -340,19 +332,20 @@ void FruitManager::GameStateChangedCallback(GameState state) {
 
 void FruitManager::RemoveStrayHeldFruits() {
   for (Fruit* piece : GetAllActiveFruits())
-    if (!piece->dinamic && piece != currentFruit) piece->Merge();
+    if (!piece->dinamic && piece != currentFruit.Get()) piece->Merge();
 }
 
 engine::Routine FruitManager::ReviveState() {
   if (gameOver && fruitToInstantiate) {
     // The piece the lost match never delivered.
     canControl = true;
-    currentFruit = GetFruitFromPool(fruitToInstantiate, engine::Vec2(transform()->position()));
-    currentFruit->transform()->SetPosition(engine::Vec3(spawnPosition, 0.0f));
-    currentFruit->transform()->SetRotation(engine::kIdentityRotation);
-    currentFruit->StartAnim(0.4f);
+    Fruit* held = GetFruitFromPool(fruitToInstantiate, engine::Vec2(transform()->position()));
+    currentFruit = held;
+    held->transform()->SetPosition(engine::Vec3(spawnPosition, 0.0f));
+    held->transform()->SetRotation(engine::kIdentityRotation);
+    held->StartAnim(0.4f);
     spawnRoutine_.Reset();
-    if (currentFruit->boundsTransform) sizeOfFruit = engine::Vec2(currentFruit->boundsTransform->localScale);
+    if (held->boundsTransform) sizeOfFruit = engine::Vec2(held->boundsTransform->localScale);
   }
   RemoveStrayHeldFruits();
   co_await engine::Wait(0.4);

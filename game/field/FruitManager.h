@@ -2,7 +2,6 @@
 // The field controller: the piece sets of the modes and their pools, the dropper that follows the
 // player's finger and releases the held piece, the spawning of the next piece, and the placing of
 // merged pieces. Its own object is the dropper.
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/GameTypes.h"
 
@@ -33,10 +33,11 @@ struct FruitJpData {
   std::vector<Fruit*> spawnableFruits;
 };
 
-// The pieces made from one template, in creation order.
+// The pieces made from one template, in creation order. A piece destroyed with the field's
+// pieces (a mode change) drops out.
 struct FruitPool {
   Fruit* fruitTemplate = nullptr;
-  std::vector<Fruit*> pool;
+  std::vector<engine::Ref<Fruit>> pool;
 };
 
 class FruitManager : public engine::Behaviour<FruitManager> {
@@ -51,14 +52,17 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   std::vector<FruitPool> fruitPools;
   engine::GameObject* mergeParticlePrefab = nullptr;
   int initialParticlePoolSize = 2;
-  std::deque<engine::GameObject*> particlePool;
+  // Idle merge effects, first in first out; one destroyed with the piece it hung under is passed
+  // over. A vector, so a warm queue never allocates.
+  std::vector<engine::Ref<engine::GameObject>> particlePool;
   std::vector<FruitData> fruits;
   std::vector<FruitJpData> fruitsJp;
   std::vector<Fruit*> fruitPrefabs;
   std::vector<Fruit*> spawnableFruits;
   engine::Transform* fruitsParent = nullptr;
   engine::GameObject* fruitSpawnLine = nullptr;
-  Fruit* currentFruit = nullptr;
+  // The piece in the dropper (until the next one comes, the last one dropped).
+  engine::Ref<Fruit> currentFruit;
   float spawnDelay = 0.6f;
   float speed = 18;
   float spatiu = 2.4f;
@@ -85,14 +89,14 @@ class FruitManager : public engine::Behaviour<FruitManager> {
 
   // Catalogue and pools.
   void ChangeMode(int mode, bool t3d, bool isCustom);
-  // An active piece of the template: the first idle pooled one, else a new copy at `position`.
+  // An active piece of the template: the first idle pooled one, in a new life, else a new copy
+  // at `position`.
   Fruit* GetFruitFromPool(Fruit* fruitTemplate, engine::Vec2 position);
   void ClearPool();
   std::vector<Fruit*> GetAllActiveFruits() const;
+  // An idle merge effect in a new life, else a new one.
   engine::GameObject* GetPooledParticle();
   void ReturnParticleToPool(engine::GameObject* particle, float delay);
-  // A piece that is destroyed leaves the pools and takes the merge effects under it along.
-  void ForgetPiece(Fruit* piece);
 
   // Dropper and input.
   void ManagePlayerInput();
@@ -127,13 +131,10 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   engine::Routine ReviveState();
   engine::Routine ShakeBack();
   engine::Routine LineRoutine();
-  engine::Routine ParticleReturn(engine::GameObject* particle, float delay);
-  bool IsKnownParticle(const engine::GameObject* particle) const;
+  engine::Routine ParticleReturn(engine::Ref<engine::GameObject> particle, float delay);
 
   engine::RoutineHandle spawnRoutine_;
   engine::RoutineHandle lineRoutine_;
-  // Every merge effect made by this field, idle or playing.
-  std::vector<engine::GameObject*> particles_;
   std::vector<engine::Subscription> subscriptions_;
 };
 

@@ -64,7 +64,7 @@ void MergeManager::VisitReferences(engine::ReferenceMap& map) {
 void MergeManager::ModeChangeCallabck() { currentModeIndex = ModesManager::StoredMode(0); }
 
 void MergeManager::CollisionBetweenFruitsCallback(Fruit* sender, Fruit* otherFruit) {
-  if (lastSender || reviveOnOff) return;
+  if (lastSender.Get() || reviveOnOff) return;
   lastSender = sender;
   ProcessMerge(sender, otherFruit);
 }
@@ -78,13 +78,13 @@ void MergeManager::ReviveCallback(Fruit* arg1, Fruit* arg2) {
 
 engine::Routine MergeManager::ReviveWindow() {
   co_await engine::Wait(0.2);
-  lastSender = nullptr;
+  lastSender = {};
   reviveOnOff = false;
 }
 
 engine::Routine MergeManager::ClearSenderAtEndOfFrame() {
   co_await engine::EndOfFrame();
-  lastSender = nullptr;
+  lastSender = {};
 }
 
 void MergeManager::ProcessMerge(Fruit* sender, Fruit* otherFruit) {

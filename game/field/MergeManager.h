@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ class MergeManager : public engine::Behaviour<MergeManager> {
   static inline engine::Event<> onMergeAndReviveOff{"MergeManager.onMergeAndReviveOff"};
 
   // The piece whose report started this frame's merge; further reports wait for the next frame.
-  Fruit* lastSender = nullptr;
+  engine::Ref<Fruit> lastSender;
   bool reviveOnOff = false;
   int currentModeIndex = 0;
   engine::GameObject* uiCoinPrefab = nullptr;

@@ -37,8 +37,12 @@ engine::GameObject* PoolManager::GetFromPool(FruitType type) {
   auto it = poolDictionary.find(type);
   if (it == poolDictionary.end()) return nullptr;
   Pool& pool = *it->second;
-  for (engine::GameObject* object : pool.objects) {
+  std::erase_if(pool.objects, [](const engine::Ref<engine::GameObject>& object) { return !object.Get(); });
+  for (engine::Ref<engine::GameObject>& entry : pool.objects) {
+    engine::GameObject* object = entry.Get();
     if (!object->activeInHierarchy()) {
+      object->BeginNewLife();
+      entry = object;
       object->SetActive(true);
       return object;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/GameTypes.h"
 
 namespace game {
@@ -14,7 +15,8 @@ class PoolManager : public engine::Behaviour<PoolManager> {
     FruitType fruitType = FruitType::Unu;
     engine::GameObject* prefab = nullptr;
     int initialSize = 5;
-    std::vector<engine::GameObject*> objects;
+    // Handed out or idle; one its user destroyed drops out.
+    std::vector<engine::Ref<engine::GameObject>> objects;
   };
 
   static inline PoolManager* Instance = nullptr;
@@ -26,7 +28,8 @@ class PoolManager : public engine::Behaviour<PoolManager> {
   void OnDestroy() override;
   void VisitReferences(engine::ReferenceMap& map) override;
 
-  // An active object of the size: an idle pooled one, else a new copy; none without a pool.
+  // An active object of the size: an idle pooled one in a new life, else a new copy; none
+  // without a pool.
   engine::GameObject* GetFromPool(FruitType type);
   void ReturnToPool(engine::GameObject* obj, FruitType type);
 

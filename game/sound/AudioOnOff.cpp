@@ -24,19 +24,19 @@ void AudioOnOff::LoadSettings() {
   soundOn = soundOnKey.Get();
   if (sounds) sounds->mute = !soundOn;
   musicOn = musicOnKey.Get();
-  if (bgMusic) bgMusic->mute = !musicOn;
+  if (engine::AudioSource* music = bgMusic.Get()) music->mute = !musicOn;
 }
 
 // A source the player switched off is never touched here.
 
 void AudioOnOff::MuteAllMusic() {
   if (soundOn && sounds) sounds->mute = true;
-  if (musicOn && bgMusic) bgMusic->mute = true;
+  if (engine::AudioSource* music = bgMusic.Get(); musicOn && music) music->mute = true;
 }
 
 void AudioOnOff::UnMuteAllMusic() {
   if (soundOn && sounds) sounds->mute = false;
-  if (musicOn && bgMusic) bgMusic->mute = false;
+  if (engine::AudioSource* music = bgMusic.Get(); musicOn && music) music->mute = false;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The player's sound-effect and music switches. While an ad is on screen everything the player
 // left on is muted, and only that is unmuted afterwards.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/StoredKey.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ class AudioOnOff : public engine::Behaviour<AudioOnOff> {
 
   // The effects source the sound switch controls.
   engine::AudioSource* sounds = nullptr;
-  // The persistent background music, found by name.
-  engine::AudioSource* bgMusic = nullptr;
+  // The background music, found by name; it lives on across scene loads, outside this tree.
+  engine::Ref<engine::AudioSource> bgMusic;
 
   void Awake() override;
   void OnDestroy() override;

@@ -19,6 +19,8 @@ struct Holder : Behaviour<Holder> {
   Probe* faceProbe = nullptr;
   GameObject* sceneObject = nullptr;
   std::vector<GameObject*> list;
+  Ref<Probe> checkedFaceProbe;
+  std::vector<Ref<GameObject>> checkedList;
 
   void VisitReferences(ReferenceMap& map) override {
     map(face);
@@ -26,6 +28,8 @@ struct Holder : Behaviour<Holder> {
     map(faceProbe);
     map(sceneObject);
     map(list);
+    map(checkedFaceProbe);
+    map(checkedList);
   }
 };
 
@@ -60,6 +64,8 @@ TEST_F(ObjectsTest, InstantiateCopiesTheTreeAndPointsReferencesIntoTheCopy) {
   holder->faceProbe = faceProbe;
   holder->sceneObject = sceneThing;
   holder->list = {face, sceneThing, piece.get()};
+  holder->checkedFaceProbe = faceProbe;
+  holder->checkedList = {face, sceneThing};
   EXPECT_THAT(journal, IsEmpty()) << "a template never wakes";
 
   GameObject* copy = Instantiate(*piece, Vec3(5, 0, 0), kIdentityRotation);
@@ -74,6 +80,10 @@ TEST_F(ObjectsTest, InstantiateCopiesTheTreeAndPointsReferencesIntoTheCopy) {
   EXPECT_EQ(copied->faceProbe, copyFace->GetComponent<Probe>());
   EXPECT_EQ(copied->sceneObject, sceneThing);
   EXPECT_THAT(copied->list, ElementsAre(copyFace, sceneThing, copy));
+  EXPECT_EQ(copied->checkedFaceProbe.Get(), copyFace->GetComponent<Probe>());
+  ASSERT_EQ(copied->checkedList.size(), 2u);
+  EXPECT_EQ(copied->checkedList[0].Get(), copyFace);
+  EXPECT_EQ(copied->checkedList[1].Get(), sceneThing);
   EXPECT_EQ(holder->face, face) << "the template keeps its own references";
 
   EXPECT_EQ(copy->name, "Piece");

@@ -91,7 +91,7 @@ TEST_F(BoosterHummerTest, ThePromptPopsUpAndWaitsThroughTapsThatFindNoPieceItMay
   runtime.input().PointerUp(ScreenOf(piece->transform()->position()));
   Frames(1);
   EXPECT_FALSE(hammer->boosterOn);
-  EXPECT_EQ(hammer->fruit, piece);
+  EXPECT_EQ(hammer->fruit.Get(), piece);
   EXPECT_FALSE(piece->canBeMerged);
   ASSERT_NE(hammer->hummerObj, nullptr);
   Seconds(0.35f);
@@ -135,7 +135,7 @@ TEST_F(BoosterHummerTest, TheReleaseOfThePressThatOpenedThePromptChoosesNothing)
   EXPECT_TRUE(hammer->boosterOn);
   EXPECT_EQ(hammer->hummerObj, nullptr);
   TapAt(ScreenOf(piece->transform()->position()));
-  EXPECT_EQ(hammer->fruit, piece);
+  EXPECT_EQ(hammer->fruit.Get(), piece);
 }
 
 TEST_F(BoosterHummerTest, TheOffEventWhileChoosingStopsTheWaitButLeavesThePrompt) {

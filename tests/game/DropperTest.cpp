@@ -71,13 +71,13 @@ TEST_F(DropperTest, TheDropperFollowsTheFingerButNeverLeavesTheContainer) {
   MoveTo(-40, 90);
   EXPECT_NEAR(DropperX(), -2.5f, 1e-3f);
   // The held piece hangs under the dropper.
-  EXPECT_NEAR(field().currentFruit->transform()->position().x, DropperX(), 0.05f);
+  EXPECT_NEAR(field().currentFruit.Get()->transform()->position().x, DropperX(), 0.05f);
 }
 
 TEST_F(DropperTest, APressAloneDoesNotMoveTheDropperAndATapDropsTheHeldPieceWhereItIs) {
   Load();
   Play();
-  Fruit* held = field().currentFruit;
+  Fruit* held = field().currentFruit.Get();
   Press(2);
   EXPECT_FLOAT_EQ(DropperX(), 0);
   Lift();
@@ -93,7 +93,7 @@ TEST_F(DropperTest, TheDropperIsEmptyAndLockedUntilTheNextPieceIsPlacedAfterTheS
   Play();
   Frames(4);
   ASSERT_TRUE(field().fruitSpawnLine->activeSelf());
-  Fruit* first = field().currentFruit;
+  Fruit* first = field().currentFruit.Get();
   Tap();
   EXPECT_FALSE(field().canControl);
   EXPECT_FALSE(field().fruitSpawnLine->activeSelf());
@@ -101,11 +101,11 @@ TEST_F(DropperTest, TheDropperIsEmptyAndLockedUntilTheNextPieceIsPlacedAfterTheS
   Seconds(delay * 0.5f);
   Tap();
   EXPECT_EQ(drops, 1) << "no second release before the next piece";
-  EXPECT_EQ(field().currentFruit, first);
+  EXPECT_EQ(field().currentFruit.Get(), first);
   Seconds(delay * 0.5f + 0.05f);
-  EXPECT_NE(field().currentFruit, first);
+  EXPECT_NE(field().currentFruit.Get(), first);
   EXPECT_TRUE(field().canControl);
-  EXPECT_EQ(field().currentFruit->inthecloud, "y");
+  EXPECT_EQ(field().currentFruit.Get()->inthecloud, "y");
   Frames(4);
   EXPECT_TRUE(field().fruitSpawnLine->activeSelf()) << "the guide line shows 0.05 s after the piece";
 }
@@ -121,7 +121,7 @@ TEST_F(DropperTest, ThePreviewShowsThePieceAfterTheHeldOneAndIsRedrawnAtTheDrop)
     Tap();
     EXPECT_EQ(previews, before + 1) << "a new preview at the moment of the drop";
     Seconds(field().spawnDelay + 0.05f);
-    EXPECT_EQ(field().currentFruit->gameObject()->name, previewed);
+    EXPECT_EQ(field().currentFruit.Get()->gameObject()->name, previewed);
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(DropperTest, EveryDropOpensTheHook) {
 TEST_F(DropperTest, AFingerLiftedAfterTheMatchEndedDropsNothing) {
   Load();
   Play();
-  Fruit* held = field().currentFruit;
+  Fruit* held = field().currentFruit.Get();
   Press(0);
   MoveTo(1, 5);
   GameManager::instance->SetGameoverState();
@@ -183,7 +183,7 @@ TEST_F(DropperTest, AModeChangeRecentresTheDropperAndPlacesANewPieceAtOnce) {
   EXPECT_EQ(Vec2(field().transform()->position()), Vec2(0, 2.55f));
   EXPECT_EQ(FruitManager::cloudxPos, Vec2(0, 2.55f));
   Frames(1);
-  EXPECT_EQ(field().currentFruit->gameObject()->name.rfind("candy_", 0), 0u);
+  EXPECT_EQ(field().currentFruit.Get()->gameObject()->name.rfind("candy_", 0), 0u);
   field().ChangeMode(2, true, false);
   EXPECT_EQ(Vec2(field().transform()->position()), Vec2(0, 3));
 }
@@ -204,7 +204,7 @@ TEST_F(DropperTest, TheHeldPieceCountsAmongTheActivePieces) {
   Load();
   auto active = field().GetAllActiveFruits();
   ASSERT_EQ(active.size(), 1u);
-  EXPECT_EQ(active[0], field().currentFruit);
+  EXPECT_EQ(active[0], field().currentFruit.Get());
 }
 
 // ---- which pieces a scene plays with ----
@@ -242,7 +242,7 @@ TEST_F(DropperTest, AnUnfinishedCustomSetLeavesTheDropperEmptyWithAWarning) {
   engine::LogCapture log;
   Load(15);
   EXPECT_TRUE(field().spawnableFruits.empty());
-  EXPECT_EQ(field().currentFruit, nullptr);
+  EXPECT_EQ(field().currentFruit.Get(), nullptr);
   EXPECT_TRUE(log.Contains("the dropper has no piece to hold: the set has no droppable pieces"));
 }
 
@@ -250,7 +250,7 @@ TEST_F(DropperTest, AStoredModeOutsideTheListFallsBackToTheFirstMode) {
   engine::LogCapture log;
   Load(99);
   EXPECT_EQ(field().currentModeIndex, 0);
-  EXPECT_NE(field().currentFruit, nullptr);
+  EXPECT_NE(field().currentFruit.Get(), nullptr);
   EXPECT_TRUE(log.Contains("stored mode 99 is not in the mode list; playing mode 0"));
 }
 

@@ -35,7 +35,7 @@ class FieldFeelTest : public GameSceneTest {
 TEST_F(FieldFeelTest, ADroppedPieceLandsAndComesToRestWithinTwoSeconds) {
   Load();
   Play();
-  Fruit* piece = field().currentFruit;
+  Fruit* piece = field().currentFruit.Get();
   field().MouseUpCallback();
   Seconds(2);
   EXPECT_LT(piece->rb->speed(), 0.05f);

@@ -20,7 +20,7 @@ class FieldReactionsTest : public GameSceneTest {
 };
 
 TEST_F(FieldReactionsTest, AMatchLostWithTheDropperEmptyGetsItsPendingPieceAtTheRevive) {
-  Fruit* dropped = field().currentFruit;
+  Fruit* dropped = field().currentFruit.Get();
   field().MouseUpCallback();
   Frames(2);  // within the spawn delay: nothing in the dropper
   Fruit* pending = field().fruitToInstantiate;
@@ -29,10 +29,10 @@ TEST_F(FieldReactionsTest, AMatchLostWithTheDropperEmptyGetsItsPendingPieceAtThe
   EXPECT_FALSE(field().canControl);
   EXPECT_FALSE(LineShown());
   Seconds(1);
-  EXPECT_EQ(field().currentFruit, dropped) << "no piece came after the loss";
+  EXPECT_EQ(field().currentFruit.Get(), dropped) << "no piece came after the loss";
 
   game().SetReviveStateOn();
-  Fruit* back = field().currentFruit;
+  Fruit* back = field().currentFruit.Get();
   ASSERT_NE(back, dropped);
   EXPECT_EQ(back->fruitType, pending->fruitType);
   EXPECT_NEAR(back->transform()->position().x, field().spawnPosition.x, 1e-4f);
@@ -45,11 +45,11 @@ TEST_F(FieldReactionsTest, AMatchLostWithTheDropperEmptyGetsItsPendingPieceAtThe
 }
 
 TEST_F(FieldReactionsTest, AMatchLostWithAPieceHeldKeepsThatPiece) {
-  Fruit* held = field().currentFruit;
+  Fruit* held = field().currentFruit.Get();
   game().SetGameoverState();
   EXPECT_FALSE(field().gameOver);
   game().SetReviveStateOn();
-  EXPECT_EQ(field().currentFruit, held);
+  EXPECT_EQ(field().currentFruit.Get(), held);
   EXPECT_TRUE(held->gameObject()->activeSelf());
   EXPECT_FALSE(field().canControl);
   Seconds(1.1f);

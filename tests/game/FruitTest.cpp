@@ -30,7 +30,7 @@ TEST_F(FruitTest, AtGameOverPiecesFreezeTheHeldOneShrinksAwayOnRealTimeAndTheEye
   Load();
   Play();
   Seconds(0.5f);
-  Fruit* held = field().currentFruit;
+  Fruit* held = field().currentFruit.Get();
   Fruit* falling = Place(FruitType::Doi, {1, 0});
   Frames(10);
   EXPECT_FALSE(Shown(falling->ochi)) << "flat pieces hide their lost-match eyes during play";
@@ -52,7 +52,7 @@ TEST_F(FruitTest, AReviveResumesThePiecesInPlayAndBringsTheHeldPieceBackAfterFou
   Load();
   Play();
   Seconds(0.5f);
-  Fruit* held = field().currentFruit;
+  Fruit* held = field().currentFruit.Get();
   Fruit* falling = Place(FruitType::Doi, {1, 0});
   Frames(5);
   GameManager::instance->SetGameoverState();
@@ -106,7 +106,7 @@ TEST_F(FruitTest, APieceThatHasTouchedAnotherIsSlowedFromAboveThirteenToSix) {
 TEST_F(FruitTest, AnAppearAnimationIsNotRestartedUntilTheHeldPieceHasShrunkAway) {
   Load();
   Play();
-  Fruit* held = field().currentFruit;
+  Fruit* held = field().currentFruit.Get();
   Seconds(0.1f);
   float midway = Scale(held);
   ASSERT_GT(midway, 0);
@@ -140,7 +140,7 @@ TEST_F(FruitTest, ThreeDPiecesBlinkAndSwapTheirEyesWhenTheMatchIsLost) {
     EXPECT_EQ(piece->hingeJoints.size(), 2u);
   }
   // Within 19 seconds every 3D piece has blinked at least once.
-  Fruit* piece = field().currentFruit;
+  Fruit* piece = field().currentFruit.Get();
   bool blinked = false;
   for (int i = 0; i < 20 * 60 && !blinked; ++i) {
     Frames(1);

@@ -120,13 +120,16 @@ TEST_F(MergeTest, APieceBornFromAMergeBecomesMergeableATenthOfASecondLater) {
   EXPECT_TRUE(born->canBeMerged);
 }
 
-TEST_F(MergeTest, MergedPiecesGoBackToThePoolAndAreHandedOutAgainInPoolOrder) {
+TEST_F(MergeTest, MergedPiecesGoBackToThePoolAndAreHandedOutAgainInPoolOrderAsNewPieces) {
   Load(7);
   Play();
   auto [low, high] = Stack(FruitType::Trei);
+  engine::Ref<Fruit> lowBefore = low;
   ASSERT_TRUE(FramesUntil([&] { return !merges.empty(); }, 3));
+  EXPECT_EQ(lowBefore.Get(), low) << "resting in its pool, still the piece it was";
   Fruit* t = TemplateOf(FruitType::Trei);
   EXPECT_EQ(field().GetFruitFromPool(t, {0, 0}), low);
+  EXPECT_EQ(lowBefore.Get(), nullptr) << "handed out again, it is another piece";
   EXPECT_EQ(field().GetFruitFromPool(t, {0, 0}), high);
   Fruit* fresh = field().GetFruitFromPool(t, {0, 0});
   EXPECT_NE(fresh, low);
@@ -309,35 +312,38 @@ TEST_F(MergeTest, ThePushSettingMapsOntoTheRangeAndPiecesNearAMergeAreDrivenAway
   EXPECT_NEAR(glm::length(far->rb->velocity()), 0.0f, 1e-4f);
 }
 
-TEST_F(MergeTest, AModeChangeDestroysEveryPieceAndLeavesNoDeadMergeEffectInTheQueue) {
+TEST_F(MergeTest, AModeChangeDestroysEveryPieceAndTheQueueHandsOutNoDeadMergeEffect) {
   Load(7);
   Play();
   for (float x : {-1.5f, 0.0f, 1.5f}) Stack(FruitType::Doi, x);
   // Long enough for the effects to return to the queue, still hanging under their pieces.
   Seconds(2);
   ASSERT_GE(merges.size(), 2u);
-  bool hangingUnderAPiece = std::any_of(field().particlePool.begin(), field().particlePool.end(), [&](auto* e) {
-    return e->parent() != field().gameObject();
+  bool hangingUnderAPiece = std::any_of(field().particlePool.begin(), field().particlePool.end(), [&](auto& e) {
+    return e.Get()->parent() != field().gameObject();
   });
   ASSERT_TRUE(hangingUnderAPiece);
-  std::vector<Fruit*> before;
-  for (auto& pool : field().fruitPools) before.insert(before.end(), pool.pool.begin(), pool.pool.end());
 
   ModesManager::onModeChange.Raise();
   field().ChangeMode(3, false, false);
   Frames(2);
 
-  std::vector<const engine::GameObject*> live;
-  runtime.scenes().activeScene()->root().VisitTree(true, [&](const engine::GameObject& o) {
-    live.push_back(&o);
-    return true;
-  });
-  auto alive = [&](const engine::GameObject* o) { return std::find(live.begin(), live.end(), o) != live.end(); };
+  auto liveObjects = [&] {
+    std::vector<const engine::GameObject*> live;
+    runtime.scenes().activeScene()->root().VisitTree(true, [&](const engine::GameObject& o) {
+      live.push_back(&o);
+      return true;
+    });
+    return live;
+  };
   int fruitsLeft = 0;
-  for (auto* o : live)
+  for (auto* o : liveObjects())
     if (o->GetComponent<Fruit>()) ++fruitsLeft;
   EXPECT_EQ(fruitsLeft, 1) << "only the new mode's held piece";
-  for (auto* effect : field().particlePool) EXPECT_TRUE(alive(effect));
+  for (auto& effect : field().particlePool) EXPECT_EQ(effect.Get(), nullptr) << "went with the piece it hung under";
+  engine::GameObject* next = field().GetPooledParticle();
+  auto live = liveObjects();
+  EXPECT_NE(std::find(live.begin(), live.end(), next), live.end());
 
   merges.clear();
   for (float x : {-1.5f, 0.0f, 1.5f}) Stack(FruitType::Doi, x);

@@ -28,20 +28,30 @@ TEST(PoolManagerTest, FillsItsPoolsAtCreationHandsOutIdleObjectsFirstAndGrowsWhe
   ASSERT_EQ(pools->pools[0].objects.size(), 2u);
   EXPECT_EQ(pools->pools[2].objects.size(), 0u);
   engine::GameObject* first = pools->GetFromPool(FruitType::Unu);
-  EXPECT_EQ(first, pools->pools[0].objects[0]);
+  EXPECT_EQ(first, pools->pools[0].objects[0].Get());
   EXPECT_TRUE(first->activeInHierarchy());
   EXPECT_EQ(first->name, "small");
-  EXPECT_EQ(pools->GetFromPool(FruitType::Unu), pools->pools[0].objects[1]);
+  EXPECT_EQ(pools->GetFromPool(FruitType::Unu), pools->pools[0].objects[1].Get());
   engine::GameObject* grown = pools->GetFromPool(FruitType::Unu);
   EXPECT_EQ(pools->pools[0].objects.size(), 3u);
   EXPECT_EQ(grown->parent(), pools->gameObject());
   EXPECT_EQ(pools->GetFromPool(FruitType::Doi), nullptr);
 
   grown->transform().SetParent(nullptr);
+  engine::Ref<engine::GameObject> grownBefore = grown;
   pools->ReturnToPool(grown, FruitType::Doi);
   EXPECT_FALSE(grown->activeSelf());
   EXPECT_EQ(grown->parent(), pools->gameObject());
   EXPECT_EQ(pools->GetFromPool(FruitType::Unu), grown);
+  EXPECT_EQ(grownBefore.Get(), nullptr) << "handed out again, it is another object";
+
+  // One its user destroyed drops out; the others are handed out as before.
+  engine::Destroy(first);
+  runtime.RunFrame(1.0f / 60);
+  ASSERT_EQ(pools->pools[0].objects.size(), 3u);
+  pools->ReturnToPool(grown, FruitType::Unu);
+  EXPECT_EQ(pools->GetFromPool(FruitType::Unu), grown);
+  EXPECT_EQ(pools->pools[0].objects.size(), 2u);
   runtime.scenes().UnloadAll();
   engine::Log::SetConsoleEnabled(true);
 }
