@@ -1,14 +1,19 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <system_error>
 
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
@@ -16,6 +21,8 @@
 namespace engine {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The exact text SQLite keeps in sqlite_schema, so a file made by anything else is recognised.
 // The value column has no declared type: each value keeps the storage class it was written with,
@@ -106,6 +113,40 @@ std::filesystem::path UnusedAsidePath(const std::filesystem::path& path) {
   return aside;
 }
 
+bool HasContent(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  return !error && size > 0;
+}
+
+// How a file is read without writing beside it.
+enum class ReadWay { Alone, WithJournal, Impossible };
+
+// Changes may still sit in a journal beside the file (a game is running, or was killed); SQLite
+// reads a write-ahead log through the shared-memory index beside it, which a reader would create
+// when it is missing and then leave. Without a journal the file is read alone, as immutable, so
+// that nothing is created beside it.
+ReadWay HowToRead(const fs::path& path) {
+  const std::string base = path.string();
+  std::error_code error;
+  if (HasContent(base + "-wal")) return fs::exists(base + "-shm", error) ? ReadWay::WithJournal : ReadWay::Impossible;
+  return HasContent(base + "-journal") ? ReadWay::WithJournal : ReadWay::Alone;
+}
+
+// The URI that opens the file as immutable; "file://" keeps a path that starts with "//" a path.
+std::string ImmutableUri(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  std::string uri = "file://";
+  for (const char c : (error ? path : absolute).string()) {
+    if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else uri += c;
+  }
+  return uri + "?immutable=1";
+}
+
+std::string ErrnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
+
 }  // namespace
 
 const char* ToString(PrefsType type) {
@@ -119,7 +160,9 @@ const char* ToString(PrefsType type) {
 
 void PrefsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) { Open(); }
+PrefsStore::PrefsStore(std::filesystem::path path, PrefsAccess access) : path_(std::move(path)), access_(access) {
+  Open();
+}
 
 PrefsStore::~PrefsStore() {
   Save();
@@ -129,50 +172,118 @@ PrefsStore::~PrefsStore() {
 std::filesystem::path PrefsStore::DefaultPath() { return DataDirectory() / "prefs.db"; }
 
 void PrefsStore::Open() {
-  std::optional<OpenFault> fault = TryOpen();
-  if (fault && fault->damaged) {
+  std::optional<OpenFault> fault;
+  if (access_ != PrefsAccess::ReadOnly) {
+    fault = TryOpen(OpenMode::Write);
+    if (fault && fault->kind == FaultKind::Damaged) {
+      Close();
+      if (!MoveDamagedFileAside(fault->reason)) return;
+      fault = TryOpen(OpenMode::Write);
+    }
+    if (!fault) {
+      status_ = PrefsStatus::Saving;
+      return;
+    }
     Close();
-    values_.clear();
-    if (!MoveDamagedFileAside(fault->reason)) return;
-    fault = TryOpen();
   }
-  if (fault) {
+  // An error other than "no such file" means the file may be there: SQLite then says why not.
+  std::error_code error;
+  const bool missing = !fs::exists(path_, error) && !error;
+  if (missing && access_ == PrefsAccess::ReadOnly) {
+    status_ = PrefsStatus::ReadOnly;
+    return;
+  }
+  // An intact file that cannot be written (read-only media, another user's file, a full disk) is
+  // still the player's progress: it is read, shown and played, only not saved.
+  if (!missing && (!fault || fault->kind != FaultKind::InUse)) {
+    std::optional<OpenFault> readFault = TryOpen(OpenMode::Read);
+    if (!readFault) {
+      status_ = PrefsStatus::ReadOnly;
+      if (fault) {
+        Log::Warning("Preferences file {} cannot be written ({}); your progress is shown and played but will not be saved",
+                     path_.string(), fault->reason);
+      }
+      return;
+    }
     Close();
-    values_.clear();
+    fault = readFault;
+  }
+  if (fault->kind == FaultKind::InUse) {
+    status_ = PrefsStatus::InUse;
+    Log::Error("Preferences file {} is in use by another game", path_.string());
+  } else if (access_ == PrefsAccess::ReadOnly) {
+    Log::Error("Cannot read preferences file {}: {}", path_.string(), fault->reason);
+  } else {
     Log::Error("Could not open preferences file {}: {}; preferences are kept in memory only and will not be saved",
                path_.string(), fault->reason);
   }
 }
 
-std::optional<PrefsStore::OpenFault> PrefsStore::TryOpen() {
-  const std::filesystem::path folder = path_.parent_path();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) return OpenFault{false, "cannot create folder " + folder.string() + ": " + error.message()};
-
-  const int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+std::optional<PrefsStore::OpenFault> PrefsStore::TryOpen(OpenMode mode) {
+  std::string target = path_.string();
+  int flags = SQLITE_OPEN_READONLY;
+  if (mode == OpenMode::Write) {
+    const fs::path folder = path_.parent_path();
+    std::error_code error;
+    if (!folder.empty()) fs::create_directories(folder, error);
+    if (error) return OpenFault{FaultKind::Other, "cannot create folder " + folder.string() + ": " + error.message()};
+    flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  } else {
+    switch (HowToRead(path_)) {
+      case ReadWay::Alone:
+        target = ImmutableUri(path_);
+        flags |= SQLITE_OPEN_URI;
+        break;
+      case ReadWay::WithJournal: break;
+      case ReadWay::Impossible:
+        return OpenFault{FaultKind::Other, "its latest changes wait in " + path_.string() +
+                                               "-wal, which can be read back only where the file may be written"};
+    }
+  }
+  const int code = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) return SqliteFault(code);
+  if (access_ == PrefsAccess::Exclusive) {
+    if (auto fault = Hold()) return fault;
+  }
+  // SQLite falls back to reading a file it may not write; the read-only open does that better.
+  if (mode == OpenMode::Write && sqlite3_db_readonly(db_, "main") == 1) return OpenFault{FaultKind::Other, "it is read-only"};
   sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
   bool fresh = false;
   if (auto fault = CheckSchema(fresh)) return fault;
-  // WAL makes a commit one append and one sync. A file that cannot switch (read-only) keeps its
-  // rollback journal, which is as crash safe, so the outcome is not checked.
-  sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-  if (const int sync = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); sync != SQLITE_OK) {
-    return SqliteFault(sync);
-  }
-  if (fresh) {
-    const std::string create = std::string("BEGIN; ") + kCreateTable + "; PRAGMA user_version = " + kSchemaVersion + "; COMMIT";
-    if (const int made = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); made != SQLITE_OK) {
-      OpenFault fault = SqliteFault(made);
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return fault;
+  if (mode == OpenMode::Write) {
+    // WAL makes a commit one append and one sync.
+    if (const int wal = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); wal != SQLITE_OK) {
+      return SqliteFault(wal);
     }
+    if (const int sync = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); sync != SQLITE_OK) {
+      return SqliteFault(sync);
+    }
+    if (fresh) {
+      const std::string create =
+          std::string("BEGIN; ") + kCreateTable + "; PRAGMA user_version = " + kSchemaVersion + "; COMMIT";
+      if (const int made = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); made != SQLITE_OK) {
+        OpenFault fault = SqliteFault(made);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fault;
+      }
+    }
+    if (auto fault = PrepareStatements()) return fault;
   }
-  if (auto fault = PrepareStatements()) return fault;
   if (auto fault = LoadValues()) return fault;
   sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
+  return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFault> PrefsStore::Hold() {
+  // A lock of the store's own, apart from SQLite's. Its descriptor is closed only after the
+  // connection, since closing any descriptor of a file drops the process's POSIX locks on it.
+  holdFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (holdFd_ < 0) return OpenFault{FaultKind::Other, ErrnoText(errno)};
+  if (flock(holdFd_, LOCK_EX | LOCK_NB) == 0) return std::nullopt;
+  if (errno == EWOULDBLOCK) return OpenFault{FaultKind::InUse, "another game holds it"};
+  Log::Warning("Preferences file {} cannot be locked ({}); a second game on it would go unnoticed", path_.string(),
+               ErrnoText(errno));
   return std::nullopt;
 }
 
@@ -180,7 +291,7 @@ std::optional<PrefsStore::OpenFault> PrefsStore::CheckSchema(bool& fresh) {
   std::vector<std::string> integrity;
   if (auto fault = QueryColumn("PRAGMA integrity_check", integrity)) return fault;
   if (integrity != std::vector<std::string>{"ok"}) {
-    return OpenFault{true, "integrity check failed: " + (integrity.empty() ? std::string("no result") : integrity.front())};
+    return OpenFault{FaultKind::Damaged, "integrity check failed: " + (integrity.empty() ? std::string("no result") : integrity.front())};
   }
   std::vector<std::string> version;
   std::vector<std::string> schema;
@@ -188,7 +299,8 @@ std::optional<PrefsStore::OpenFault> PrefsStore::CheckSchema(bool& fresh) {
   if (auto fault = QueryColumn("SELECT sql FROM sqlite_schema", schema)) return fault;
   fresh = schema.empty() && version == std::vector<std::string>{"0"};
   if (!fresh && (schema != std::vector<std::string>{kCreateTable} || version != std::vector<std::string>{kSchemaVersion})) {
-    return OpenFault{true, "it is not a preferences database of this game"};
+    // Someone else's database, or a later edition's: not damaged, and not this store's to move.
+    return OpenFault{FaultKind::Other, "it is not a preferences database of this game"};
   }
   return std::nullopt;
 }
@@ -216,31 +328,52 @@ std::optional<PrefsStore::OpenFault> PrefsStore::LoadValues() {
   int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &prepared, nullptr);
   const Statement select(prepared);
   if (code != SQLITE_OK) return SqliteFault(code);
+  std::map<std::string, PrefsValue> loaded;
+  // Another tool may have written what the store never does; one such value costs only itself.
+  auto skip = [&](const std::string& key, const char* what) {
+    Log::Warning("Preferences file {}: the value of \"{}\" is {} and is skipped", path_.string(), key, what);
+  };
   while ((code = sqlite3_step(prepared)) == SQLITE_ROW) {
+    // Types first: reading a column as text converts it.
+    const int keyType = sqlite3_column_type(prepared, 0);
+    const int valueType = sqlite3_column_type(prepared, 1);
     std::string key = ColumnText(prepared, 0);
-    switch (sqlite3_column_type(prepared, 1)) {
+    if (keyType != SQLITE_TEXT) {
+      skip(key, "stored under a key that is not text");
+      continue;
+    }
+    switch (valueType) {
       case SQLITE_INTEGER: {
         const sqlite3_int64 value = sqlite3_column_int64(prepared, 1);
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-          return OpenFault{true, "the value of \"" + key + "\" is out of range"};
+          skip(key, "an integer beyond 32 bits");
+          continue;
         }
-        values_.insert_or_assign(std::move(key), static_cast<int>(value));
+        loaded.insert_or_assign(std::move(key), static_cast<int>(value));
         break;
       }
-      case SQLITE_FLOAT:
-        values_.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(prepared, 1)));
+      case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(prepared, 1);
+        if (std::isfinite(value) && std::abs(value) > std::numeric_limits<float>::max()) {
+          skip(key, "a number beyond the range of a float");
+          continue;
+        }
+        loaded.insert_or_assign(std::move(key), static_cast<float>(value));
         break;
+      }
       case SQLITE_NULL:
-        values_.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+        loaded.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
         break;
       case SQLITE_TEXT:
-        values_.insert_or_assign(std::move(key), ColumnText(prepared, 1));
+        loaded.insert_or_assign(std::move(key), ColumnText(prepared, 1));
         break;
       default:
-        return OpenFault{true, "the value of \"" + key + "\" is of no known type"};
+        skip(key, "a blob");
+        continue;
     }
   }
   if (code != SQLITE_DONE) return SqliteFault(code);
+  values_ = std::move(loaded);
   return std::nullopt;
 }
 
@@ -255,7 +388,7 @@ std::optional<PrefsStore::OpenFault> PrefsStore::QueryColumn(const char* sql, st
 }
 
 PrefsStore::OpenFault PrefsStore::SqliteFault(int code) const {
-  return OpenFault{IsDamage(code), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+  return OpenFault{IsDamage(code) ? FaultKind::Damaged : FaultKind::Other, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
 }
 
 bool PrefsStore::MoveDamagedFileAside(const std::string& reason) {
@@ -283,6 +416,8 @@ void PrefsStore::Close() {
   for (Statement* statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) statement->reset();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  if (holdFd_ >= 0) ::close(holdFd_);
+  holdFd_ = -1;
 }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -339,6 +474,8 @@ std::vector<PrefsEntry> PrefsStore::Entries() const {
 
 bool PrefsStore::Flush(bool logEveryFailure) {
   if (pending_.empty() && !clearPending_) return true;
+  // Why it cannot save was said when it opened.
+  if (status_ != PrefsStatus::Saving) return false;
   const std::optional<std::string> error = WritePending();
   if (!error) {
     if (lastFlushFailed_) Log::Info("Preferences saved to {} after earlier failures", path_.string());
@@ -353,7 +490,6 @@ bool PrefsStore::Flush(bool logEveryFailure) {
 }
 
 std::optional<std::string> PrefsStore::WritePending() {
-  if (!db_) return "the file is not open";
   std::optional<std::string> error = Run(db_, begin_.get());
   if (!error && clearPending_) error = Run(db_, deleteAll_.get());
   for (auto it = pending_.begin(); !error && it != pending_.end(); ++it) {

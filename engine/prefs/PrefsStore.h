@@ -22,6 +22,30 @@ const char* ToString(PrefsType type);
 // The alternatives are in the order of PrefsType.
 using PrefsValue = std::variant<int, float, std::string>;
 
+// How a store may use its file.
+enum class PrefsAccess {
+  // Reads and writes, creating the file and its folders when missing.
+  ReadWrite,
+  // ReadWrite, and the store holds the file while it lives: a second holder is refused rather
+  // than both writing back what each loaded. The running game opens its store so.
+  Exclusive,
+  // Reads only: the file is never created, changed or moved. A missing file reads as empty.
+  ReadOnly,
+};
+
+// What the store could do with its file.
+enum class PrefsStatus {
+  // The file's values are loaded and changes reach it.
+  Saving,
+  // The file's values are loaded; changes stay in memory (read-only media, another user's file,
+  // a full disk, or ReadOnly access).
+  ReadOnly,
+  // The file could not be read: the store starts empty, in memory only.
+  Unopened,
+  // Another store holds the file: nothing was read and nothing is written.
+  InUse,
+};
+
 struct PrefsEntry {
   std::string key;
   PrefsValue value;
@@ -31,10 +55,12 @@ struct PrefsEntry {
 
 class PrefsStore {
  public:
-  // Opens or creates the file, creating its parent directories. A damaged file is moved aside
-  // (kept) and the store starts empty; a file that cannot be opened leaves the store in memory
-  // only, with every save failing.
-  explicit PrefsStore(std::filesystem::path path);
+  // Opens the file as `access` allows; status() tells what came of it, and every fault is logged
+  // once, naming the file. A writing store moves a file that SQLite finds damaged aside (kept)
+  // and starts empty; an intact file it cannot write is read and kept as it is. A value of a
+  // type or range the store does not hold (a blob, an integer beyond 32 bits) is skipped with a
+  // warning naming its key, and left in the file.
+  explicit PrefsStore(std::filesystem::path path, PrefsAccess access = PrefsAccess::ReadWrite);
   // Writes what is still pending.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -60,13 +86,14 @@ class PrefsStore {
   // Both write every pending change in one transaction and return true only when the file holds
   // every value of the store. After a failure the changes stay pending and are tried again by
   // the next call. Save logs each failure; FlushIfDirty, called every frame, logs only the first
-  // of a run of failures.
+  // of a run of failures. A store that is not Saving writes nothing and says nothing more.
   bool Save();
   bool FlushIfDirty();
 
   // Every entry, sorted by key.
   std::vector<PrefsEntry> Entries() const;
   const std::filesystem::path& path() const { return path_; }
+  PrefsStatus status() const { return status_; }
 
  private:
   struct StatementDeleter {
@@ -74,26 +101,34 @@ class PrefsStore {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-  // Why the file cannot be used: damaged content is moved aside, an unreachable file is left alone.
+  // Why the file cannot be used: only damage SQLite reports moves a file aside; anything else
+  // leaves it as it is.
+  enum class FaultKind { Damaged, InUse, Other };
   struct OpenFault {
-    bool damaged;
+    FaultKind kind;
     std::string reason;
   };
+  enum class OpenMode { Write, Read };
 
   void Open();
-  std::optional<OpenFault> TryOpen();
+  void OpenToRead();
+  std::optional<OpenFault> TryOpen(OpenMode mode);
+  std::optional<OpenFault> Hold();
   std::optional<OpenFault> CheckSchema(bool& fresh);
   std::optional<OpenFault> PrepareStatements();
   std::optional<OpenFault> LoadValues();
   std::optional<OpenFault> QueryColumn(const char* sql, std::vector<std::string>& rows);
   OpenFault SqliteFault(int code) const;
   bool MoveDamagedFileAside(const std::string& reason);
+  // Closes the connection and lets go of the file.
   void Close();
   void Set(const std::string& key, PrefsValue value);
   bool Flush(bool logEveryFailure);
   std::optional<std::string> WritePending();
 
   std::filesystem::path path_;
+  PrefsAccess access_;
+  PrefsStatus status_ = PrefsStatus::Unopened;
   std::map<std::string, PrefsValue> values_;
   // Changes not yet in the file: a value to write, or nullopt for a deleted key. They are
   // applied after clearing the table when clearPending_ is set.
@@ -102,6 +137,8 @@ class PrefsStore {
   bool lastFlushFailed_ = false;
 
   sqlite3* db_ = nullptr;
+  // The descriptor whose lock holds the file for an Exclusive store; -1 when none.
+  int holdFd_ = -1;
   Statement begin_;
   Statement commit_;
   Statement rollback_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/engine/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace engine {
@@ -57,21 +59,30 @@ bool HasLine(const LogCapture& log, LogLevel level, const std::string& part) {
   return false;
 }
 
+bool HasContent(const fs::path& path) { return fs::exists(path) && fs::file_size(path) > 0; }
+
 std::optional<std::string> Env(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-// Runs body in a forked child; returns how the child ended, as waitpid reports it.
-int RunInChild(const std::function<void()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
+using testing_child::kNoMountNamespace;
+using testing_child::RunInChild;
+using testing_child::RunOnOwnTmpfs;
+
+// Every file under a folder with its size and change time. A "-shm" file is listed by name only:
+// readers of a running game's store mark their reads in it.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string& state = files[entry.path().string()];
+    if (entry.is_regular_file() && !entry.path().string().ends_with("-shm")) {
+      state = std::to_string(entry.file_size()) + " bytes, changed at " +
+              std::to_string(entry.last_write_time().time_since_epoch().count());
+    }
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+  return files;
 }
 
 class PrefsStoreTest : public testing::Test {
@@ -83,6 +94,13 @@ class PrefsStoreTest : public testing::Test {
     path_ = dir_ / "save" / "prefs.db";
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  void RunSql(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
 
   std::vector<fs::path> AsideFiles() const {
     std::vector<fs::path> found;
@@ -260,24 +278,12 @@ TEST_F(PrefsStoreTest, KilledDuringSavesLeavesAConsistentFile) {
 }
 
 TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  auto runSql = [&](const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  };
   auto fillStore = [&] {
     PrefsStore store(path_);
     for (int i = 0; i < 2000; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
   };
   const std::vector<std::pair<std::string, std::function<void()>>> damages = {
       {"garbage bytes", [&] { WriteBytes(path_, std::string(5000, '\x5a') + "not a database"); }},
-      {"a database of something else", [&] { runSql("CREATE TABLE scores (name TEXT, points INTEGER)"); }},
-      {"a value of no known type",
-       [&] {
-         fillStore();
-         runSql("INSERT INTO prefs VALUES ('blob', x'00ff')");
-       }},
       {"overwritten pages",
        [&] {
          fillStore();
@@ -361,6 +367,265 @@ TEST_F(PrefsStoreTest, UnreachableFileKeepsValuesInMemory) {
   EXPECT_FALSE(store.Save());
   EXPECT_FALSE(store.FlushIfDirty());
   EXPECT_EQ(ReadBytes(dir_ / "save"), "a file where the folder should be");
+}
+
+TEST_F(PrefsStoreTest, AValueTheStoreDoesNotHoldIsSkippedAndTheOthersKept) {
+  {
+    PrefsStore store(path_);
+    store.SetInt("Coins", 500);
+    store.SetString("name", "Player");
+  }
+  // As another tool might write them.
+  const struct {
+    const char* key;
+    const char* value;
+    const char* reason;
+  } foreign[] = {
+      {"picture", "x'89504e47'", "a blob"},
+      {"bigCoins", "4294967296", "an integer beyond 32 bits"},
+      {"debt", "-2147483649", "an integer beyond 32 bits"},
+      {"volume", "1e300", "a number beyond the range of a float"},
+  };
+  for (const auto& f : foreign) RunSql(std::string("INSERT INTO prefs VALUES ('") + f.key + "', " + f.value + ")");
+  RunSql("INSERT INTO prefs VALUES (x'6b6579', 1)");
+
+  LogCapture log;
+  {
+    PrefsStore store(path_);
+    EXPECT_EQ(store.status(), PrefsStatus::Saving);
+    ExpectEntries(store, {{"Coins", 500}, {"name", std::string("Player")}});
+    for (const auto& f : foreign) {
+      EXPECT_TRUE(HasLine(log, LogLevel::Warning, "\"" + std::string(f.key) + "\" is " + f.reason + " and is skipped")) << f.key;
+    }
+    EXPECT_TRUE(HasLine(log, LogLevel::Warning, "stored under a key that is not text"));
+    EXPECT_EQ(log.lines().size(), std::size(foreign) + 1);
+    EXPECT_TRUE(HasLine(log, LogLevel::Warning, path_.string()));
+    store.SetInt("bigCoins", 7);
+  }
+  EXPECT_TRUE(AsideFiles().empty());
+  // The game's own value replaces the foreign one; the other foreign values stay as they were.
+  PrefsStore store(path_);
+  EXPECT_EQ(store.GetInt("bigCoins"), 7);
+  EXPECT_EQ(store.GetInt("Coins"), 500);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE typeof(value) = 'blob'", -1, &query, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(query, 0), 1);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsStoreTest, AnotherProgramsOrALaterEditionsDatabaseIsLeftAsItIs) {
+  const std::pair<const char*, const char*> files[] = {
+      {"another program's database", "CREATE TABLE scores (name TEXT, points INTEGER)"},
+      {"a later edition's store",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; INSERT INTO prefs VALUES ('Coins', 9); "
+       "PRAGMA user_version = 2"},
+  };
+  for (const auto& [name, sql] : files) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(path_.parent_path());
+    RunSql(sql);
+    const std::string bytes = ReadBytes(path_);
+    LogCapture log;
+    {
+      PrefsStore store(path_);
+      EXPECT_EQ(store.status(), PrefsStatus::Unopened);
+      EXPECT_TRUE(store.Entries().empty());
+      store.SetInt("Coins", 200);
+      EXPECT_FALSE(store.Save());
+    }
+    EXPECT_TRUE(HasLine(log, LogLevel::Error, path_.string() + ": it is not a preferences database of this game"));
+    EXPECT_EQ(ReadBytes(path_), bytes);
+    EXPECT_TRUE(AsideFiles().empty());
+  }
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyAccessReadsWithoutCreatingOrChangingAnyFile) {
+  std::optional<PrefsStore> game;
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    PrefsStatus status;
+    std::vector<PrefsEntry> entries;
+    std::string error;  // part of the one line logged, if any
+  } cases[] = {
+      {"no file and no folder", [] {}, PrefsStatus::ReadOnly, {}, ""},
+      {"a saved store",
+       [&] {
+         PrefsStore store(path_);
+         store.SetInt("Coins", 777);
+         store.SetString("name", "Player");
+       },
+       PrefsStatus::ReadOnly, {{"Coins", 777}, {"name", std::string("Player")}}, ""},
+      {"the store of a running game",
+       [&] {
+         game.emplace(path_);
+         game->SetInt("Coins", 778);
+         ASSERT_TRUE(game->Save());
+       },
+       PrefsStatus::ReadOnly, {{"Coins", 778}}, ""},
+      {"a killed game's log without its index",
+       [&] {
+         RunInChild([&] {
+           PrefsStore store(path_);
+           store.SetInt("Coins", 779);
+           if (store.Save()) raise(SIGKILL);
+         });
+         ASSERT_TRUE(fs::remove(path_.string() + "-shm"));
+       },
+       PrefsStatus::Unopened, {}, "prefs.db-wal, which can be read back only where the file may be written"},
+      {"garbage bytes",
+       [&] {
+         fs::create_directories(path_.parent_path());
+         WriteBytes(path_, std::string(5000, 'Z'));
+       },
+       PrefsStatus::Unopened, {}, "file is not a database"},
+      {"another program's database",
+       [&] {
+         fs::create_directories(path_.parent_path());
+         RunSql("CREATE TABLE scores (name TEXT, points INTEGER)");
+       },
+       PrefsStatus::Unopened, {}, "it is not a preferences database of this game"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    c.prepare();
+    const std::map<std::string, std::string> before = Snapshot(dir_);
+    LogCapture log;
+    {
+      PrefsStore store(path_, PrefsAccess::ReadOnly);
+      EXPECT_EQ(store.status(), c.status);
+      ExpectEntries(store, c.entries);
+      store.SetInt("Coins", 1);
+      EXPECT_FALSE(store.Save());
+    }
+    if (c.error.empty()) {
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+    } else {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+      EXPECT_NE(log.lines()[0].text.find("Cannot read preferences file " + path_.string() + ": "), std::string::npos);
+      EXPECT_NE(log.lines()[0].text.find(c.error), std::string::npos) << log.lines()[0].text;
+    }
+    EXPECT_EQ(Snapshot(dir_), before);
+    game.reset();
+  }
+}
+
+TEST_F(PrefsStoreTest, AGameHoldsItsFileAgainstASecondGameButNotAgainstTheStoreCommands) {
+  int ready[2];
+  int finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  const pid_t game = fork();
+  if (game == 0) {
+    PrefsStore store(path_, PrefsAccess::Exclusive);
+    if (store.status() != PrefsStatus::Saving) _exit(2);
+    store.SetInt("bestScoreKey", 150);
+    if (!store.Save()) _exit(3);
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1 || read(finish[0], &byte, 1) != 1) _exit(4);
+    store.SetInt("Coins", 201);
+    _exit(store.Save() ? 0 : 5);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  {
+    LogCapture log;
+    PrefsStore second(path_, PrefsAccess::Exclusive);
+    EXPECT_EQ(second.status(), PrefsStatus::InUse);
+    EXPECT_TRUE(second.Entries().empty());
+    EXPECT_TRUE(HasLine(log, LogLevel::Error, "Preferences file " + path_.string() + " is in use by another game"));
+    second.SetInt("bestScoreKey", 90);
+    EXPECT_FALSE(second.Save());
+  }
+  EXPECT_EQ(PrefsStore(path_, PrefsAccess::ReadOnly).GetInt("bestScoreKey"), 150);
+  {
+    PrefsStore command(path_);
+    EXPECT_EQ(command.status(), PrefsStatus::Saving);
+    command.SetInt("reviveKey", 2);
+    EXPECT_TRUE(command.Save());
+  }
+  ASSERT_EQ(write(finish[1], &byte, 1), 1);
+  int status = 0;
+  waitpid(game, &status, 0);
+  for (int fd : {ready[0], ready[1], finish[0], finish[1]}) close(fd);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "game status " << status;
+
+  PrefsStore next(path_, PrefsAccess::Exclusive);
+  EXPECT_EQ(next.status(), PrefsStatus::Saving);
+  ExpectEntries(next, {{"Coins", 201}, {"bestScoreKey", 150}, {"reviveKey", 2}});
+}
+
+TEST_F(PrefsStoreTest, AnIntactStoreThatCannotBeWrittenIsReadAndPlayedButNotSaved) {
+  const struct {
+    const char* name;
+    bool killedGameFirst;  // the latest save still waits in the write-ahead log
+    std::function<void()> makeUnwritable;
+  } cases[] = {
+      {"read-only media", false, [&] { ASSERT_TRUE(testing_child::RemountReadOnly(dir_)); }},
+      {"a killed game's store on read-only media", true,
+       [&] { ASSERT_TRUE(testing_child::RemountReadOnly(dir_)); }},
+      {"a full disk", false,
+       [&] {
+         std::ofstream filler(dir_ / "filler", std::ios::binary);
+         const std::string block(4096, 'f');
+         while (filler.write(block.data(), block.size()) && filler.flush()) {
+         }
+       }},
+      {"another user's file", false,
+       [] {
+         ASSERT_EQ(setresgid(65534, 65534, 65534), 0);
+         ASSERT_EQ(setresuid(65534, 65534, 65534), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = RunOnOwnTmpfs(dir_, "size=256k,mode=0755", [&] {
+      {
+        PrefsStore store(path_);
+        store.SetInt("Coins", 777);
+        store.SetString("name", "Player");
+      }
+      int coins = 777;
+      if (c.killedGameFirst) {
+        RunInChild([&] {
+          PrefsStore store(path_);
+          store.SetInt("Coins", 778);
+          if (store.Save()) raise(SIGKILL);
+        });
+        ASSERT_TRUE(HasContent(path_.string() + "-wal"));
+        coins = 778;
+      }
+      const std::string bytes = ReadBytes(path_);
+      c.makeUnwritable();
+
+      LogCapture log;
+      {
+        PrefsStore store(path_, PrefsAccess::Exclusive);
+        EXPECT_EQ(store.status(), PrefsStatus::ReadOnly);
+        ExpectEntries(store, {{"Coins", coins}, {"name", std::string("Player")}});
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(HasLine(log, LogLevel::Warning, "Preferences file " + path_.string() + " cannot be written ("));
+        EXPECT_TRUE(HasLine(log, LogLevel::Warning, "your progress is shown and played but will not be saved"));
+        // The match goes on in memory and the store says nothing more.
+        store.SetInt("Coins", 900);
+        EXPECT_EQ(store.GetInt("Coins"), 900);
+        EXPECT_FALSE(store.FlushIfDirty());
+        EXPECT_FALSE(store.Save());
+      }
+      EXPECT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(ReadBytes(path_), bytes);
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoMountNamespace) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
 }
 
 TEST(PrefsStoreDefaultPath, FollowsXdgDataHome) {
