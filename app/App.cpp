@@ -306,8 +306,10 @@ int RunGame(const Options& o) {
   }
   if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return 1;  // Open has said why
 
-  runtime.SetPrefs(std::make_unique<engine::PrefsStore>(o.prefsPath.empty() ? engine::PrefsStore::DefaultPath()
-                                                                             : std::filesystem::path(o.prefsPath)));
+  auto prefs = std::make_unique<engine::PrefsStore>(
+      o.prefsPath.empty() ? engine::PrefsStore::DefaultPath() : std::filesystem::path(o.prefsPath), engine::PrefsAccess::Exclusive);
+  if (prefs->status() == engine::PrefsStatus::InUse) return 1;
+  runtime.SetPrefs(std::move(prefs));
   // A run with its own saved-progress file keeps its analytics and leaderboards beside it.
   engine::UseDeviceServices(runtime.services(),
                             {o.prefsPath.empty() ? std::filesystem::path() : std::filesystem::absolute(o.prefsPath).parent_path(),
@@ -378,7 +380,7 @@ int Main(int argc, char** argv) {
   prefs->add_option("key", store.key, "Key");
   prefs->add_option("value", store.value, "Value");
   prefs->add_option("--type", store.type, "Type of the value to set")->check(CLI::IsMember({"int", "float", "string"}));
-  prefs->add_option("--prefs", store.path, "Path of the saved-progress file");
+  prefs->add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
 
   try {
     cli.parse(argc, argv);
@@ -386,7 +388,15 @@ int Main(int argc, char** argv) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
-  if (prefs->parsed()) return RunStoreCommand(store);
+  if (prefs->parsed()) {
+    // The file may be named before the subcommand or after it, once.
+    if (cli.count("--prefs") + prefs->count("--prefs") > 1) {
+      std::cerr << "mergedrop: --prefs is given twice\n";
+      return 2;
+    }
+    store.path = o.prefsPath;
+    return RunStoreCommand(store);
+  }
   if (!o.headless && cli.count("--size") == 0) o.size = kWindowSize;
   return RunGame(o);
 }
