@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Counter.h"
 #include "game/tasks/AchievementManager.h"
 
 namespace game {
@@ -56,19 +57,19 @@ void CollectablesManager::LoadData() {
 }
 
 void CollectablesManager::AddShakes(int shakesToAdd) {
-  shakes += shakesToAdd;
+  shakes = AddSaturating(shakes, shakesToAdd);
   ChangeImages();
   SaveData();
 }
 
 void CollectablesManager::AddRevives(int revivesToAdd) {
-  revives += revivesToAdd;
+  revives = AddSaturating(revives, revivesToAdd);
   ChangeImages();
   SaveData();
 }
 
 void CollectablesManager::AddHummers(int hummersToAdd) {
-  hummers += hummersToAdd;
+  hummers = AddSaturating(hummers, hummersToAdd);
   ChangeImages();
   SaveData();
 }
@@ -81,23 +82,23 @@ void CollectablesManager::RemoveHummers() { AddHummers(-1); }
 
 void CollectablesManager::AddCoins(int coinsToAdd) {
   displayCoins = coins;
-  coins += coinsToAdd;
-  coinsCollected += coinsToAdd;
+  coins = AddSaturating(coins, coinsToAdd);
+  coinsCollected = AddSaturating(coinsCollected, coinsToAdd);
   UpdateCoinsTextSmooth(coins);
   SaveCoins();
 }
 
 void CollectablesManager::AddCoinsIAP(int coinsToAdd) {
-  coins += coinsToAdd;
-  coinsCurrent += coinsToAdd;
-  coinsCollected += coinsToAdd;
+  coins = AddSaturating(coins, coinsToAdd);
+  coinsCurrent = AddSaturating(coinsCurrent, coinsToAdd);
+  coinsCollected = AddSaturating(coinsCollected, coinsToAdd);
   if (AchievementManager::instance) AchievementManager::instance->PlusProgress("coins", coinsToAdd);
   UpdateCoinsText();
   SaveCoins();
 }
 
 void CollectablesManager::RemoveCoins(int minuscoins) {
-  coins -= minuscoins;
+  coins = SubtractSaturating(coins, minuscoins);
   UpdateCoinsText();
   SaveCoins();
 }
@@ -112,7 +113,8 @@ engine::Routine CollectablesManager::UpdateCoinsCoroutine(int targetCoins) {
   while (elapsed < duration) {
     elapsed += engine::Time::unscaledDeltaTime();
     float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-    displayCoins = static_cast<int>(static_cast<float>(start) + static_cast<float>(targetCoins - start) * t);
+    // In double, which holds every int: the step stays between start and target.
+    displayCoins = static_cast<int>(start + (static_cast<double>(targetCoins) - start) * t);
     WriteCoinLabels(displayCoins);
     co_await engine::NextFrame();
   }
@@ -121,7 +123,7 @@ engine::Routine CollectablesManager::UpdateCoinsCoroutine(int targetCoins) {
 }
 
 void CollectablesManager::AddPuzzles(int puzzlesToAdd) {
-  puzzles += puzzlesToAdd;
+  puzzles = AddSaturating(puzzles, puzzlesToAdd);
   UpdatePuzzleText();
   SavePuzzle();
 }

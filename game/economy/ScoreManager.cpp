@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "game/core/Counter.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
@@ -69,7 +70,7 @@ void ScoreManager::ReadModeIndex() { currentModeIndex = ModesManager::StoredMode
 void ScoreManager::ModeChangeCallabck() { ReadModeIndex(); }
 
 void ScoreManager::MergeProcessedCallback(FruitType fruitType, engine::Vec2) {
-  score += PointsFor(fruitType);
+  score = AddSaturating(score, PointsFor(fruitType));
   UpdateScoreText();
   // One merge adds at most 65 points, so it crosses at most one mark.
   if (points2500 && score >= 3000) {

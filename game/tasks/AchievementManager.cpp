@@ -1,13 +1,13 @@
 #include "game/tasks/AchievementManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/content/TaskContent.h"
+#include "game/core/Counter.h"
 #include "game/tasks/AchievementNotification.h"
 
 namespace game {
@@ -26,9 +26,7 @@ void AchievementManager::Achievement::IncrementProgress(int amount) {
 
 void AchievementManager::Achievement::AddToProgress(int amount) {
   if (isCompleted) return;
-  // Large reports stop at the largest count rather than wrapping round.
-  long long sum = static_cast<long long>(currentProgress) + amount;
-  currentProgress = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  currentProgress = AddSaturating(currentProgress, amount);
   if (currentProgress >= goal) Complete();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +192,38 @@ TEST_F(WalletTest, BoosterStocksAreStoredTogetherAndShownOnTheButtons) {
   gifts->AddShakes(3);
   EXPECT_EQ(prefs().GetInt("reviveKey", 0), 1);
   EXPECT_EQ(prefs().GetInt("shakesKey", 0), 4);
+}
+
+TEST_F(WalletTest, CountersStopAtTheLargestValueInsteadOfWrappingToNegative) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  for (const char* key : {"Coins", "CoinsCollected", "PuzzleKey", "shakesKey", "reviveKey", "hummerKey"})
+    prefs().SetInt(key, kMax - 1);
+  Start();
+  wallet->AddCoinsIAP(5);
+  const struct {
+    const char* gain;
+    std::function<void()> add;
+    std::vector<const char*> keys;
+  } gains[] = {
+      {"merge coins", [&] { wallet->AddCoinsIAP(kMax); }, {"Coins", "CoinsCollected"}},
+      {"reward coins", [&] { wallet->AddCoins(100); }, {"Coins", "CoinsCollected"}},
+      {"puzzle points", [&] { wallet->AddPuzzles(100); }, {"PuzzleKey"}},
+      {"shakes", [&] { gifts->AddShakes(3); }, {"shakesKey"}},
+      {"revives", [&] { gifts->AddRevives(3); }, {"reviveKey"}},
+      {"hammers", [&] { wallet->AddHummers(3); }, {"hummerKey"}},
+  };
+  for (const auto& g : gains) {
+    g.add();
+    for (const char* key : g.keys) EXPECT_EQ(prefs().GetInt(key), kMax) << g.gain << ": " << key;
+  }
+  EXPECT_EQ(wallet->ReturnCurrentCoins(), kMax);
+  // The reward count-up ends on the largest value too.
+  Frames(80);
+  EXPECT_EQ(CoinLabels(), std::to_string(kMax) + "/" + std::to_string(kMax));
+  // The coins task had 5 and got the largest amount: it is complete, not negative.
+  const AchievementManager::Achievement& task = AchievementManager::instance->achievements[0];
+  EXPECT_TRUE(task.isCompleted);
+  EXPECT_EQ(task.currentProgress, task.goal);
 }
 
 }  // namespace
