@@ -2,11 +2,13 @@
 // a frame, and a burst of changes written by one explicit save.
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/services/SharedPrefsXmlReader.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,5 +68,20 @@ void BM_ManySetsThenOneSave(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ManySetsThenOneSave)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The earlier edition's file as a device holds it: a few hundred bytes, read once at the first start.
+void BM_ReadSmallLegacyPrefsFile(benchmark::State& state) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("mergedrop-legacy-bench-" + std::to_string(getpid())) / "Cocos2dxPrefsFile.xml";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << R"(<map><string name="SettingsJS">{&quot;shakes&quot;:3,&quot;revives&quot;:1}</string>)"
+                      << R"(<string name="PTP_Scores">{&quot;best&quot;:1234}</string></map>)";
+  for (auto _ : state) {
+    engine::SharedPrefsXmlReader reader(file);
+    benchmark::DoNotOptimize(reader.GetString("Cocos2dxPrefsFile", "SettingsJS", "").value);
+  }
+  std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(BM_ReadSmallLegacyPrefsFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -32,15 +33,19 @@ void SharedPrefsXmlReader::Load() {
     Log::Warning("Earlier edition's preferences: {} is not a file and is ignored", file_.string());
     return;
   }
-  // Read one byte past the limit rather than trusting the size, which may change meanwhile.
+  // Read in chunks until past the limit rather than trusting the size, which may change meanwhile;
+  // the buffer grows with what the file holds, not to the limit.
   std::ifstream in(file_, std::ios::binary);
-  std::string bytes(kMaxFileBytes + 1, '\0');
-  if (in) in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::string bytes;
+  std::array<char, 16 * 1024> chunk;
+  while (in && bytes.size() <= kMaxFileBytes) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
   if (!in.is_open() || in.bad()) {
     Log::Warning("Earlier edition's preferences: {} cannot be read and is ignored", file_.string());
     return;
   }
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kMaxFileBytes) {
     Log::Warning("Earlier edition's preferences: {} is larger than {} bytes and is ignored", file_.string(), kMaxFileBytes);
     return;
