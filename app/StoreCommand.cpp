@@ -5,11 +5,18 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/core/StoredKey.h"
+#include "game/economy/CollectablesManager.h"
+#include "game/economy/ModesManager.h"
+#include "game/economy/ScoreManager.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/UIManager.h"
+#include "game/sound/AudioOnOff.h"
+#include "game/tasks/AchievementManager.h"
 
 namespace app {
 
@@ -17,60 +24,36 @@ namespace {
 
 using engine::PrefsType;
 
-// The keys the game stores, with the type it reads them as: a value of another type reads as the
-// default and is replaced at the next start. Composed keys are matched by their fixed part: a
-// mode's keys end in its index, a task's begin with its title.
-struct KnownKey {
-  enum class Form { Whole, ThenIndex, AfterTitle };
-  std::string_view text;
-  Form form;
-  PrefsType type;
-};
+// The type the game reads a key as, for the keys it stores: a value of another type would read as
+// the default and be replaced at the next start. Each key comes from the component that owns it;
+// a composed key is known when its owner composes it so from its index or its task's name.
+std::optional<PrefsType> KnownType(const std::string& key) {
+  const std::string wholeKeys[] = {
+      game::CollectablesManager::coinsKey.key,   game::CollectablesManager::coinsCollectedKey.key,
+      game::CollectablesManager::puzzleKey.key,  game::CollectablesManager::shakesKey.key,
+      game::CollectablesManager::reviveKey.key,  game::CollectablesManager::hummerKey.key,
+      game::ScoreManager::bestScoreKey.key,      game::ScoreManager::newBestScoreKey.key,
+      game::ModesManager::modesKey,              game::ModesManager::is3dKey.key,
+      game::ModesManager::isCustomKey.key,       game::japanOnKey.key,
+      game::MainMenu::playFirstKey.key,          game::UIManager::firstPlayKey.key,
+      game::UIManager::tovletKey.key,            game::AudioOnOff::soundOnKey.key,
+      game::AudioOnOff::musicOnKey.key,          game::AudioOnOff::hapticOnKey.key,
+  };
+  for (const std::string& whole : wholeKeys)
+    if (key == whole) return PrefsType::Int;
 
-constexpr KnownKey kKnownKeys[] = {
-    {"Coins", KnownKey::Form::Whole, PrefsType::Int},
-    {"CoinsCollected", KnownKey::Form::Whole, PrefsType::Int},
-    {"PuzzleKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"shakesKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"reviveKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"hummerKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"bestScoreKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"newBestScoreKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"Modes", KnownKey::Form::Whole, PrefsType::Int},
-    {"is3dKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"isCustomKey", KnownKey::Form::Whole, PrefsType::Int},
-    {"JapanOn", KnownKey::Form::Whole, PrefsType::Int},
-    {"PlayFirst", KnownKey::Form::Whole, PrefsType::Int},
-    {"FirstPlay", KnownKey::Form::Whole, PrefsType::Int},
-    {"Tovlet", KnownKey::Form::Whole, PrefsType::Int},
-    {"MusicOn", KnownKey::Form::Whole, PrefsType::Int},
-    {"SoundOn", KnownKey::Form::Whole, PrefsType::Int},
-    {"HapticOn", KnownKey::Form::Whole, PrefsType::Int},
-    {"WeeklyTargetTime", KnownKey::Form::Whole, PrefsType::String},
-    {"ModesOnn", KnownKey::Form::ThenIndex, PrefsType::Int},
-    {"ModesPassed", KnownKey::Form::ThenIndex, PrefsType::Int},
-    {"ModesBoss", KnownKey::Form::ThenIndex, PrefsType::Int},
-    {"_progress", KnownKey::Form::AfterTitle, PrefsType::Int},
-    {"_completed", KnownKey::Form::AfterTitle, PrefsType::Int},
-    {"_isCollected", KnownKey::Form::AfterTitle, PrefsType::Int},
-};
-
-bool Matches(const KnownKey& known, std::string_view key) {
-  switch (known.form) {
-    case KnownKey::Form::Whole: return key == known.text;
-    case KnownKey::Form::ThenIndex: {
-      if (!key.starts_with(known.text) || key.size() == known.text.size()) return false;
-      const std::string_view index = key.substr(known.text.size());
-      return index.find_first_not_of("0123456789") == std::string_view::npos;
-    }
-    case KnownKey::Form::AfterTitle: return key.size() > known.text.size() && key.ends_with(known.text);
+  const size_t digits = key.find_last_not_of("0123456789") + 1;
+  int mode = 0;
+  const auto [end, ec] = std::from_chars(key.data() + digits, key.data() + key.size(), mode);
+  if (digits < key.size() && ec == std::errc() && end == key.data() + key.size()) {
+    for (auto modeKey : {&game::ModesManager::ModesOnnKey, &game::ModesManager::ModesPassedKey, &game::ModesManager::ModesBossKey})
+      if (modeKey(mode).key == key) return PrefsType::Int;
   }
-  return false;
-}
-
-std::optional<PrefsType> KnownType(std::string_view key) {
-  for (const KnownKey& known : kKnownKeys)
-    if (Matches(known, key)) return known.type;
+  for (size_t titleLength = 0; titleLength < key.size(); ++titleLength) {
+    const std::string title = key.substr(0, titleLength);
+    if (game::AchievementManager::ProgressKey(title).key == key || game::AchievementManager::CompletedKey(title).key == key)
+      return PrefsType::Int;
+  }
   return std::nullopt;
 }
 

@@ -118,8 +118,8 @@ TEST_F(StoreCommandTest, SetRefusesAValueTheGameWouldNotReadAndTouchesNothing) {
   } refused[] = {
       {"Coins 500 --type float", "the game stores Coins as int, not float"},
       {"bestScoreKey 10 --type string", "the game stores bestScoreKey as int, not string"},
-      {"WeeklyTargetTime 638000000000000000 --type int", "the game stores WeeklyTargetTime as string, not int"},
       {"ModesPassed3 1 --type string", "the game stores ModesPassed3 as int, not string"},
+      {"MusicOn 1.0 --type float", "the game stores MusicOn as int, not float"},
       {"Collector_progress 2.5 --type float", "the game stores Collector_progress as int, not float"},
       {"Coins 3000000000 --type int", "'3000000000' is beyond the range of an int"},
       {"Coins 12abc --type int", "'12abc' is not an integer"},
@@ -134,12 +134,12 @@ TEST_F(StoreCommandTest, SetRefusesAValueTheGameWouldNotReadAndTouchesNothing) {
   }
   EXPECT_FALSE(fs::exists(Prefs()));
 
-  for (const char* accepted : {"Coins 500 --type int", "ModesPassedX 1.5 --type float", "name Ann --type string",
-                               "WeeklyTargetTime 638000000000000000 --type string"}) {
+  for (const char* accepted : {"Coins 500 --type int", "ModesPassedX 1.5 --type float", "ModesPassed03 x --type string",
+                               "name Ann --type string"}) {
     EXPECT_EQ(App(std::string("prefs set ") + accepted + " --prefs " + Prefs()).exitCode, 0) << accepted;
   }
   EXPECT_EQ(json::parse(App("prefs dump --prefs " + Prefs()).output),
-            json({{"Coins", 500}, {"ModesPassedX", 1.5}, {"name", "Ann"}, {"WeeklyTargetTime", "638000000000000000"}}));
+            json({{"Coins", 500}, {"ModesPassed03", "x"}, {"ModesPassedX", 1.5}, {"name", "Ann"}}));
 }
 
 TEST_F(StoreCommandTest, ASecondGameOnTheSameStoreExitsWhileThePrefsCommandsStillWork) {
