@@ -32,7 +32,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
       game::CollectablesManager::coinsKey.key,   game::CollectablesManager::coinsCollectedKey.key,
       game::CollectablesManager::puzzleKey.key,  game::CollectablesManager::shakesKey.key,
       game::CollectablesManager::reviveKey.key,  game::CollectablesManager::hummerKey.key,
-      game::ScoreManager::bestScoreKey.key,      game::ScoreManager::newBestScoreKey.key,
+      game::ScoreManager::bestScoreKey.key,      game::newBestScoreKey.key,
       game::ModesManager::modesKey,              game::ModesManager::is3dKey.key,
       game::ModesManager::isCustomKey.key,       game::japanOnKey.key,
       game::MainMenu::playFirstKey.key,          game::UIManager::firstPlayKey.key,
@@ -51,7 +51,8 @@ std::optional<PrefsType> KnownType(const std::string& key) {
   }
   for (size_t titleLength = 0; titleLength < key.size(); ++titleLength) {
     const std::string title = key.substr(0, titleLength);
-    if (game::AchievementManager::ProgressKey(title).key == key || game::AchievementManager::CompletedKey(title).key == key)
+    if (game::AchievementManager::ProgressKey(title).key == key || game::AchievementManager::CompletedKey(title).key == key ||
+        game::AchievementManager::CollectedKey(title).key == key)
       return PrefsType::Int;
   }
   return std::nullopt;

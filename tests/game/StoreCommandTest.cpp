@@ -120,6 +120,7 @@ TEST_F(StoreCommandTest, SetRefusesAValueTheGameWouldNotReadAndTouchesNothing) {
       {"bestScoreKey 10 --type string", "the game stores bestScoreKey as int, not string"},
       {"ModesPassed3 1 --type string", "the game stores ModesPassed3 as int, not string"},
       {"MusicOn 1.0 --type float", "the game stores MusicOn as int, not float"},
+      {"Collector_isCollected yes --type string", "the game stores Collector_isCollected as int, not string"},
       {"Collector_progress 2.5 --type float", "the game stores Collector_progress as int, not float"},
       {"Coins 3000000000 --type int", "'3000000000' is beyond the range of an int"},
       {"Coins 12abc --type int", "'12abc' is not an integer"},
