@@ -187,6 +187,13 @@ void RegisterScreenshotCommand(ScenarioCommands& commands, engine::Display& disp
                                    }});
 }
 
+// Every command a script may use in a run of a `width` x `height` screen.
+void RegisterScriptCommands(ScenarioCommands& commands, GameRun& run, engine::Display& display, int width, int height) {
+  RegisterInputCommands(commands, run, width, height);
+  RegisterGameCommands(commands, run.runtime());
+  RegisterScreenshotCommand(commands, display);
+}
+
 // The game window; null (with the reason told) when there is no display to open it on.
 std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, int height) {
   backends::WindowOptions window;
@@ -289,9 +296,7 @@ int RunGame(const Options& o) {
   GameRun run(runtime, display);
 
   ScenarioCommands commands;
-  RegisterInputCommands(commands, run, width, height);
-  RegisterGameCommands(commands, runtime);
-  RegisterScreenshotCommand(commands, display);
+  RegisterScriptCommands(commands, run, display, width, height);
   std::vector<ScriptLine> lines;
   if (!o.script.empty()) {
     std::string text, error;
@@ -355,6 +360,16 @@ int RunGame(const Options& o) {
 }
 
 }  // namespace
+
+bool CheckScript(const std::string& text, int width, int height, std::string& error) {
+  engine::Runtime runtime;
+  backends::NullDisplay display(kHeadlessFrameSeconds);
+  GameRun run(runtime, display);
+  ScenarioCommands commands;
+  RegisterScriptCommands(commands, run, display, width, height);
+  std::vector<ScriptLine> lines;
+  return commands.Parse(text, lines, error);
+}
 
 int Main(int argc, char** argv) {
   CLI::App cli{"mergedrop: drop pieces, merge equal ones, reach the biggest size"};

@@ -11,16 +11,23 @@
 
 namespace game {
 
+LoadedContent LoadContent(const std::filesystem::path& directory) {
+  LoadedContent c{LoadGameContent(directory), {}, {}};
+  int modeCount = static_cast<int>(c.game.modes.size());
+  c.shell = LoadShellContent(directory, modeCount);
+  c.tasks = LoadTaskContent(directory, ReportedTaskIds(modeCount));
+  return c;
+}
+
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const GameAssets> assets;
   std::shared_ptr<const ShellAssets> shell;
   std::shared_ptr<const TaskAssets> tasks;
   try {
-    assets = std::make_shared<const GameAssets>(LoadGameContent(ContentDirectory()));
-    int modeCount = static_cast<int>(assets->content.modes.size());
-    shell = std::make_shared<const ShellAssets>(LoadShellContent(ContentDirectory(), modeCount), assets->art);
-    tasks = std::make_shared<const TaskAssets>(LoadTaskContent(ContentDirectory(), ReportedTaskIds(modeCount)),
-                                               assets->art);
+    LoadedContent content = LoadContent(ContentDirectory());
+    assets = std::make_shared<const GameAssets>(std::move(content.game));
+    shell = std::make_shared<const ShellAssets>(std::move(content.shell), assets->art);
+    tasks = std::make_shared<const TaskAssets>(std::move(content.tasks), assets->art);
   } catch (const ContentError& e) {
     error = e.what();
     return false;

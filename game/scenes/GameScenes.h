@@ -1,15 +1,31 @@
 #pragma once
 // The game's scenes, registered with the engine by build index and name.
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/content/GameContent.h"
+#include "game/content/ShellContent.h"
+#include "game/content/TaskContent.h"
 
 namespace game {
 
 struct GameAssets;
 struct ShellAssets;
 struct TaskAssets;
+
+// Every content file the game reads, checked on its own and against the others.
+struct LoadedContent {
+  GameContent game;
+  ShellContent shell;
+  std::vector<TaskContent> tasks;
+};
+
+// Reads the content of `directory` and paints nothing. Throws ContentError naming the file, the
+// JSON path and the reason.
+LoadedContent LoadContent(const std::filesystem::path& directory);
 
 // Reads the content and registers the scenes built from it. False, with a message naming the
 // file, the JSON path and the reason, when the content cannot be used.
