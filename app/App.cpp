@@ -249,6 +249,10 @@ int RunGame(const Options& o) {
               << ", not '" << o.seed << "'\n";
     return 2;
   }
+  if (std::error_code ec; !o.legacyPrefsPath.empty() && !std::filesystem::is_regular_file(o.legacyPrefsPath, ec)) {
+    std::cerr << "mergedrop: --legacy-prefs " << o.legacyPrefsPath << " is not a file\n";
+    return 2;
+  }
   if (o.bot && (o.frames || !o.script.empty())) {
     std::cerr << "mergedrop: --bot plays on its own; it takes no --frames or --script\n";
     return 2;

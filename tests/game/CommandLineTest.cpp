@@ -110,6 +110,7 @@ TEST_F(CommandLineTest, CommandLinesOfTheWrongTypeOrRangeAreRefusedWithTheirExit
        "'nan,0,10,10'"},
       {"--headless --frames 1 --safe-area 0,80,1080,1841", 2, "not '0,80,1080,1841'"},
       {"--headless --frames 1 --safe-area 0,80,1080", 2, "not '0,80,1080'"},
+      {"--headless --frames 1 --legacy-prefs " + folder, 2, "--legacy-prefs " + folder + " is not a file"},
       {"--headless --frames 1 --screenshot shot.png", 2, "--screenshot needs the window: headless runs draw nothing"},
       {"--headless --bot --mode -1", 2, "--mode: there is no mode -1 (the modes are 0 to 15)"},
       {"--headless --frames 1 --trace " + folder + "/missing/trace.jsonl", 1,
