@@ -3,16 +3,18 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <string_view>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
-#include <iterator>
+#include <string_view>
 
 #include "app/Bot.h"
 #include "app/GameCommands.h"
@@ -76,11 +78,10 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 // screen.
 bool ParseSafeArea(std::string_view text, int screenWidth, int screenHeight, engine::Rect& area) {
   float* parts[] = {&area.x, &area.y, &area.width, &area.height};
-  for (size_t i = 0; i < 4; ++i) {
-    size_t comma = i < 3 ? text.find(',') : text.size();
-    if (comma == std::string_view::npos || !ParseWhole(text.substr(0, comma), *parts[i]) || !std::isfinite(*parts[i]))
-      return false;
-    text.remove_prefix(i < 3 ? comma + 1 : comma);
+  for (float* part : parts) {
+    size_t end = part == parts[3] ? text.size() : text.find(',');
+    if (end == std::string_view::npos || !ParseWhole(text.substr(0, end), *part) || !std::isfinite(*part)) return false;
+    text.remove_prefix(std::min(end + 1, text.size()));
   }
   return area.x >= 0 && area.y >= 0 && area.width > 0 && area.height > 0 && area.x + area.width <= screenWidth &&
          area.y + area.height <= screenHeight;
