@@ -64,10 +64,14 @@ void AchievementManager::Start() {
   if (instance != this) return;
   for (Achievement& a : achievements) a.Initialize(this);
   LoadAllAchievements();
+  loaded_ = true;
   SyncProgressToHighestInCurrencyGroups();
 }
 
-void AchievementManager::OnDestroy() { engine::ReleaseInstance(instance, this); }
+void AchievementManager::OnDestroy() {
+  if (instance == this && loaded_) SaveAllAchievements();
+  engine::ReleaseInstance(instance, this);
+}
 
 void AchievementManager::AddProgress(std::string_view itemName, int amount) {
   for (Achievement& a : achievements)

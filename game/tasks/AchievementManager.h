@@ -88,7 +88,8 @@ class AchievementManager : public engine::Behaviour<AchievementManager> {
   // Open tasks with this id start again from `amount`.
   void ResetProgress(std::string_view itemName, int amount);
 
-  // Progress lives in memory between saves; the end of a match stores it.
+  // Progress lives in memory between saves: the end of a match stores it, and so does the
+  // store going away with its scene, so a task shown as done never comes back undone.
   void SaveAllAchievements() const;
   void LoadAllAchievements();
   void AchievementRewardCollected(Achievement& achievement);
@@ -104,6 +105,9 @@ class AchievementManager : public engine::Behaviour<AchievementManager> {
 
  private:
   engine::Routine DisplayNotification();
+
+  // The stored progress has been read; before that there is nothing of ours to store.
+  bool loaded_ = false;
 };
 
 }  // namespace game

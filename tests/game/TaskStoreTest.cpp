@@ -167,8 +167,7 @@ TEST_F(TaskStoreTest, ReportsIgnoreLetterCaseButTiersCatchUpOnlyWithinTheExactId
   EXPECT_EQ(task("Five matches").currentProgress, 5);
   EXPECT_EQ(task("Ten matches").currentProgress, 7);
   EXPECT_EQ(task("Other ten").currentProgress, 7);
-  store().SaveAllAchievements();
-  runtime.prefs().SetInt("Other ten_progress", 1);
+  task("Other ten").currentProgress = 1;
 
   // A tier added later starts level with the furthest task of its exact id, completed ones
   // included: "Mode" is a group of its own, so the new "Mode" task only catches up with
@@ -271,6 +270,23 @@ TEST_F(TaskStoreTest, ProgressIsStoredUnderTheTitleAtTheSaveAndTheClaimAtOnce) {
   EXPECT_TRUE(task("Shaker").IsCollected());
   EXPECT_EQ(task("Smasher").currentProgress, 3);
   EXPECT_FALSE(task("Smasher").IsCompleted());
+}
+
+TEST_F(TaskStoreTest, ProgressNotYetSavedIsStoredWhenTheSceneGoesAway) {
+  tasks = {MakeTask("Shaker", "shake", 1), MakeTask("Smasher", "hammer", 5)};
+  runtime.prefs().SetInt("Smasher_progress", 4);
+  // A store that goes before it has read anything leaves the stored progress alone.
+  runtime.scenes().LoadScene(1);
+  runtime.scenes().UnloadAll();
+  EXPECT_EQ(Stored("Smasher_progress"), 4);
+
+  Load();
+  store().PlusProgress("shake", 1);
+  store().ResetProgress("hammer", 2);
+  // Home in the middle of a match: a fresh scene, no end of match in between.
+  Load();
+  EXPECT_TRUE(task("Shaker").isCompleted);
+  EXPECT_EQ(task("Smasher").currentProgress, 2);
 }
 
 TEST_F(TaskStoreTest, StartingEveryTaskOverClearsTheirKeysAndTheBestScoreOfThePeriod) {
