@@ -19,7 +19,7 @@ const char* ToString(LogLevel level) {
 }
 
 namespace {
-// The process's own console, not a run's: the prefs command writes without any run.
+// The process's own console, not a run's: lines written while no run is current reach it too.
 bool g_console = true;
 // Log lines go to stderr: stdout carries only a command's result.
 spdlog::logger& Console() {
