@@ -41,7 +41,7 @@ float GlRenderer::PostWeight() {
   return weight;
 }
 
-void GlRenderer::DrawFrame(int width, int height, const std::vector<ScreenPanel>& panels) {
+void GlRenderer::DrawFrame(int width, int height) {
   targets_->Ensure(width, height, engine::RenderSettings::antiAliasing());
   float post = PostWeight();
   GLuint worldTarget = targets_->samples() > 0 ? targets_->multisampled() : (post > 0 ? targets_->scene() : targets_->final());
@@ -90,7 +90,6 @@ void GlRenderer::DrawFrame(int width, int height, const std::vector<ScreenPanel>
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
   ui_->DrawCanvases(targets_->width(), targets_->height(), time);
-  ui_->DrawPanels(panels, targets_->width(), targets_->height());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawn_ = true;
 }

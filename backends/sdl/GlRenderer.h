@@ -1,7 +1,7 @@
 #pragma once
 // Draws one frame of the live scenes: every camera's world (multisampled when the render
 // settings ask for it), the post effect when a camera has an enabled post layer and a volume
-// is on, the UI canvases, then any full-screen panels (the ad) on top.
+// is on, then the UI canvases.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ class GlRenderer {
 
   // Needs a current GL 3.3 context; false with the reason when a shader or the font fails.
   bool Initialize(std::string& error);
-  void DrawFrame(int width, int height, const std::vector<ScreenPanel>& panels);
+  void DrawFrame(int width, int height);
   // Shows the last frame in the window's own framebuffer.
   void BlitToWindow(int width, int height) const;
   // The last frame, RGBA rows from the top down.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/sdl/AdOverlay.h"
 #include "backends/sdl/Gl.h"
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/PngWriter.h"
@@ -159,17 +158,13 @@ bool SdlDisplay::PollEvents(engine::InputState& input) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !AdOverlay::ShowingAd()) input.PointerDown(ToScreen(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(ToScreen(e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        if (engine::LocalRewardedAds* ad = AdOverlay::ShowingAd())
-          AdOverlay::Release(*ad, ToScreen(e.button.x, e.button.y), pixelWidth_, pixelHeight_);
-        // A press that began before the ad still ends, so the game is not left holding it.
-        if (!AdOverlay::ShowingAd() || input.pointerHeld()) input.PointerUp(ToScreen(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(ToScreen(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        if (!AdOverlay::ShowingAd()) input.PointerMove(ToScreen(e.motion.x, e.motion.y));
+        input.PointerMove(ToScreen(e.motion.x, e.motion.y));
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
@@ -210,9 +205,7 @@ void SdlDisplay::WaitForFrameRate() {
 }
 
 void SdlDisplay::Present() {
-  engine::LocalRewardedAds* ad = AdOverlay::ShowingAd();
-  renderer_->DrawFrame(pixelWidth_, pixelHeight_,
-                       ad ? AdOverlay::Panels(*ad, pixelWidth_, pixelHeight_) : std::vector<ScreenPanel>{});
+  renderer_->DrawFrame(pixelWidth_, pixelHeight_);
   renderer_->BlitToWindow(pixelWidth_, pixelHeight_);
   SDL_GL_SwapWindow(window_);
   WaitForFrameRate();

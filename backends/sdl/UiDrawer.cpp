@@ -16,23 +16,6 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 
-// A white disc; its quarters are the corners of rounded panels.
-std::shared_ptr<engine::Texture> MakeDisc() {
-  constexpr int kSize = 64;
-  std::vector<std::uint8_t> rgba(kSize * kSize * 4);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f, dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
-      float coverage = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-      std::uint8_t* p = &rgba[static_cast<size_t>((y * kSize + x) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(coverage * 255.0f);
-    }
-  auto texture = std::make_shared<engine::Texture>("ui disc", kSize, kSize);
-  texture->SetPixels(std::move(rgba));
-  return texture;
-}
-
 engine::Mat4 OverlayProjection(int width, int height) {
   return glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -100000.0f, 100000.0f);
 }
@@ -51,7 +34,7 @@ bool SameClip(const std::optional<engine::Rect>& a, const std::optional<engine::
 }  // namespace
 
 UiDrawer::UiDrawer(ShaderLibrary& shaders, GpuCache& cache, TextAtlas& atlas)
-    : shaders_(shaders), cache_(cache), atlas_(atlas), roundCorner_(MakeDisc()) {}
+    : shaders_(shaders), cache_(cache), atlas_(atlas) {}
 
 void UiDrawer::AddQuadTo(MaterialShader& shader, GLuint texture, const std::optional<engine::Rect>& clip,
                          const Quad& quad) {
@@ -156,44 +139,6 @@ void UiDrawer::DrawCanvases(int width, int height, float time) {
     Flush(frame);
   }
   glDepthMask(GL_TRUE);
-}
-
-void UiDrawer::AddRoundedRect(const engine::Rect& rect, float radius, const engine::Color& color) {
-  float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
-  GLuint texture = cache_.Texture(roundCorner_);
-  const float xs[4] = {rect.x, rect.x + r, rect.x + rect.width - r, rect.x + rect.width};
-  const float ys[4] = {rect.y, rect.y + r, rect.y + rect.height - r, rect.y + rect.height};
-  const float uv[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-      std::array<Vec3, 4> corners = {Vec3(xs[i], ys[j], 0), Vec3(xs[i], ys[j + 1], 0), Vec3(xs[i + 1], ys[j + 1], 0),
-                                     Vec3(xs[i + 1], ys[j], 0)};
-      AddQuadTo(shaders_.sprite(), texture, std::nullopt, MakeQuad(corners, {uv[i], uv[j]}, {uv[i + 1], uv[j + 1]}, color));
-    }
-}
-
-void UiDrawer::DrawPanels(const std::vector<ScreenPanel>& panels, int width, int height) {
-  if (panels.empty()) return;
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const ScreenPanel& panel : panels) {
-    if (panel.color.a > 0) AddRoundedRect(panel.rect, panel.cornerRadius, panel.color);
-    if (panel.text.empty() || panel.fontPixels < 1) continue;
-    glyphs_.clear();
-    int pixelSize = std::min(static_cast<int>(std::lround(panel.fontPixels)), TextAtlas::kLargestPixelSize);
-    atlas_.Layout(panel.text, pixelSize, {panel.rect.width, panel.rect.height, engine::TextAnchor::MiddleCenter, true},
-                  glyphs_);
-    for (const PlacedGlyph& g : glyphs_) {
-      Vec2 lo = g.min + panel.rect.min(), hi = g.max + panel.rect.min();
-      std::array<Vec3, 4> corners = {Vec3(lo, 0), Vec3(lo.x, hi.y, 0), Vec3(hi, 0), Vec3(hi.x, lo.y, 0)};
-      AddQuadTo(shaders_.text(), atlas_.texture(), std::nullopt, MakeQuad(corners, g.uvMin, g.uvMax, panel.textColor));
-    }
-  }
-  FrameUniforms frame;
-  frame.viewProjection = OverlayProjection(width, height);
-  Flush(frame);
 }
 
 }  // namespace backends

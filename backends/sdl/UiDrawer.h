@@ -1,7 +1,6 @@
 #pragma once
 // Draws the UI: every root canvas in draw order, images and texts as the canvas lists them, cut
-// to their masks with the scissor, and panels given in screen pixels (the full-screen ad).
-#include <string>
+// to their masks with the scissor.
 #include <vector>
 
 #include "backends/sdl/QuadStream.h"
@@ -11,16 +10,6 @@
 
 namespace backends {
 
-// A rounded rectangle with an optional centred label, in screen pixels.
-struct ScreenPanel {
-  engine::Rect rect;
-  engine::Color color;
-  float cornerRadius = 0;
-  std::string text;
-  float fontPixels = 0;
-  engine::Color textColor = engine::Color::White();
-};
-
 class UiDrawer {
  public:
   UiDrawer(ShaderLibrary& shaders, GpuCache& cache, TextAtlas& atlas);
@@ -28,7 +17,6 @@ class UiDrawer {
   UiDrawer& operator=(const UiDrawer&) = delete;
 
   void DrawCanvases(int width, int height, float time);
-  void DrawPanels(const std::vector<ScreenPanel>& panels, int width, int height);
 
  private:
   struct Batch {
@@ -42,7 +30,6 @@ class UiDrawer {
   void AddItem(const engine::UiDrawItem& item, const engine::Mat4& viewProjection, int width, int height);
   void AddText(const engine::UiDrawItem& item, const engine::Mat4& viewProjection, int width, int height);
   void AddQuadTo(MaterialShader& shader, GLuint texture, const std::optional<engine::Rect>& clip, const Quad& quad);
-  void AddRoundedRect(const engine::Rect& rect, float radius, const engine::Color& color);
   void Flush(const FrameUniforms& frame);
 
   ShaderLibrary& shaders_;
@@ -51,7 +38,6 @@ class UiDrawer {
   QuadStream stream_;
   std::vector<Batch> batches_;
   std::vector<PlacedGlyph> glyphs_;
-  std::shared_ptr<engine::Texture> roundCorner_;
 };
 
 }  // namespace backends

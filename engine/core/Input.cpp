@@ -22,9 +22,14 @@ void InputState::KeyDown(const std::string& key) {
 
 void InputState::KeyUp(const std::string& key) { keysHeld_.erase(key); }
 
+void InputState::CapturePress() {
+  if (held_ || wentDown_) captured_ = true;
+}
+
 void InputState::EndFrame() {
   wentDown_ = false;
   wentUp_ = false;
+  if (!held_) captured_ = false;
   keysDown_.clear();
 }
 

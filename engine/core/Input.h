@@ -1,6 +1,8 @@
 #pragma once
 // Input state of one frame: the primary pointer (mouse and touch alike) and the keyboard.
-// Backends and the scenario driver feed it before the frame; the frame reads it.
+// Backends and the scenario driver feed it before the frame; the frame reads it. The UI sees
+// every press first and may capture one (a press on a page in front of the whole game): game
+// code then does not see that press at all, from its start to its release.
 #include <set>
 #include <string>
 
@@ -19,11 +21,20 @@ class InputState {
   // Clears the per-frame edges; the runtime calls it after each frame.
   void EndFrame();
 
-  // Reading (screen pixels, origin bottom-left as in the camera conversions).
-  bool pointerDown() const { return wentDown_; }
-  bool pointerHeld() const { return held_; }
-  bool pointerUp() const { return wentUp_; }
+  // Reading, as game code sees the pointer (screen pixels, origin bottom-left as in the camera
+  // conversions): a captured press is neither down, held nor up here.
+  bool pointerDown() const { return wentDown_ && !captured_; }
+  bool pointerHeld() const { return held_ && !captured_; }
+  bool pointerUp() const { return wentUp_ && !captured_; }
   Vec2 pointerPosition() const { return position_; }
+
+  // The UI's side: every press, captured or not.
+  bool uiPointerDown() const { return wentDown_; }
+  bool uiPointerHeld() const { return held_; }
+  bool uiPointerUp() const { return wentUp_; }
+  // Keeps the press in progress from game code until the end of the frame it is released in.
+  void CapturePress();
+
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
   bool KeyPressed(const std::string& key) const { return keysDown_.count(key) > 0; }
 
@@ -32,6 +43,7 @@ class InputState {
   bool held_ = false;
   bool wentDown_ = false;
   bool wentUp_ = false;
+  bool captured_ = false;
   std::set<std::string> keysHeld_;
   std::set<std::string> keysDown_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/LocalAdPage.h"
 
 namespace engine {
 
@@ -147,6 +149,8 @@ void LocalRewardedAds::AdvanceShow() {
       rewarded_ = false;
       closeRequested_ = false;
       pendingClicks_ = 0;
+      // Without a running game there is nothing to show the page in; the ad runs all the same.
+      if (Runtime::HasCurrent()) LocalAdPage::Open();
       onDisplayed.Raise();
       // A local ad earns nothing, but the impression is reported like any other.
       onRevenuePaid.Raise(0.0);

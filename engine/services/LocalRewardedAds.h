@@ -1,8 +1,9 @@
 #pragma once
 // The rewarded ad of this machine: an ad "loads" after a short real-time delay and shows as a
-// full-screen page with a countdown; when the countdown ends the reward is granted and the close
-// button appears. Backends draw it from adOnScreen / secondsLeft / canClose and call Close and
-// Click. Everything runs on real time, because the game clock is frozen while an ad is shown.
+// full-screen page with a countdown (LocalAdPage, opened in the running game while the ad is on
+// screen); when the countdown ends the reward is granted and the close button appears. The page
+// shows adOnScreen / secondsLeft / canClose and calls Close and Click. Everything runs on real
+// time, because the game clock is frozen while an ad is shown.
 //
 // Notification order ("|" separates the Updates that deliver them; each Update delivers at most
 // one step of a showing):

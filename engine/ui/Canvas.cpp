@@ -188,7 +188,7 @@ RaycastResult Canvas::Raycast(Vec2 screenPoint) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->hittable || (it->clip && !Contains(*it->clip, screenPoint))) continue;
     if (RectTransformUtility::RectangleContainsScreenPoint(*it->graphic->rectTransform(), screenPoint, camera))
-      return {it->graphic->gameObject(), it->graphic};
+      return {it->graphic->gameObject(), it->graphic, this};
   }
   return {};
 }

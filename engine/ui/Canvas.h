@@ -44,6 +44,9 @@ struct UiDrawItem {
 class Canvas : public Behaviour<Canvas> {
  public:
   int sortingOrder = 0;
+  // A press that lands on this canvas is the UI's alone: game code reading the pointer does not
+  // see it (a page that stands in front of the whole game).
+  bool capturesPointer = false;
 
   RenderMode renderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode mode);

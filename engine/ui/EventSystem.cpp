@@ -76,21 +76,24 @@ void EventSystem::Clear() {
 void EventSystem::Update() {
   if (!current_) current_ = this;  // the one before went away
   if (current_ != this) return;
-  const InputState& input = Input();
+  InputState& input = Input();
   data_.delta = input.pointerPosition() - data_.position;
   data_.position = input.pointerPosition();
   data_.pointerPress = press_.get();
   data_.pointerDrag = drag_.get();
   // Only a touch needs to know what is under it.
-  bool touching = input.pointerDown() || pressed_;
+  bool touching = input.uiPointerDown() || pressed_;
   data_.pointerCurrentRaycast = touching ? Raycast(data_.position) : RaycastResult{};
-  if (input.pointerDown()) {
+  if (input.uiPointerDown()) {
     if (pressed_) Release();  // the last release never reached us
+    // Game code updating after this system sees nothing of the press.
+    const Canvas* canvas = data_.pointerCurrentRaycast.canvas;
+    if (canvas && canvas->capturesPointer) input.CapturePress();
     Press();
   }
   if (!pressed_) return;
   ProcessDrag();
-  if (input.pointerUp() || !input.pointerHeld()) Release();
+  if (input.uiPointerUp() || !input.uiPointerHeld()) Release();
 }
 
 void EventSystem::Press() {

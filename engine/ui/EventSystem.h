@@ -7,9 +7,10 @@
 //   then and clicks no more;
 // - on release: pointer-up to the press object, a click when the pointer is still over it, and
 //   end-drag to a dragged object.
+// A press that lands on a canvas that captures the pointer is kept from game code (InputState).
 // Handlers on inactive objects and disabled components get nothing. One event system works at
 // a time (the first enabled one); put it early in the scene so the frame's Update logic sees
-// this frame's clicks.
+// this frame's clicks, and nothing of a press the UI captured.
 #include <memory>
 
 #include "engine/core/Component.h"

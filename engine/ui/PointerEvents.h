@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 class Graphic;
 
@@ -15,6 +16,8 @@ class Graphic;
 struct RaycastResult {
   GameObject* gameObject = nullptr;
   Graphic* graphic = nullptr;
+  // The root canvas the target belongs to.
+  Canvas* canvas = nullptr;
 
   explicit operator bool() const { return gameObject != nullptr; }
 };

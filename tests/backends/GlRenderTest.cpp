@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/AdOverlay.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "tests/backends/DisplayKeeper.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/LocalRewardedAds.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -307,7 +307,8 @@ TEST_F(GlRenderTest, UiImagesAreCutToTheirMask) {
   EXPECT_LT(At({70, 30}).g, 100);  // past the viewport's right edge
 }
 
-TEST_F(GlRenderTest, TheAdCoversTheGameUntilItsCloseButtonIsPressed) {
+TEST_F(GlRenderTest, TheAdPageCoversTheGameAndItsCloseButtonTakesAWindowClick) {
+  Make("EventSystem")->AddComponent<engine::EventSystem>();
   MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 4);
   auto& ads = dynamic_cast<engine::LocalRewardedAds&>(runtime.services().ads());
   ads.loadSeconds = 0;
@@ -321,18 +322,19 @@ TEST_F(GlRenderTest, TheAdCoversTheGameUntilItsCloseButtonIsPressed) {
   ads.ShowRewardedAd("unit");
   for (int i = 0; i < 10 && !ads.adOnScreen(); ++i) Draw();
   ASSERT_TRUE(ads.adOnScreen());
-  Draw();
   EXPECT_FALSE(IsRed(AtWorld({0, 0, 0})));
-  // The page takes the pointer: the game underneath never sees the press.
-  Click({kWidth / 2.0f, kHeight / 2.0f});
-  Draw();
-  EXPECT_FALSE(runtime.input().pointerHeld());
-  EXPECT_FALSE(runtime.input().pointerUp());
 
   for (int i = 0; i < 60 && !ads.canClose(); ++i) Draw();
   ASSERT_TRUE(ads.canClose());
-  engine::Rect close = AdOverlay::CloseButton(kWidth, kHeight);
-  Click(close.center());
+  Draw();
+  engine::GameObject* close = engine::FindObject("AdCloseButton");
+  ASSERT_NE(close, nullptr);
+  engine::Rect button = close->GetComponent<engine::RectTransform>()->screenRect();
+  Vec2 at = button.center();
+  // The light round face over the dark page, between the arms of its cross.
+  EXPECT_GT(At(at + Vec2(0, button.height * 0.3f)).r, 200);
+  EXPECT_LT(At(button.max() - Vec2(1)).r, 60);
+  Click(at);
   for (int i = 0; i < 3; ++i) Draw();
   EXPECT_FALSE(ads.adOnScreen());
   EXPECT_TRUE(IsRed(AtWorld({0, 0, 0})));

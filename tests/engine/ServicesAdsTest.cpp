@@ -6,7 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/services/LocalRewardedAds.h"
+#include "engine/ui/Text.h"
 #include "ServicesTestSupport.h"
 
 namespace engine {
@@ -190,6 +192,11 @@ TEST(LocalAdsRuntimeTest, InteractiveAdCountsDownOnRealTimeWhileTheGameClockIsFr
   EXPECT_NEAR(ads.secondsLeft(), ads.countdownSeconds, 1e-4);
   EXPECT_FALSE(ads.canClose());
   EXPECT_FALSE(ads.Close()) << "no close button during the countdown";
+  // Its page in the running game shows the same.
+  ASSERT_NE(FindObject("LocalAdPage"), nullptr);
+  auto status = [] { return FindObject("AdStatusText")->GetComponent<Text>()->text; };
+  EXPECT_EQ(status(), "Reward in 5");
+  EXPECT_EQ(FindObject("AdCloseButton"), nullptr);
 
   ads.Click();
   runtime.RunFrame(kFrame);
@@ -206,12 +213,16 @@ TEST(LocalAdsRuntimeTest, InteractiveAdCountsDownOnRealTimeWhileTheGameClockIsFr
   EXPECT_EQ(journal.Take(), "RewardReceived");
   EXPECT_EQ(ads.secondsLeft(), 0.0f);
   EXPECT_TRUE(ads.adOnScreen());
+  EXPECT_EQ(status(), "Reward earned!");
+  EXPECT_NE(FindObject("AdCloseButton"), nullptr);
 
   runtime.RunFrame(5.0f);
   EXPECT_TRUE(ads.adOnScreen()) << "the ad waits for its close button";
   EXPECT_TRUE(ads.Close());
   EXPECT_EQ(journal.Step(), "Hidden");
   EXPECT_FALSE(ads.adOnScreen());
+  runtime.RunFrame(kFrame);
+  EXPECT_EQ(FindObject("LocalAdPage"), nullptr) << "the page went with the ad";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -149,6 +150,61 @@ TEST_F(UiEventTest, PressAndReleaseReachEveryHandlerOnTheObjectAndTogglesFlip) {
   Tap(At(0, 400));
   toggle->SetIsOnWithoutNotify(false);
   EXPECT_EQ(values, (std::vector<bool>{false, true}));
+}
+
+// What game code reads of the pointer in each frame's Update: down, held, up or "-".
+class PointerJournal : public Behaviour<PointerJournal> {
+ public:
+  std::vector<std::string> frames;
+  void Update() override {
+    const InputState& in = Input();
+    frames.push_back(in.pointerDown() ? "down" : in.pointerUp() ? "up" : in.pointerHeld() ? "held" : "-");
+  }
+};
+
+TEST_F(UiEventTest, APressOnACapturingCanvasReachesOnlyTheUiFromItsStartToItsRelease) {
+  Canvas* game = MakeCanvas("Game");
+  Button* play = MakeImage("Play", game->gameObject(), {0, -600}, {200, 100})->gameObject()->AddComponent<Button>();
+  Canvas* page = MakeCanvas("Page");
+  page->sortingOrder = 10;
+  page->capturesPointer = true;
+  MakeImage("Backdrop", page->gameObject(), {0, 0}, {600, 600});
+  Button* close = MakeImage("Close", page->gameObject(), {0, 200}, {100, 100})->gameObject()->AddComponent<Button>();
+  std::vector<std::string> clicks;
+  play->onClick.AddListener([&] { clicks.push_back("Play"); });
+  close->onClick.AddListener([&] { clicks.push_back("Close"); });
+  auto* journal = Make("Game code")->AddComponent<PointerJournal>();
+  Frames();
+  auto read = [&] { return std::exchange(journal->frames, {}); };
+  using Reads = std::vector<std::string>;
+  read();
+
+  Tap(At(0, 200));
+  EXPECT_EQ(read(), (Reads{"-", "-"}));
+  Tap(At(0, -100));
+  EXPECT_EQ(read(), (Reads{"-", "-"}));
+  // Dragged off the page, the press stays the page's.
+  Press(At(0, -100));
+  Move(At(0, -600));
+  Release();
+  EXPECT_EQ(read(), (Reads{"-", "-", "-"}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"Close"});
+
+  // Beside the page the game sees the press, also where it moves over the page.
+  Tap(At(0, -600));
+  EXPECT_EQ(read(), (Reads{"down", "up"}));
+  Press(At(0, -600));
+  Move(At(0, 0));
+  Release();
+  EXPECT_EQ(read(), (Reads{"down", "held", "up"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Play"}));
+
+  // A press and its release within one frame are captured as well.
+  runtime.input().PointerDown(At(0, 200));
+  runtime.input().PointerUp(At(0, 200));
+  Frames();
+  EXPECT_EQ(read(), (Reads{"-"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Play", "Close"}));
 }
 
 class UiScrollTest : public UiTest {

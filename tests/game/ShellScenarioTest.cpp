@@ -127,6 +127,60 @@ TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysA
   EXPECT_EQ(analytics, (std::vector<std::string>{"start", "fail", "fail"}));
 }
 
+// A match with no shake in stock: the shake button shows the rewarded ad, whose page counts
+// down five seconds (300 frames) before the reward and its close button come. The reward starts
+// the shake behind the page, and the dropper is back before the page is closed. Taps are in
+// screenshot pixels of the headless 1080 x 1920 screen: the close button's place at the top
+// right, the card, and the page below it.
+const std::string kAdShown =
+    "wait 1\nclick PlayButton\nwait 1\nclick ShakeButton\nframes 2\n"
+    "tap 972 108\nframes 300\nwait 3\ntap 540 960\ntap 540 1700\n";
+
+TEST_F(ShellScenarioTest, TheAdPageTakesEveryTapAndClosesByItsButtonOnlyOnceTheRewardIsIn) {
+  struct Case {
+    const char* name;
+    std::string after;
+    size_t closes;
+  };
+  const Case cases[] = {
+      {"left alone", "frames 60\n", 0},
+      {"tapped", "tap 972 108\nframes 1\n", 1},
+      {"clicked by name", "click AdCloseButton\nframes 1\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Prefs());
+    AppRun run = Script(kAdShown + c.after);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Trace("event", "FruitManager.onDrop").empty()) << "a tap on the page reached the game";
+    // The card is the ad itself: a tap on it is a click on the ad.
+    EXPECT_EQ(Trace("event", "RewardedAds.onClicked").size(), 1u);
+    std::vector<json> rewards = Trace("event", "AdsManagerMax.onRewardedAd");
+    std::vector<json> closes = Trace("event", "AdsManagerMax.onRewardedAdClosed");
+    ASSERT_EQ(rewards.size(), 1u);
+    ASSERT_EQ(closes.size(), c.closes);
+    if (!closes.empty()) {
+      EXPECT_GT(closes[0]["frame"], rewards[0]["frame"]);
+    }
+  }
+
+  AppRun early = Script("wait 1\nclick PlayButton\nwait 1\nclick ShakeButton\nframes 2\nclick AdCloseButton\n");
+  EXPECT_EQ(early.exitCode, 3);
+  EXPECT_NE(early.output.find("click AdCloseButton: the button is hidden"), std::string::npos) << early.output;
+}
+
+TEST_F(ShellScenarioTest, TheAdPageStaysUpWhileTheSceneReloadsBehindIt) {
+  // Play again while the page waits to be closed: the fresh scene loads behind it, and the page
+  // is still there to be closed.
+  AppRun run = Script(kAdShown + "invoke UIManager.NextButtonCallback\nframes 400\nclick AdCloseButton\nframes 1\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<json> scenes = Trace("scene", "WobbinsScene");
+  std::vector<json> closes = Trace("event", "AdsManagerMax.onRewardedAdClosed");
+  ASSERT_EQ(scenes.size(), 2u);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_GT(closes[0]["frame"], scenes[1]["frame"]);
+}
+
 // The bot's one-line summary, as numbers by name; empty when the output has none.
 std::map<std::string, double> Summary(const std::string& output) {
   size_t at = output.find("score=");
