@@ -6,7 +6,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -33,6 +32,7 @@
 #include "game/field/MergeManager.h"
 #include "game/field/MergePushEffect.h"
 #include "game/match/GameManager.h"
+#include "game/shell/PerformanceManager.h"
 #include "game/sound/AudioManager.h"
 
 namespace game {
@@ -250,7 +250,6 @@ GameAssets::GameAssets(GameContent loaded)
 
 GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   const SceneContent& s = assets.content.scene;
-  engine::Runtime::Current().clock().fixedDeltaTime = s.fixedDeltaTime;
   scene.physics().SetGravity(Vec2(0, s.gravity));
 
   GameObject* cameraObject = scene.CreateObject("Main Camera");
@@ -283,6 +282,8 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   engine::LineRenderer* spawnLine = BuildDropper(scene, assets, fruits, next);
 
   scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  // It sets the physics step: the content's at the top rate, coarser ones on a slow device.
+  scene.CreateObject("PerformanceManager")->AddComponent<PerformanceManager>()->fullRateStep = s.fixedDeltaTime;
   auto* merge = scene.CreateObject("MergeManager")->AddComponent<MergeManager>();
   merge->uiCoinPrefab = assets.coinIcon.get();
   merge->uiPuzzlePrefab = assets.puzzleIcon.get();
