@@ -1,9 +1,14 @@
 #pragma once
 // The player's own piece set for the custom mode: one chosen template per size.
 #include <array>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "game/core/GameTypes.h"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace game {
 
@@ -17,6 +22,8 @@ class BuildYourOwnManager : public engine::Behaviour<BuildYourOwnManager> {
   std::array<Fruit*, kFruitTypeCount> selectedWobbinsPrefabs{};
   // The player's choice per slot.
   std::array<Fruit*, kFruitTypeCount> chosen{};
+  // Per size the voice of the chosen character, or none; the custom mode says its sizes with these.
+  std::array<std::shared_ptr<const engine::AudioClip>, kFruitTypeCount> customSounds{};
   bool allMenuComplete = false;
 
   void Awake() override;

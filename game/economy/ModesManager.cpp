@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/custom/BuildYourOwnManager.h"
 #include "game/field/FruitManager.h"
 #include "game/sound/AudioManager.h"
 #include "game/tasks/AchievementManager.h"
@@ -132,6 +133,7 @@ void ModesManager::SelectMode(int mode) {
   onModeChange.Raise();
   ModesData& data = *CurrentMode();
   if (data.jp && jp) JpModes();
+  if (data.isCustom) TakeCustomSet(data);
   if (FruitManager::Instance) FruitManager::Instance->ChangeMode(mode, data.is3d, data.isCustom);
   if (!data.brainRotSounds.empty() && AudioManager::Instance) AudioManager::Instance->SetBRSounds(data.brainRotSounds);
   ModeView();
@@ -151,6 +153,20 @@ void ModesManager::JpModes() {
   }
 }
 
+void ModesManager::TakeCustomSet(ModesData& mode) {
+  BuildYourOwnManager* custom = BuildYourOwnManager::Instance;
+  if (!custom) return;
+  // The loader clears isCustomKey at every start, so the field has not built the stored set in this scene.
+  if (!custom->allMenuComplete) custom->AllMenusComplete();
+  TakeCustomSounds(mode);
+}
+
+void ModesManager::TakeCustomSounds(ModesData& mode) {
+  if (!BuildYourOwnManager::Instance) return;
+  const auto& voices = BuildYourOwnManager::Instance->customSounds;
+  mode.brainRotSounds.assign(voices.begin(), voices.end());
+}
+
 void ModesManager::SetBackground(const std::shared_ptr<engine::Texture>& texture, float scale) {
   // A copy of its own, so the shared background material stays as the scene made it.
   auto material = std::make_shared<engine::Material>(*bgMat->drawMaterial());
@@ -164,6 +180,7 @@ void ModesManager::ModeView() {
   if (!mode) return;
   if (mode->coinsProgressionSprite && coinsProgression) coinsProgression->sprite = mode->coinsProgressionSprite;
   if (mode->puzzleProgressionSprite && puzzleProgression) puzzleProgression->sprite = mode->puzzleProgressionSprite;
+  if (mode->isCustom) TakeCustomSounds(*mode);
   if (progressionImage) progressionImage->sprite = ProgressionPicture(*mode);
   if (modeTxt) modeTxt->text = mode->modeName;
   if (cutie) cutie->sprite = mode->cutie ? mode->cutie : spriteCutieOriginala;

@@ -116,6 +116,10 @@ class ModesManager : public engine::Behaviour<ModesManager> {
   void SaveData();
   void JpModes();
   void ModeView();
+  // The custom mode plays the player's set, built if this scene has not yet, and says its sizes with the chosen
+  // characters' voices.
+  void TakeCustomSet(ModesData& mode);
+  void TakeCustomSounds(ModesData& mode);
   void Mode3D();
   void StartRedDot();
   int ModeCount() const { return static_cast<int>(modesData.size()); }

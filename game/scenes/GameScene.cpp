@@ -123,10 +123,18 @@ std::shared_ptr<const engine::AnimatorController> MakeHandController() {
   return c;
 }
 
-// The modes that say their sizes get the voice line of their piece set.
+// The Japanese piece set of a mode, or none.
+const std::string* JpSetOf(const GameContent& content, const ModeContent& mode) {
+  return mode.jp > 0 ? &content.fruitsJp[static_cast<size_t>(mode.jp - 1)].set : nullptr;
+}
+
+// The modes that say their sizes get the voice line of their piece set, and of their Japanese one.
 std::vector<std::string> VoicedSets(const GameContent& content) {
   std::vector<std::string> sets;
-  for (size_t i = AudioManager::kFirstVoicedMode; i < content.modes.size(); ++i) sets.push_back(content.modes[i].set);
+  for (size_t i = AudioManager::kFirstVoicedMode; i < content.modes.size(); ++i) {
+    sets.push_back(content.modes[i].set);
+    if (const std::string* jp = JpSetOf(content, content.modes[i])) sets.push_back(*jp);
+  }
   return sets;
 }
 
@@ -300,6 +308,9 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
     ModesManager::ModesData data;
     if (auto voice = assets.sounds.voices.find(m.set); voice != assets.sounds.voices.end())
       data.brainRotSounds = voice->second;
+    if (const std::string* jp = JpSetOf(assets.content, m))
+      if (auto voice = assets.sounds.voices.find(*jp); voice != assets.sounds.voices.end())
+        data.brainRotSoundsJp = voice->second;
     data.modeName = m.modeName;
     data.is3d = m.is3d;
     data.isCustom = m.isCustom;

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/custom/BuildYourOwnManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/scenes/Actions.h"
@@ -115,6 +120,9 @@ TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComes
     for (engine::GameObject* o : modes().objects3d) EXPECT_EQ(o->activeSelf(), c.is3d) << o->name;
     for (engine::GameObject* o : modes().objects2d) EXPECT_EQ(o->activeSelf(), !c.is3d) << o->name;
     EXPECT_EQ(modes().bg->transform().localScale, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 12, 12));
+    const engine::Material& background = *modes().bgMat->drawMaterial();
+    EXPECT_FLOAT_EQ(background.GetFloat("_Scale"), c.is3d ? 0.21f : 0.16f);
+    EXPECT_EQ(background.GetTexture("_Texture2D"), mode(c.mode).textureBg);
   }
 
   modes().SelectMode(2);
@@ -194,6 +202,14 @@ TEST_F(ModesTest, TheRedDotWaitsUntilTheNewestModeIsChosenOnce) {
   ASSERT_NE(dot, nullptr);
   std::string key = "ModesOnn" + std::to_string(modes().newModeInt);
   EXPECT_TRUE(dot->activeSelf());
+  // It pulses between its size and a tenth more, half a second each way.
+  float smallest = 1e9f, largest = 0;
+  for (int i = 0; i < 70; ++i) {
+    Frames(1);
+    smallest = std::min(smallest, dot->transform().localScale.x);
+    largest = std::max(largest, dot->transform().localScale.x);
+  }
+  EXPECT_NEAR(largest / smallest, 1.1f, 2e-3f);
 
   modes().SelectMode(2);
   EXPECT_TRUE(dot->activeSelf());
@@ -269,6 +285,66 @@ TEST_F(ModesTest, LoadedMilestonesPickTheProgressionPicture) {
     modes().SelectMode(c.mode);
     EXPECT_EQ(modes().progressionImage->sprite, mode(c.mode).*c.picture);
   }
+}
+
+TEST_F(ModesTest, WithTheJapaneseVariantOnAChosenModeWearsItsJapaneseSetForTheRestOfTheScene) {
+  // Mode 9 plays the toys and has the yokai as its Japanese variant; mode 8 has none.
+  for (bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "Japanese" : "not Japanese");
+    runtime.prefs().SetInt("JapanOn", japanese ? 1 : 0);
+    Load(8);
+    const std::string set = japanese ? "yokai" : "toys";
+    EXPECT_EQ(mode(9).selectedModeProgression->name(), "progression_toys_plain") << "a mode not chosen is left alone";
+    modes().SelectMode(9);
+    modes().SelectMode(8);
+    modes().SelectMode(9);
+    EXPECT_EQ(modes().progressionImage->sprite->name(), "progression_" + set + "_plain");
+    EXPECT_EQ(AudioManager::Instance->brainRotSounds.at(4)->name(), set + "_Cinci");
+
+    Play();
+    Merge(FruitType::Unspe);
+    EXPECT_EQ(modes().progressionImage->sprite->name(), "progression_" + set + "_passed");
+    Merge(FruitType::Doispe);
+    EXPECT_EQ(modes().progressionImage->sprite->name(), "progression_" + set + "_boss");
+    runtime.prefs().DeleteKey("ModesPassed9");
+    runtime.prefs().DeleteKey("ModesBoss9");
+  }
+  // A scene that starts in the mode dresses it at once.
+  runtime.scenes().LoadScene(kGameSceneIndex);
+  Frames(2);
+  EXPECT_EQ(modes().progressionImage->sprite->name(), "progression_yokai_plain");
+  EXPECT_EQ(AudioManager::Instance->brainRotSounds.at(4)->name(), "yokai_Cinci");
+}
+
+TEST_F(ModesTest, TheCustomModeBuildsTheStoredSetWhenChosenAndSaysItsSizesWithTheChosenVoices) {
+  Load(7);
+  int custom = 0;
+  while (!mode(custom).isCustom) ++custom;
+  BuildYourOwnManager& builder = *BuildYourOwnManager::Instance;
+  ASSERT_FALSE(builder.allMenuComplete) << "the loader clears isCustomKey, so nothing builds the set at start";
+  modes().SelectMode(custom);
+  EXPECT_TRUE(builder.allMenuComplete);
+  EXPECT_EQ(Stored("isCustomKey"), 1);
+  EXPECT_FALSE(modes().parentProgression->activeSelf());
+  EXPECT_TRUE(modes().parentProgressionCustom->activeSelf());
+  // No character chosen yet: the mode says nothing rather than another set's names.
+  EXPECT_EQ(AudioManager::Instance->brainRotSounds, std::vector<ModesManager::ClipPtr>(kFruitTypeCount));
+
+  // The voices of the characters the player chose, for two sizes.
+  auto voice = [](const char* name) {
+    return std::make_shared<engine::AudioClip>(name, std::vector<float>(100), 1000);
+  };
+  builder.customSounds[2] = voice("hop");
+  builder.customSounds[9] = voice("boing");
+  modes().SelectMode(7);
+  EXPECT_EQ(Stored("isCustomKey"), 0);
+  EXPECT_TRUE(modes().parentProgression->activeSelf());
+  modes().SelectMode(custom);
+  const std::vector<ModesManager::ClipPtr>& said = AudioManager::Instance->brainRotSounds;
+  ASSERT_EQ(said.size(), static_cast<size_t>(kFruitTypeCount));
+  EXPECT_EQ(said[2], builder.customSounds[2]);
+  EXPECT_EQ(said[9], builder.customSounds[9]);
+  EXPECT_EQ(AudioManager::Instance->brainRotSoundLengths[2], 0.1f);
 }
 
 }  // namespace
