@@ -122,13 +122,13 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   ui.playButton = play.button->gameObject();
   ui.textPlay = play.caption;
 
-  // A row of buttons that open the other panels.
-  float x = -375;
+  // A row of buttons that open the other panels, narrow enough for a 9:21 phone.
+  float x = -352.5f;
   auto opens = [&](const char* name, const char* caption, const char* target) {
-    GameObject* button = b.Button(panel, name, At(Vec2(0.5f), Vec2(x, -310), Vec2(230, 120)), kWood, caption, 40,
+    GameObject* button = b.Button(panel, name, At(Vec2(0.5f), Vec2(x, -310), Vec2(215, 120)), kWood, caption, 40,
                                   "UIManager.OpenPanelButton", {target})
                              .button->gameObject();
-    x += 250;
+    x += 235;
     return button;
   };
   GameObject* modes = opens("ModesButton", "Modes", "Modes");
@@ -150,7 +150,8 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
 
 HudScreen BuildGameHud(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Game);
-  return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -150), Vec2(600, 140)), "0", 100, kInk)};
+  // Narrow enough to stay clear of the counters' figures in the corners.
+  return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -150), Vec2(280, 140)), "0", 100, kInk)};
 }
 
 FailedScreen BuildFailed(PanelBuilder& b) {

@@ -32,6 +32,7 @@
 #include "game/field/MergeManager.h"
 #include "game/field/MergePushEffect.h"
 #include "game/match/GameManager.h"
+#include "game/shell/CameraAdjust.h"
 #include "game/shell/PerformanceManager.h"
 #include "game/sound/AudioManager.h"
 
@@ -286,6 +287,12 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
       UiElement(scene, canvasObject, "PuzzleCounter", Vec2(1, 1), Vec2(-120, -110), Vec2(84),
                 art::IconSprite(assets.art, art::Icon::Puzzle));
   engine::Image* next = UiElement(scene, canvasObject, "NextFruit", Vec2(1, 1), Vec2(-120, -260), Vec2(120), nullptr);
+  // On wide screens the corners come in beside the container. Our panels are laid out on the portrait reference,
+  // which they keep there too.
+  auto* adjust = canvasObject->AddComponent<CameraAdjust>();
+  adjust->topSideButtons = {coins->rectTransform(), puzzles->rectTransform(), next->rectTransform()};
+  adjust->canvasScaler = canvas;
+  adjust->wideReferenceResolution = canvas->referenceResolution();
 
   engine::LineRenderer* spawnLine = BuildDropper(scene, assets, fruits, next);
 

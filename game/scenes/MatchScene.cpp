@@ -58,11 +58,12 @@ void BuildScore(engine::Scene& scene, const GameScreens& screens) {
 // The wallet the field's scene already holds gets its counters and booster buttons.
 void BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens& screens) {
   CollectablesManager* wallet = field.wallet;
+  // The figures beside the corner icons leave the top middle to the score, even on a 9:21 phone.
   wallet->coinsTxt.push_back(ui::Label(scene, field.coinCounter->gameObject(), "Coins",
-                                       At(Vec2(1, 0.5f), Vec2(120, 0), Vec2(200, 84)), "0", 56, kInk,
+                                       At(Vec2(1, 0.5f), Vec2(90, 0), Vec2(140, 84)), "0", 56, kInk,
                                        TextAnchor::MiddleLeft));
   wallet->puzzleTxt.push_back(ui::Label(scene, field.puzzleCounter->gameObject(), "Puzzles",
-                                        At(Vec2(0, 0.5f), Vec2(-120, 0), Vec2(200, 84)), "0", 56, kInk,
+                                        At(Vec2(0, 0.5f), Vec2(-90, 0), Vec2(140, 84)), "0", 56, kInk,
                                         TextAnchor::MiddleRight));
 
   wallet->shakeAvailable = DiscSprite("ShakeAvailable", Color::Hex(0xf28c28), 1);

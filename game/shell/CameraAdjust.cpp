@@ -1,7 +1,6 @@
 #include "game/shell/CameraAdjust.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,8 +16,24 @@ void SetScale(engine::RectTransform& rect, float scale) { rect.transform()->loca
 }  // namespace
 
 void CameraAdjust::Start() {
-  float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-  if (aspect > defaultAspect) WideScreen();
+  if (canvasScaler) sceneReference_ = canvasScaler->referenceResolution();
+  Fit();
+}
+
+void CameraAdjust::Update() {
+  if (ScreenShape::Current() != fitted_) Fit();
+}
+
+void CameraAdjust::Fit() {
+  fitted_ = ScreenShape::Current();
+  std::vector<engine::RectTransform*> all;
+  for (const UIStuff& s : uiStuffs) all.push_back(s.topCenterUIs);
+  for (const MobileButtons& b : mobileButtons) all.push_back(b.mobileButtons);
+  for (auto* list : {&topSideButtons, &lowSideButtons, &topCenterUis, &middleLowButtons, &mobileUis})
+    all.insert(all.end(), list->begin(), list->end());
+  placements_.RememberOrRestore(all);
+  if (canvasScaler) canvasScaler->SetReferenceResolution(sceneReference_);
+  if (fitted_.aspect() > defaultAspect) WideScreen();
   else NarrowScreen();
 }
 
@@ -58,7 +73,7 @@ void CameraAdjust::WideScreen() {
     if (s.posY != 0) s.topCenterUIs->SetAnchoredPositionY(s.posY);
     if (s.scale != 0) SetScale(*s.topCenterUIs, s.scale);
   }
-  if (canvasScaler) canvasScaler->SetReferenceResolution(Vec2(1920, 1080));
+  if (canvasScaler) canvasScaler->SetReferenceResolution(wideReferenceResolution);
 }
 
 void CameraAdjust::NarrowScreen() {

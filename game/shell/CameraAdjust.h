@@ -1,9 +1,12 @@
 #pragma once
-// Rearranges the interface once at start: screens wider than 9:16 (tablets, landscape) get the corner buttons drawn in
-// towards the middle and a landscape canvas; narrower phones get a few elements shifted and rescaled.
+// Rearranges the interface at start: screens wider than 9:16 (tablets, landscape) get the corner buttons drawn in
+// towards the middle and the wide reference resolution; narrower phones get a few elements shifted and rescaled.
+// A resized window is fitted again, from the scene's own placements.
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/shell/ScreenShape.h"
 
 namespace engine {
 class Canvas;
@@ -33,14 +36,22 @@ class CameraAdjust : public engine::Behaviour<CameraAdjust> {
   std::vector<engine::RectTransform*> middleLowButtons;
   std::vector<engine::RectTransform*> mobileUis;
   engine::Canvas* canvasScaler = nullptr;
+  // The canvas's reference resolution on wide screens.
+  engine::Vec2 wideReferenceResolution{1920, 1080};
   float defaultAspect = 0.5625f;
 
   void Start() override;
+  void Update() override;
   void VisitReferences(engine::ReferenceMap& map) override;
 
  private:
+  void Fit();
   void WideScreen();
   void NarrowScreen();
+
+  ScreenShape fitted_;
+  PlacementMemory placements_;
+  engine::Vec2 sceneReference_{0.0f};
 };
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/PostProcessVolume.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/ModesManager.h"
 #include "game/match/GameManager.h"
@@ -18,9 +17,7 @@ namespace {
 // Screens narrower than this are tall phones; wider than 1 are landscape.
 constexpr float kNarrowAspect = 0.56f;
 
-float ScreenAspect() {
-  return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-}
+float ScreenAspect() { return ScreenShape::Current().aspect(); }
 }  // namespace
 
 void CameraManager::Awake() {
@@ -30,6 +27,21 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::Start() { FindCamera(); }
+
+void CameraManager::Update() {
+  if (!fitted_ || *fitted_ == ScreenShape::Current()) return;
+  StopRoutine(cameraCoroutine);
+  cameraCoroutine.Reset();
+  On3dModeOn(is3DOn);
+  if (pulledBack_) PullBack();
+}
+
+void CameraManager::PullBack() {
+  if (engine::Camera* camera = FindCamera()) {
+    if (is3DOn) camera->transform()->SetPosition(cameraPos + engine::Vec3(0, 0, moveDistance));
+    else camera->orthographicSize = startCameraSize + sclDistance;
+  }
+}
 
 void CameraManager::OnDestroy() { subscriptions_.clear(); }
 
@@ -47,6 +59,9 @@ engine::Camera* CameraManager::FindCamera() {
 
 void CameraManager::On3dModeOn(bool is3d) {
   is3DOn = is3d;
+  fitted_ = ScreenShape::Current();
+  // Every setup starts from the scene's own values, so one after a resize moves nothing twice.
+  placements_.RememberOrRestore({progressionCustom});
   if (postvolume) postvolume->SetEnabled(is3d);
   if (postlayer) postlayer->SetEnabled(is3d);
   if (is3d) PerspectiveSetup();
@@ -70,6 +85,8 @@ void CameraManager::OrthographicSetup() {
   if (!camera) return;
   engine::Transform& t = *camera->transform();
   float aspect = ScreenAspect();
+  if (!sceneSize_) sceneSize_ = camera->orthographicSize;
+  camera->orthographicSize = *sceneSize_;
   camera->orthographic = true;
   t.SetPosition(engine::Vec3(0, -0.6f, -10));
   t.SetRotation(engine::kIdentityRotation);
@@ -98,6 +115,7 @@ void CameraManager::GameStateChangedCallback(GameState state) {
   engine::Camera* camera = FindCamera();
   if (!camera) return;
   if (state == GameState::Gameover) {
+    pulledBack_ = true;
     shouldReset = false;
     StopRoutine(cameraCoroutine);
     if (is3DOn) {
@@ -110,6 +128,7 @@ void CameraManager::GameStateChangedCallback(GameState state) {
           CameraMotion([camera, from, to](float f) { camera->orthographicSize = from + (to - from) * f; }));
     }
   } else if (state == GameState::Revive) {
+    pulledBack_ = false;
     if (cameraCoroutine) {
       shouldReset = true;
       StopRoutine(cameraCoroutine);

@@ -1,14 +1,16 @@
 #pragma once
 // Fits the game camera to the mode's presentation and the screen: orthographic for the flat modes, perspective looking
 // slightly down onto the container for the 3D ones, framed by the screen's aspect ratio. A lost match pulls the camera
-// back a little; a revive undoes it.
+// back a little; a revive undoes it. A resized window is framed again from the scene's own values.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/core/GameTypes.h"
+#include "game/shell/ScreenShape.h"
 
 namespace engine {
 class Camera;
@@ -38,6 +40,7 @@ class CameraManager : public engine::Behaviour<CameraManager> {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void VisitReferences(engine::ReferenceMap& map) override;
 
@@ -51,7 +54,16 @@ class CameraManager : public engine::Behaviour<CameraManager> {
   // Eases the camera from where the motion begins (0) to where it ends (1) over changeDuration of game time.
   engine::Routine CameraMotion(std::function<void(float)> apply);
 
+  // Where the game-over motion ends, for a lost match framed again after a resize.
+  void PullBack();
+
   std::vector<engine::Subscription> subscriptions_;
+  // The screen the last setup framed; none before the first.
+  std::optional<ScreenShape> fitted_;
+  PlacementMemory placements_;
+  std::optional<float> sceneSize_;
+  // Lost and not revived: the camera stands pulled back.
+  bool pulledBack_ = false;
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/shell/SafeArea.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,10 +15,12 @@ constexpr float kExceptionLift = 20;
 }  // namespace
 
 void SafeArea::Awake() {
-  float width = static_cast<float>(engine::Screen::width());
-  float height = static_cast<float>(engine::Screen::height());
-  if (canvasScaler && width / height > kMatchHeightAspect) canvasScaler->SetMatchWidthOrHeight(1);
-  ApplySafeArea();
+  if (canvasScaler) sceneMatch_ = canvasScaler->matchWidthOrHeight();
+  Fit();
+}
+
+void SafeArea::Update() {
+  if (ScreenShape::Current() != fitted_) Fit();
 }
 
 void SafeArea::VisitReferences(engine::ReferenceMap& map) {
@@ -27,9 +28,12 @@ void SafeArea::VisitReferences(engine::ReferenceMap& map) {
   map(canvasScaler);
 }
 
-void SafeArea::ApplySafeArea() {
-  engine::Vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-  safeArea = engine::Screen::safeArea();
+void SafeArea::Fit() {
+  fitted_ = ScreenShape::Current();
+  placements_.RememberOrRestore(exceptions);
+  if (canvasScaler) canvasScaler->SetMatchWidthOrHeight(fitted_.aspect() > kMatchHeightAspect ? 1 : sceneMatch_);
+  engine::Vec2 screen(static_cast<float>(fitted_.width), static_cast<float>(fitted_.height));
+  safeArea = fitted_.safeArea;
   minAnchor = safeArea.min() / screen;
   maxAnchor = safeArea.max() / screen;
   if (auto* rect = GetComponent<engine::RectTransform>()) rect->SetAnchors(minAnchor, maxAnchor);

@@ -1,10 +1,11 @@
 #pragma once
-// Fits a full-screen UI container to the part of the screen that notches and system bars leave free, once when it is
-// created.
+// Fits a full-screen UI container to the part of the screen that notches and system bars leave free, when it is
+// created and again, from the scene's own values, whenever the window is resized.
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/shell/ScreenShape.h"
 
 namespace engine {
 class Canvas;
@@ -23,10 +24,15 @@ class SafeArea : public engine::Behaviour<SafeArea> {
   engine::Vec2 maxAnchor{1.0f};
 
   void Awake() override;
+  void Update() override;
   void VisitReferences(engine::ReferenceMap& map) override;
 
  private:
-  void ApplySafeArea();
+  void Fit();
+
+  ScreenShape fitted_;
+  PlacementMemory placements_;
+  float sceneMatch_ = 0;
 };
 
 }  // namespace game

@@ -156,6 +156,31 @@ TEST_F(CameraManagerTest, AGameOverPullsTheCameraBackOnGameTimeAndAReviveRestore
   EXPECT_EQ(Position(), at);
 }
 
+TEST_F(CameraManagerTest, AResizedWindowIsFramedAgainFromTheScenesValuesAndALostMatchStaysPulledBack) {
+  BuildCamera(1080, 2340);
+  ModesManager::on3dOn.Raise(false);
+  ASSERT_FLOAT_EQ(camera->orthographicSize, 5.8f);
+
+  // Turned to landscape in the middle of the game-over motion: framed for landscape, pulled back at once.
+  GameManager::onGameStateChanged.Raise(GameState::Gameover);
+  Seconds(manager->changeDuration * 0.5f);
+  Screen::SetSize(1920, 1080);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f + manager->sclDistance);
+  EXPECT_NEAR(glm::distance(Position(), Vec3(0, -0.5f, -10)), 0, 1e-5f);
+  EXPECT_EQ(manager->progressionCustom->anchoredPosition(), Vec2(0, -790));
+  Seconds(manager->changeDuration);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f + manager->sclDistance) << "the stopped motion moves nothing";
+
+  // At exactly 0.56 the scene's own size comes back, and the pill its own place and scale.
+  GameManager::onGameStateChanged.Raise(GameState::Revive);
+  Screen::SetSize(1400, 2500);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 7);
+  EXPECT_EQ(manager->progressionCustom->anchoredPosition(), Vec2(0, -500));
+  EXPECT_FLOAT_EQ(manager->progressionCustom->transform()->localScale.x, 1);
+}
+
 TEST_F(ScreenFitTest, TheSafeAreaContainerTakesTheScreensSafeAreaAndLiftsItsExceptionsBelowACutTop) {
   struct Case {
     int width, height;

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "tests/game/ShellFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+struct ScreenCase {
+  int width, height;
+  Rect safe;
+  const char* name;
+};
+
+// Phones in portrait (one with a notch and a bar), a tablet, and landscape windows.
+const ScreenCase kScreens[] = {
+    {540, 960, {0, 0, 540, 960}, "540x960"},
+    {1080, 1920, {0, 0, 1080, 1920}, "1080x1920"},
+    {1080, 2340, {0, 63, 1080, 2133}, "1080x2340 notch"},
+    {1080, 2520, {0, 80, 1080, 2300}, "1080x2520 notch"},
+    {1536, 2048, {0, 0, 1536, 2048}, "1536x2048"},
+    {1280, 720, {0, 0, 1280, 720}, "1280x720"},
+    {1920, 1080, {0, 0, 1920, 1080}, "1920x1080"},
+};
+
+// What a player sees of an element: its box and those of everything drawn on it (a caption, a count, a badge).
+Rect Footprint(engine::GameObject* o) {
+  Rect box = o->GetComponent<engine::RectTransform>()->screenRect();
+  Vec2 lo = box.min(), hi = box.max();
+  o->VisitTree(true, [&](const engine::GameObject& d) {
+    if (auto* r = d.GetComponent<engine::RectTransform>()) {
+      Rect b = r->screenRect();
+      lo = glm::min(lo, b.min());
+      hi = glm::max(hi, b.max());
+    }
+    return true;
+  });
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Inside(const Rect& r, const Rect& area) {
+  constexpr float kSlack = 0.5f;  // a pixel's rounding
+  return r.min().x >= area.min().x - kSlack && r.min().y >= area.min().y - kSlack &&
+         r.max().x <= area.max().x + kSlack && r.max().y <= area.max().y + kSlack;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+
+class ScreenLayoutTest : public ShellTest {
+ protected:
+  void Fit(const ScreenCase& c) {
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetSafeArea(c.safe);
+    LoadGameScene();
+    Frames(2);
+  }
+  // Every element of one screen must lie inside the safe area and clear of the others.
+  void ExpectClear(const std::string& screen, const std::vector<engine::GameObject*>& elements) {
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    const Rect safe = engine::Screen::safeArea();
+    std::vector<Rect> boxes;
+    for (engine::GameObject* e : elements) {
+      boxes.push_back(Footprint(e));
+      EXPECT_TRUE(Inside(boxes.back(), safe)) << screen << ": " << e->name << " at " << boxes.back().min().x << ","
+                                              << boxes.back().min().y << " size " << boxes.back().width << "x"
+                                              << boxes.back().height << " leaves the safe area";
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << screen << ": " << elements[i]->name << " and "
+                                                  << elements[j]->name << " overlap";
+  }
+  std::vector<engine::GameObject*> Named(std::initializer_list<const char*> names) {
+    std::vector<engine::GameObject*> out;
+    for (const char* n : names) {
+      engine::GameObject* o = Find(n);
+      EXPECT_NE(o, nullptr) << n;
+      if (o) out.push_back(o);
+    }
+    return out;
+  }
+  // The buttons of a panel, each with what is drawn on it.
+  std::vector<engine::GameObject*> Buttons(engine::GameObject* panel) {
+    std::vector<engine::GameObject*> out;
+    panel->VisitTree(true, [&](const engine::GameObject& o) {
+      if (o.GetComponent<engine::Button>()) out.push_back(const_cast<engine::GameObject*>(&o));
+      return true;
+    });
+    return out;
+  }
+};
+
+TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlapOnEveryScreen) {
+  for (const ScreenCase& c : kScreens) {
+    SCOPED_TRACE(c.name);
+    Fit(c);
+    // Over every screen: the counters in the corners and the next piece.
+    const std::vector<engine::GameObject*> corners = Named({"CoinCounter", "PuzzleCounter", "NextFruit"});
+    std::vector<engine::GameObject*> hud = corners;
+    for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton"})) hud.push_back(o);
+    ExpectClear(std::string(c.name) + " match", hud);
+    for (const UIManager::Panel& p : ui().panels) {
+      if (p.panelName == UIPanels::Game) continue;
+      std::vector<engine::GameObject*> elements = corners;
+      for (engine::GameObject* b : Buttons(p.panel)) elements.push_back(b);
+      ExpectClear(std::string(c.name) + " " + ToString(p.panelName), elements);
+    }
+    runtime.scenes().UnloadAll();
+  }
+}
+
+TEST_F(ScreenLayoutTest, AResizedWindowIsFittedAsIfTheSceneHadStartedAtItsNewSize) {
+  // Where every element and the camera stand on a screen, for comparison.
+  auto layout = [&] {
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    std::vector<Rect> boxes;
+    runtime.scenes().activeScene()->root().VisitTree(true, [&](const engine::GameObject& o) {
+      // The modes button's dot pulses on its own.
+      if (auto* r = o.GetComponent<engine::RectTransform>(); r && o.name != "RedDot") boxes.push_back(r->screenRect());
+      return true;
+    });
+    engine::Camera* camera = engine::Camera::main();
+    boxes.push_back({camera->transform()->position().x, camera->transform()->position().y,
+                     camera->orthographicSize, 0});
+    return boxes;
+  };
+  const ScreenCase& landscape = kScreens[5];
+  const ScreenCase& notch = kScreens[2];
+  Fit(landscape);
+  const std::vector<Rect> fresh = layout();
+  runtime.scenes().UnloadAll();
+  Fit(notch);
+  const std::vector<Rect> notchFresh = layout();
+
+  // Turned to landscape, back to the phone, and to landscape again: nothing moves twice.
+  for (const ScreenCase* c : {&landscape, &notch, &landscape}) {
+    SCOPED_TRACE(c->name);
+    engine::Screen::SetSize(c->width, c->height);
+    engine::Screen::SetSafeArea(c->safe);
+    Frames(2);
+    const std::vector<Rect> refitted = layout();
+    const std::vector<Rect>& expected = c == &landscape ? fresh : notchFresh;
+    ASSERT_EQ(refitted.size(), expected.size());
+    for (size_t i = 0; i < refitted.size(); ++i) {
+      EXPECT_NEAR(refitted[i].x, expected[i].x, 0.01f) << i;
+      EXPECT_NEAR(refitted[i].y, expected[i].y, 0.01f) << i;
+      EXPECT_NEAR(refitted[i].width, expected[i].width, 0.01f) << i;
+      EXPECT_NEAR(refitted[i].height, expected[i].height, 0.01f) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
