@@ -134,11 +134,6 @@ BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional
     error = "the play button never became pressable: " + ClickBlocker(runtime, "PlayButton");
     return BotOutcome::Unfinished;
   }
-  // The custom mode has nothing to drop until the player has made a set.
-  if (game::FruitManager::Instance->spawnableFruits.empty()) {
-    error = fmt::format("mode {} has no pieces to drop", game::FruitManager::Instance->currentModeIndex);
-    return BotOutcome::Unfinished;
-  }
   Click(c, runtime, "PlayButton");
   if (!InPlay()) {
     error = "the play button did not start a match";

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/core/StoredKey.h"
+#include "game/custom/BuildYourOwnManager.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/economy/ScoreManager.h"
@@ -23,6 +24,23 @@ namespace app {
 namespace {
 
 using engine::PrefsType;
+
+// A key of one custom character ("Wobbin_" slot "_" position "_" what), as the builder composes it.
+bool IsCustomEntryKey(const std::string& key) {
+  const std::string prefix = "Wobbin_";
+  if (key.rfind(prefix, 0) != 0) return false;
+  const char* p = key.data() + prefix.size();
+  const char* end = key.data() + key.size();
+  int slot = 0, position = 0;
+  auto first = std::from_chars(p, end, slot);
+  if (first.ec != std::errc() || first.ptr == end || *first.ptr != '_') return false;
+  auto second = std::from_chars(first.ptr + 1, end, position);
+  if (second.ec != std::errc()) return false;
+  using game::BuildYourOwnManager;
+  return key == BuildYourOwnManager::WobbinUnlockedKey(slot, position).key ||
+         key == BuildYourOwnManager::WobbinAdViewedKey(slot, position).key ||
+         key == BuildYourOwnManager::WobbinSelectedKey(slot, position).key;
+}
 
 // The type the game reads a key as, for the keys it stores: a value of another type would read as
 // the default and be replaced at the next start. Each key comes from the component that owns it;
@@ -38,6 +56,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
       game::MainMenu::playFirstKey.key,          game::UIManager::firstPlayKey.key,
       game::UIManager::tovletKey.key,            game::AudioOnOff::soundOnKey.key,
       game::AudioOnOff::musicOnKey.key,          game::AudioOnOff::hapticOnKey.key,
+      game::BuildYourOwnManager::eraseDataKey.key,
   };
   for (const std::string& whole : wholeKeys)
     if (key == whole) return PrefsType::Int;
@@ -48,7 +67,9 @@ std::optional<PrefsType> KnownType(const std::string& key) {
   if (digits < key.size() && ec == std::errc() && end == key.data() + key.size()) {
     for (auto modeKey : {&game::ModesManager::ModesOnnKey, &game::ModesManager::ModesPassedKey, &game::ModesManager::ModesBossKey})
       if (modeKey(mode).key == key) return PrefsType::Int;
+    if (game::BuildYourOwnManager::SelectedWobbinIndexKey(mode).key == key) return PrefsType::Int;
   }
+  if (IsCustomEntryKey(key)) return PrefsType::Int;
   for (size_t titleLength = 0; titleLength < key.size(); ++titleLength) {
     const std::string title = key.substr(0, titleLength);
     if (game::AchievementManager::ProgressKey(title).key == key || game::AchievementManager::CompletedKey(title).key == key ||

@@ -95,16 +95,19 @@ void FruitManager::ChangeMode(int mode, bool t3d, bool custom) {
   }
   currentModeIndex = mode;
   ClearPool();
-  if (custom && BuildYourOwnManager::Instance) {
-    const auto& set = BuildYourOwnManager::Instance->selectedWobbinsPrefabs;
+  BuildYourOwnManager* builder = BuildYourOwnManager::Instance;
+  if (custom && builder && !builder->allMenuComplete) builder->AllMenusComplete();
+  if (custom && !(builder && builder->HasCompleteSet()))
+    // A merge needs the template of the next size: an unfinished set would end the match.
+    engine::Log::Warning("the custom set is not complete; mode {} plays its own pieces", mode);
+  if (custom && builder && builder->HasCompleteSet()) {
+    const auto& set = builder->selectedWobbinsPrefabs;
     fruitPrefabs.assign(set.begin(), set.end());
     spawnableFruits.assign(set.begin(), set.begin() + 5);
   } else {
     fruitPrefabs = fruits[static_cast<size_t>(mode)].fruitPrefabs;
     spawnableFruits = fruits[static_cast<size_t>(mode)].spawnableFruits;
   }
-  // Empty slots of an unfinished custom set have nothing to drop.
-  std::erase(spawnableFruits, nullptr);
   SetNextFruitIndex();
   StartRoutine(DelayedSpawnFruit(0));
 }

@@ -226,24 +226,39 @@ TEST_F(DropperTest, TheJapaneseVariantReplacesOnlyTheSetsThatHaveOne) {
   EXPECT_EQ(field().fruitPrefabs[0]->gameObject()->name, "yokai_Unu") << "mode 9 has the second alternative";
 }
 
-TEST_F(DropperTest, TheCustomModeDropsTheFirstFiveCustomSlots) {
+TEST_F(DropperTest, TheCustomModeDropsTheFirstFiveSizesOfTheBuiltSet) {
   runtime.prefs().SetInt("isCustomKey", 1);
   Load(15, false, 0);
-  const auto& candy = Assets().pieces.Set("candy");
-  for (size_t i = 0; i < candy.size(); ++i) BuildYourOwnManager::Instance->chosen[i] = candy[i];
+  // A set of candy pieces, every slot taking the candy piece of its own size.
+  BuildYourOwnManager& builder = *BuildYourOwnManager::Instance;
+  builder.customParent = runtime.scenes().activeScene()->CreateObject("CustomParent");
+  builder.customParent->SetActive(false);
+  for (Fruit* candy : Assets().pieces.Set("candy")) {
+    auto entry = std::make_shared<BuildYourOwnManager::WobbinsData>();
+    entry->prefap = candy->gameObject();
+    BuildYourOwnManager::BuildMenu slot;
+    slot.menuList = {entry};
+    builder.buildMenus.push_back(slot);
+  }
+  runtime.prefs().SetInt("EraseDataKey", 1);
+  for (int slot = 0; slot < kFruitTypeCount; ++slot) runtime.prefs().SetInt("SelectedWobbinIndex_" + std::to_string(slot), slot);
   Frames(2);
+  ASSERT_TRUE(builder.HasCompleteSet());
   ASSERT_EQ(field().spawnableFruits.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(field().spawnableFruits[i], candy[i]);
-  EXPECT_EQ(field().fruitPrefabs.size(), 13u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(field().spawnableFruits[i], builder.selectedWobbinsPrefabs[i]);
+  ASSERT_EQ(field().fruitPrefabs.size(), 13u);
+  EXPECT_EQ(field().fruitPrefabs[12]->fruitType, FruitType::Treispe);
 }
 
-TEST_F(DropperTest, AnUnfinishedCustomSetLeavesTheDropperEmptyWithAWarning) {
+TEST_F(DropperTest, ACustomModeWithoutACompleteSetPlaysTheModesOwnPieces) {
   runtime.prefs().SetInt("isCustomKey", 1);
   engine::LogCapture log;
   Load(15);
-  EXPECT_TRUE(field().spawnableFruits.empty());
-  EXPECT_EQ(field().currentFruit.Get(), nullptr);
-  EXPECT_TRUE(log.Contains("the dropper has no piece to hold: the set has no droppable pieces"));
+  EXPECT_EQ(field().fruitPrefabs.size(), 13u);
+  EXPECT_TRUE(std::none_of(field().fruitPrefabs.begin(), field().fruitPrefabs.end(), [](Fruit* f) { return f == nullptr; }));
+  EXPECT_EQ(field().fruitPrefabs[0]->gameObject()->name, "wobbins_Unu");
+  EXPECT_NE(field().currentFruit.Get(), nullptr);
+  EXPECT_TRUE(log.Contains("the custom set is not complete; mode 15 plays its own pieces"));
 }
 
 TEST_F(DropperTest, AStoredModeOutsideTheListFallsBackToTheFirstMode) {
