@@ -202,7 +202,8 @@ void BuildYourOwnManager::CheckAllPricedWobbinsUnlocked() {
   if (!CollectablesManager::Instance) return;
   long long total = 0;
   for (const WobbinPtr& entry : allWobbins) total += entry->price;
-  if (CollectablesManager::Instance->ReturnCoinsCollected() >= total) OnAllPricedWobbinsUnlocked();
+  // A catalogue with nothing to buy leaves the coin rewards on: coins have other uses.
+  if (total > 0 && CollectablesManager::Instance->ReturnCoinsCollected() >= total) OnAllPricedWobbinsUnlocked();
 }
 
 void BuildYourOwnManager::OnAllPricedWobbinsUnlocked() {

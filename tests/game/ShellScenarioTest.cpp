@@ -231,9 +231,13 @@ TEST_F(ShellScenarioTest, TheBotSaysWhyItCannotPlay) {
   AppRun run = App("--headless --bot --mode 99 --prefs " + Prefs());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("there is no mode 99 (the modes are 0 to 15)"), std::string::npos) << run.output;
-  run = App("--headless --bot --mode 15 --prefs " + Prefs());
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("mode 15 has no pieces to drop"), std::string::npos) << run.output;
+}
+
+TEST_F(ShellScenarioTest, TheBotPlaysTheCustomModeWithoutASetOnTheModesOwnPieces) {
+  AppRun run = App("--headless --bot --mode 15 --seed 3 --prefs " + Prefs());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("the custom set is not complete; mode 15 plays its own pieces"), std::string::npos) << run.output;
+  EXPECT_NE(run.standardOutput.find("mode=15"), std::string::npos) << run.standardOutput;
 }
 
 }  // namespace
