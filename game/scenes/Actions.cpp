@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "game/custom/BuildYourOwnManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
@@ -70,6 +71,7 @@ ActionRegistry BuildActions() {
   r.Bind("FruitManager.BlockInputExit", FruitManager::Instance, &FruitManager::BlockInputExit);
   r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);
   r.Bind("ModesManager.SelectMode", ModesManager::Instance, &ModesManager::SelectMode);
+  r.Bind("BuildYourOwnManager.ChooseWobbin", BuildYourOwnManager::Instance, &BuildYourOwnManager::ChooseWobbin);
   r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
   r.Bind("UIManager.PlayButtonCallback", UIManager::Instance, &UIManager::PlayButtonCallback);

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/field/Fruit.h"
+#include "game/scenes/Actions.h"
 
 namespace game {
 namespace {
@@ -170,7 +171,9 @@ TEST_F(CustomSetTest, TheSetIsBuiltOnceEverySlotHasAChoiceAndHoldsCopiesOutOfPla
   EXPECT_FALSE(builder->CheckAllMenusHaveSelection());
   EXPECT_FALSE(builder->allMenuComplete);
   EXPECT_FALSE(builder->HasCompleteSet());
-  builder->ChooseWobbin(12, 25);
+  // A script chooses the way the picker does.
+  std::string error;
+  ASSERT_TRUE(Actions().Invoke("BuildYourOwnManager.ChooseWobbin", {"12", "25"}, error)) << error;
   EXPECT_TRUE(builder->isComplete);
   ASSERT_TRUE(builder->HasCompleteSet());
   for (int slot = 0; slot < kFruitTypeCount; ++slot) {
