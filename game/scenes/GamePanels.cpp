@@ -18,6 +18,7 @@
 #include "game/boosters/ShakeScript.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/shell/AnimationUI.h"
 #include "game/shell/UIManager.h"
 
 namespace game {
@@ -113,9 +114,15 @@ class PanelBuilder {
 MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   GameObject* panel = b.Panel(UIPanels::MainMenu);
   b.Backdrop(panel, kCover.WithAlpha(0.82f));
-  b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle);
-  b.Text(panel, "BestCaption", At(Vec2(0.5f, 1), Vec2(0, -500), Vec2(600, 70)), "BEST", 44, kHint);
+  engine::Text* title =
+      b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle);
+  engine::Text* caption = b.Text(panel, "BestCaption", At(Vec2(0.5f, 1), Vec2(0, -500), Vec2(600, 70)), "BEST", 44, kHint);
   engine::Text* best = b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk);
+  // The title pops in and the best score fades in each time the menu shows.
+  auto* entrance = panel->AddComponent<AnimationUI>();
+  entrance->scaleAnim = {{title->rectTransform(), 0, 0.6f, 0.45f, 1}};
+  entrance->fadeInAnim = {{caption->rectTransform(), 1, 0.15f, 0.3f, 0, false},
+                          {best->rectTransform(), 1, 0.2f, 0.3f, 0, false}};
 
   CaptionedButton play = b.Button(panel, "PlayButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(520, 190)), kGo, "Play", 88,
                                   "UIManager.PlayButtonCallback");
@@ -158,7 +165,9 @@ FailedScreen BuildFailed(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Failed);
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1180));
-  b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle);
+  engine::Text* title = b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle);
+  // The title drops into place each time the panel shows.
+  panel->AddComponent<AnimationUI>()->moveAnim = {{title->rectTransform(), Vec2(0, 620), Vec2(0, 470), 0.05f, 0.4f}};
   b.Text(card, "ScoreCaption", At(Vec2(0.5f), Vec2(0, 340), Vec2(600, 60)), "SCORE", 40, kHint);
   engine::Text* score = b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 260), Vec2(600, 120)), "0", 100, kInk);
   b.Text(card, "BestCaption", At(Vec2(0.5f), Vec2(0, 150), Vec2(600, 60)), "BEST", 40, kHint);

@@ -137,10 +137,13 @@ TEST_F(ScreenLayoutTest, AResizedWindowIsFittedAsIfTheSceneHadStartedAtItsNewSiz
   };
   const ScreenCase& landscape = kScreens[5];
   const ScreenCase& notch = kScreens[2];
+  // Each compared after the menu's entrance has played.
   Fit(landscape);
+  Seconds(1);
   const std::vector<Rect> fresh = layout();
   runtime.scenes().UnloadAll();
   Fit(notch);
+  Seconds(1);
   const std::vector<Rect> notchFresh = layout();
 
   // Turned to landscape, back to the phone, and to landscape again: nothing moves twice.
