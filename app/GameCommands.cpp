@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/services/LocalClock.h"
 #include "engine/services/LocalRewardedAds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -153,6 +154,16 @@ void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) 
                                    [&runtime](ScenarioContext& c, auto& a) { DropUntil(c, runtime, a[0], ParseFloat(a[1])); }});
   commands.Register("ad", {{Arg::OneOf(kAdOutcomes)}, "ad ready|notready|loadfail|displayfail|reward|close",
                            [&runtime](ScenarioContext& c, auto& a) { ScriptAd(c, runtime, a[0]); }});
+  // The local clock stands at the given moment and runs on from there with the frames.
+  commands.Register("clock", {{Arg::Word([](const std::string& w) -> std::string {
+                                if (engine::ParseLocalTime(w)) return {};
+                                return fmt::format("must be a real date and time YYYY-MM-DDTHH:MM:SS, not '{}'", w);
+                              })},
+                              "clock YYYY-MM-DDTHH:MM:SS",
+                              [&runtime](ScenarioContext&, auto& a) {
+                                runtime.services().SetClock(
+                                    std::make_unique<engine::SetLocalClock>(*engine::ParseLocalTime(a[0])));
+                              }});
   auto actionArgs = [](const std::vector<std::string>& a) { return std::vector<std::string>(a.begin() + 1, a.end()); };
   commands.Register("invoke", {{Arg::Word(), Arg::Rest()}, "invoke Class.Method [ARGS]",
                                [actionArgs](ScenarioContext& c, auto& a) {

@@ -18,6 +18,7 @@
 #include "game/shell/UIManager.h"
 #include "game/sound/AudioOnOff.h"
 #include "game/tasks/AchievementManager.h"
+#include "game/tasks/WeeklyTimer.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
   };
   for (const std::string& whole : wholeKeys)
     if (key == whole) return PrefsType::Int;
+  if (key == game::WeeklyTimer::TargetTimeKey.key) return PrefsType::String;
 
   const size_t digits = key.find_last_not_of("0123456789") + 1;
   int mode = 0;

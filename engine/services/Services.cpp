@@ -18,7 +18,8 @@ Services::Services()
       leaderboard_(std::make_unique<LocalLeaderboard>()),
       legacyPrefs_(std::make_unique<SharedPrefsXmlReader>()),
       language_(std::make_unique<LocaleLanguage>("")),
-      urls_(std::make_unique<RecordingUrlOpener>()) {}
+      urls_(std::make_unique<RecordingUrlOpener>()),
+      clock_(std::make_unique<SetLocalClock>(*ParseLocalTime(kFreshClockTime))) {}
 
 Services::~Services() = default;
 
@@ -52,7 +53,15 @@ void Services::SetUrls(std::unique_ptr<UrlOpener> urls) {
   urls_ = std::move(urls);
 }
 
-void Services::Update(float realSeconds) { ads_->Update(realSeconds); }
+void Services::SetClock(std::unique_ptr<LocalClock> clock) {
+  assert(clock);
+  clock_ = std::move(clock);
+}
+
+void Services::Update(float realSeconds) {
+  clock_->Advance(realSeconds);
+  ads_->Update(realSeconds);
+}
 
 void UseDeviceServices(Services& services, const DeviceServiceSettings& settings) {
   const std::filesystem::path data = settings.dataDirectory.empty() ? DataDirectory() : settings.dataDirectory;
@@ -60,6 +69,7 @@ void UseDeviceServices(Services& services, const DeviceServiceSettings& settings
       std::make_unique<FileAnalytics>(settings.analyticsPath.empty() ? data / "analytics.jsonl" : settings.analyticsPath));
   services.SetLeaderboard(std::make_unique<LocalLeaderboard>(data / "leaderboard.json"));
   services.SetLegacyPrefs(std::make_unique<SharedPrefsXmlReader>(settings.legacyPrefsPath));
+  services.SetClock(std::make_unique<SystemLocalClock>());
 
   std::string locale = settings.language;
   if (!locale.empty() && LanguageFromLocale(locale) == SystemLanguage::Unknown)

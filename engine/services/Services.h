@@ -1,6 +1,6 @@
 #pragma once
 // The platform services of the running game: rewarded ads, analytics, the leaderboard, the
-// earlier edition's preferences, the device language and the browser. A fresh registry holds
+// earlier edition's preferences, the device language, the local clock and the browser. A fresh registry holds
 // local implementations that touch no file and ignore the environment, so every test starts the
 // same; the app installs the device-backed ones with UseDeviceServices, and tests swap in their
 // own with the setters (before the scene that uses a service starts, since components subscribe
@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/DeviceLanguage.h"
 #include "engine/services/LeaderboardService.h"
 #include "engine/services/LegacyPrefsReader.h"
+#include "engine/services/LocalClock.h"
 #include "engine/services/RewardedAdProvider.h"
 #include "engine/services/UrlOpener.h"
 
@@ -31,6 +33,8 @@ class Services {
   LegacyPrefsReader& legacyPrefs() { return *legacyPrefs_; }
   const DeviceLanguage& language() const { return *language_; }
   UrlOpener& urls() { return *urls_; }
+  // A fresh registry's clock is set to kFreshClockTime and runs with the frames' real time.
+  const LocalClock& clock() const { return *clock_; }
 
   void SetAds(std::unique_ptr<RewardedAdProvider> ads);
   void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
@@ -38,6 +42,7 @@ class Services {
   void SetLegacyPrefs(std::unique_ptr<LegacyPrefsReader> legacyPrefs);
   void SetLanguage(std::unique_ptr<DeviceLanguage> language);
   void SetUrls(std::unique_ptr<UrlOpener> urls);
+  void SetClock(std::unique_ptr<LocalClock> clock);
 
   // Lets the services deliver their notifications; the runtime calls it at the start of every
   // frame with the real seconds the last frame took.
@@ -50,7 +55,11 @@ class Services {
   std::unique_ptr<LegacyPrefsReader> legacyPrefs_;
   std::unique_ptr<DeviceLanguage> language_;
   std::unique_ptr<UrlOpener> urls_;
+  std::unique_ptr<LocalClock> clock_;
 };
+
+// Noon, so a test that does not set the clock is far from a midnight.
+inline constexpr std::string_view kFreshClockTime = "2024-06-01T12:00:00";
 
 struct DeviceServiceSettings {
   // Empty: DataDirectory(). Holds leaderboard.json and, unless analyticsPath says otherwise,
@@ -64,7 +73,7 @@ struct DeviceServiceSettings {
 };
 
 // Analytics to a file, leaderboards in a file, the earlier edition's preferences from the given
-// file, and the language from the settings or the environment. Ads and the browser keep their
+// file, the language from the settings or the environment, and the system's local clock. Ads and the browser keep their
 // current implementations.
 void UseDeviceServices(Services& services, const DeviceServiceSettings& settings);
 

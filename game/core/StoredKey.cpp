@@ -13,4 +13,10 @@ bool StoredFlag::Get() const { return engine::Prefs().GetInt(key, absent ? 1 : 0
 
 void StoredFlag::Set(bool on) const { engine::Prefs().SetInt(key, on ? 1 : 0); }
 
+bool StoredString::Has() const { return engine::Prefs().HasKey(key); }
+
+std::string StoredString::Get() const { return engine::Prefs().GetString(key); }
+
+void StoredString::Set(const std::string& value) const { engine::Prefs().SetString(key, value); }
+
 }  // namespace game

@@ -22,6 +22,15 @@ struct StoredFlag {
   void Set(bool on) const;
 };
 
+// A text value, absent until it is first written.
+struct StoredString {
+  std::string key;
+
+  bool Has() const;
+  std::string Get() const;
+  void Set(const std::string& value) const;
+};
+
 // The Japanese variant is on. The loader's menu settles it at the first start; the field and the
 // modes read it, and as they sit below the menu in the folder order the key is declared here.
 inline const StoredFlag japanOnKey{"JapanOn"};
