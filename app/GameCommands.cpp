@@ -25,6 +25,8 @@ namespace {
 constexpr double kReadySeconds = 10;
 constexpr int kSlideFrames = 300;
 constexpr int kReadyFrames = static_cast<int>(kReadySeconds * 60);
+// An hour: longer than any scene needs a button held.
+constexpr double kLongestHoldSeconds = 3600;
 // More drops than any container holds.
 constexpr int kMaxDropsUntil = 200;
 
@@ -145,11 +147,27 @@ void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name
   c.RunFrames(1);
 }
 
+void Hold(ScenarioContext& c, engine::Runtime& runtime, const std::string& name, double seconds) {
+  if (std::string blocker = ClickBlocker(runtime, name); !blocker.empty())
+    return c.Fail(fmt::format("hold {}: {}", name, blocker));
+  engine::Vec2 point = PressPoint(*FindButton(runtime, name));
+  engine::InputState& input = runtime.input();
+  input.PointerDown(point);
+  c.RunGameSeconds(seconds);
+  input.PointerUp(point);
+  c.RunFrames(1);
+}
+
 void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) {
   commands.Register("drop", {{Arg::Float()}, "drop WORLD_X",
                              [&runtime](ScenarioContext& c, auto& a) { Drop(c, runtime, ParseFloat(a[0])); }});
   commands.Register("click", {{Arg::Word()}, "click BUTTON_NAME",
                               [&runtime](ScenarioContext& c, auto& a) { Click(c, runtime, a[0]); }});
+  commands.Register("hold", {{Arg::Word(), Arg::Float(0, kLongestHoldSeconds)}, "hold BUTTON_NAME SECONDS",
+                             [&runtime](ScenarioContext& c, auto& a) { Hold(c, runtime, a[0], ParseFloat(a[1])); },
+                             [](const std::vector<std::string>& a) -> std::string {
+                               return ParseFloat(a[1]) > 0 ? "" : "SECONDS must be above 0";
+                             }});
   commands.Register("drop-until", {{Arg::OneOf(StateNames()), Arg::Float()}, "drop-until STATE WORLD_X",
                                    [&runtime](ScenarioContext& c, auto& a) { DropUntil(c, runtime, a[0], ParseFloat(a[1])); }});
   commands.Register("ad", {{Arg::OneOf(kAdOutcomes)}, "ad ready|notready|loadfail|displayfail|reward|close",

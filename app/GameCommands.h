@@ -1,6 +1,7 @@
 #pragma once
-// Scenario commands that play the game scene: `drop X`, `drop-until STATE X`, `click BUTTON_NAME`,
-// `ad OUTCOME` and `invoke Class.Method [args]`. The bot plays through the same moves.
+// Scenario commands that play the game's scenes: `drop X`, `drop-until STATE X`, `click BUTTON_NAME`,
+// `hold BUTTON_NAME SECONDS`, `ad OUTCOME` and `invoke Class.Method [args]`. The bot plays through
+// the same moves.
 #include <string>
 
 #include "app/Scenario.h"
@@ -22,5 +23,8 @@ std::string ClickBlocker(engine::Runtime& runtime, const std::string& name);
 // Presses and releases the middle of the button as a finger would; fails the run when a finger
 // could not reach it.
 void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name);
+// Presses the middle of the button, keeps it pressed for `seconds` of game time and lets go, as
+// a finger would; fails the run when a finger could not reach it.
+void Hold(ScenarioContext& c, engine::Runtime& runtime, const std::string& name, double seconds);
 
 }  // namespace app

@@ -7,5 +7,7 @@ inline constexpr int kLoaderSceneIndex = 0;
 inline constexpr const char* kLoaderSceneName = "Loader";
 inline constexpr int kGameSceneIndex = 1;
 inline constexpr const char* kGameSceneName = "WobbinsScene";
+inline constexpr int kBuildWorldSceneIndex = 2;
+inline constexpr const char* kBuildWorldSceneName = "BuildWorld";
 
 }  // namespace game

@@ -9,6 +9,10 @@ int StoredInt::Get() const { return engine::Prefs().GetInt(key, absent); }
 
 void StoredInt::Set(int value) const { engine::Prefs().SetInt(key, value); }
 
+float StoredFloat::Get() const { return engine::Prefs().GetFloat(key, absent); }
+
+void StoredFloat::Set(float value) const { engine::Prefs().SetFloat(key, value); }
+
 bool StoredFlag::Get() const { return engine::Prefs().GetInt(key, absent ? 1 : 0) == 1; }
 
 void StoredFlag::Set(bool on) const { engine::Prefs().SetInt(key, on ? 1 : 0); }

@@ -13,6 +13,14 @@ struct StoredInt {
   void Set(int value) const;
 };
 
+struct StoredFloat {
+  std::string key;
+  float absent = 0;
+
+  float Get() const;
+  void Set(float value) const;
+};
+
 // A switch stored as 1 (on) or 0 (off); any other stored value reads as off.
 struct StoredFlag {
   std::string key;

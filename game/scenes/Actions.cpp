@@ -12,6 +12,9 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/UIManager.h"
 #include "game/tasks/Coin.h"
+#include "game/world/BaseManager.h"
+#include "game/world/ButtonsManager.h"
+#include "game/world/PrefabManager.h"
 
 namespace game {
 
@@ -104,6 +107,11 @@ ActionRegistry BuildActions() {
   BindCoin(r, "DoubleCrocs", &Coin::DoubleCrocs);
   BindCoin(r, "DoubleMuscles", &Coin::DoubleMuscles);
   BindCoin(r, "ResetCoin", &Coin::ResetCoin);
+  r.Bind("BaseManager.BuilWorld", BaseManager::Instance, &BaseManager::BuilWorld);
+  r.Bind("PrefabManager.SpawnNextPrefab", PrefabManager::Instance, &PrefabManager::SpawnNextPrefab);
+  r.Bind("PrefabManager.SpawnPreviousPrefab", PrefabManager::Instance, &PrefabManager::SpawnPreviousPrefab);
+  r.Bind("ButtonsManager.AddPoints", ButtonsManager::Instance, &ButtonsManager::AddPoints);
+  r.Bind("ButtonsManager.BackToGame", ButtonsManager::Instance, &ButtonsManager::BackToGame);
   r.Register("Events.ReplayGame", [](const std::vector<std::string>& args, bool run) -> std::string {
     if (!args.empty()) return "Events.ReplayGame takes 0 argument(s), not " + std::to_string(args.size());
     if (run) Events::ReplayGame();

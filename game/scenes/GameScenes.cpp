@@ -8,14 +8,16 @@
 #include "game/scenes/ModesScene.h"
 #include "game/scenes/ShellAssets.h"
 #include "game/scenes/TaskScene.h"
+#include "game/scenes/WorldScene.h"
 
 namespace game {
 
 LoadedContent LoadContent(const std::filesystem::path& directory) {
-  LoadedContent c{LoadGameContent(directory), {}, {}};
+  LoadedContent c{LoadGameContent(directory), {}, {}, {}};
   int modeCount = static_cast<int>(c.game.modes.size());
   c.shell = LoadShellContent(directory, modeCount);
   c.tasks = LoadTaskContent(directory, ReportedTaskIds(modeCount));
+  c.world = LoadWorldContent(directory);
   return c;
 }
 
@@ -23,29 +25,38 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const GameAssets> assets;
   std::shared_ptr<const ShellAssets> shell;
   std::shared_ptr<const TaskAssets> tasks;
+  std::shared_ptr<const WorldAssets> world;
   try {
     LoadedContent content = LoadContent(ContentDirectory());
     assets = std::make_shared<const GameAssets>(std::move(content.game));
     shell = std::make_shared<const ShellAssets>(std::move(content.shell), assets->art);
     tasks = std::make_shared<const TaskAssets>(std::move(content.tasks), assets->art);
+    world = std::make_shared<const WorldAssets>(std::move(content.world));
   } catch (const ContentError& e) {
     error = e.what();
     return false;
   }
-  RegisterScenes(scenes, std::move(assets), std::move(shell), std::move(tasks));
+  RegisterScenes(scenes, std::move(assets), std::move(shell), std::move(tasks), std::move(world));
   return true;
 }
 
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
-                    std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks) {
+                    std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks,
+                    std::shared_ptr<const WorldAssets> world) {
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
-  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks](engine::Scene& scene) {
+  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks, world](engine::Scene& scene) {
     const GameField field = BuildGameScene(scene, *assets);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
     BuildMatchManagers(scene, field, screens, *assets);
     BuildTaskStore(scene, field, screens, *tasks);
     const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
     BuildProgressDisplays(screens, displays);
+    BuildWorldEntry(scene, field, screens, *assets, world->content);
+  });
+  scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) {
+    BuildWorldView(scene, *world);
+    const WorldScreens screens = BuildWorldScreens(scene, *world);
+    BuildAreaSequence(scene, screens, *world);
   });
 }
 

@@ -9,18 +9,21 @@
 #include "game/content/GameContent.h"
 #include "game/content/ShellContent.h"
 #include "game/content/TaskContent.h"
+#include "game/content/WorldContent.h"
 
 namespace game {
 
 struct GameAssets;
 struct ShellAssets;
 struct TaskAssets;
+struct WorldAssets;
 
 // Every content file the game reads, checked on its own and against the others.
 struct LoadedContent {
   GameContent game;
   ShellContent shell;
   std::vector<TaskContent> tasks;
+  WorldContent world;
 };
 
 // Reads the content of `directory` and paints nothing. Throws ContentError naming the file, the
@@ -30,8 +33,10 @@ LoadedContent LoadContent(const std::filesystem::path& directory);
 // Reads the content and registers the scenes built from it. False, with a message naming the
 // file, the JSON path and the reason, when the content cannot be used.
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error);
-// The loader scene and the game scene with its screens and tasks, built from content already read.
+// The loader scene, the game scene with its screens and tasks, and the build world, built from
+// content already read.
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
-                    std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks);
+                    std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks,
+                    std::shared_ptr<const WorldAssets> world);
 
 }  // namespace game

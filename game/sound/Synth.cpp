@@ -249,6 +249,37 @@ std::vector<Clip> Voices(const std::string& set) {
   return clips;
 }
 
+Clip SpendLoop() {
+  // Quick, light plucks on a rising arpeggio, seamless when looped.
+  constexpr float kStep = 0.09f;
+  const float notes[] = {14, 19, 23, 26, 23, 19};
+  std::vector<float> s = Silence(kStep * 12);
+  for (int i = 0; i < 12; ++i)
+    AddPluck(s, kStep * static_cast<float>(i), Note(notes[i % 6] + (i >= 6 ? 2.0f : 0.0f)), 0.5f, 16.0f, true, 0.5f);
+  Normalise(s, 0.35f);
+  return MakeClip("spend", std::move(s));
+}
+
+Clip ObjectRevealed() {
+  std::vector<float> s = Silence(1.0f);
+  AddPluck(s, 0, Note(15), 0.8f, 5.0f, false, 0.4f);
+  AddPluck(s, 0.08f, Note(22), 0.7f, 4.5f, false, 0.4f);
+  AddPluck(s, 0.16f, Note(27), 0.6f, 4.0f, false, 0.3f);
+  Normalise(s, 0.55f);
+  return MakeClip("revealed", std::move(s));
+}
+
+Clip AreaComplete() {
+  // Up a major chord, then the chord together.
+  std::vector<float> s = Silence(1.8f);
+  const float run[] = {3, 7, 10, 15};
+  for (int i = 0; i < 4; ++i) AddPluck(s, 0.11f * static_cast<float>(i), Note(run[i]), 0.7f, 4.0f, false, 0.45f);
+  for (float note : {3.0f, 7.0f, 10.0f, 15.0f}) AddPluck(s, 0.5f, Note(note), 0.45f, 2.2f, false, 0.3f);
+  AddCoin(s, 0.5f, Note(27), 0.4f);
+  Normalise(s, 0.6f);
+  return MakeClip("areaComplete", std::move(s));
+}
+
 Clip MusicLoop() {
   constexpr float kBeat = 60.0f / 112.0f;
   constexpr int kBars = 8;

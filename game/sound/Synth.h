@@ -27,6 +27,11 @@ Clip Coin();
 Clip Coins();
 // One clip per size, smallest first, named "<set>_<size>"; each set has its own voice.
 std::vector<Clip> Voices(const std::string& set);
+// The build world: a soft loop of sparkles while points are spent on a reveal, a chime when an
+// object is revealed, and a little fanfare when an area is complete.
+Clip SpendLoop();
+Clip ObjectRevealed();
+Clip AreaComplete();
 // About 17 seconds of a light tune; play it looping.
 Clip MusicLoop();
 

@@ -143,24 +143,23 @@ TEST_F(MainMenuTest, LoadingTheLoaderAgainKeepsOneMenuAndStartsTheGameOver) {
 }
 
 TEST_F(MainMenuTest, TheBuildWorldIsReachedBehindACoverThatFadesInAndOut) {
-  runtime.scenes().Register(2, "World", [](engine::Scene& s) { s.CreateObject("WorldMarker"); });
   StartApp();
   UntilGameScene();
   Seconds(0.5f);
   engine::CanvasGroup* cover = MainMenu::Instance->fadeCanvas;
-  MainMenu::Instance->BuilWorld(2);
+  MainMenu::Instance->BuilWorld(kBuildWorldSceneIndex);
   EXPECT_TRUE(cover->gameObject()->activeSelf());
   EXPECT_EQ(cover->alpha, 0.0f);
   Seconds(0.1f);
   EXPECT_GT(cover->alpha, 0.0f);
   EXPECT_EQ(runtime.scenes().activeBuildIndex(), kGameSceneIndex);
   // The scenes change behind the full cover.
-  while (runtime.scenes().activeBuildIndex() != 2 && runtime.clock().time() < 10) Frames(1);
+  while (runtime.scenes().activeBuildIndex() != kBuildWorldSceneIndex && runtime.clock().time() < 10) Frames(1);
   EXPECT_GT(cover->alpha, 0.8f);
   Seconds(0.25f);
   EXPECT_EQ(cover->alpha, 0.0f);
   EXPECT_FALSE(cover->gameObject()->activeSelf());
-  EXPECT_NE(engine::FindObject("WorldMarker"), nullptr);
+  EXPECT_EQ(runtime.scenes().activeScene()->name(), kBuildWorldSceneName);
 }
 
 }  // namespace

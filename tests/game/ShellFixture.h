@@ -19,6 +19,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ShellAssets.h"
 #include "game/scenes/TaskScene.h"
+#include "game/scenes/WorldScene.h"
 #include "game/shell/UIManager.h"
 
 namespace game {
@@ -43,6 +44,10 @@ class ShellTest : public ::testing::Test {
         Assets()->art);
     return tasks;
   }
+  static std::shared_ptr<const WorldAssets> World() {
+    static auto world = std::make_shared<const WorldAssets>(LoadWorldContent(ContentDirectory()));
+    return world;
+  }
 
   ShellTest() {
     engine::Log::SetConsoleEnabled(false);
@@ -53,7 +58,7 @@ class ShellTest : public ::testing::Test {
     prefsPath_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove(prefsPath_);
     runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
-    RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks());
+    RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks(), World());
   }
   ~ShellTest() override {
     runtime.scenes().UnloadAll();

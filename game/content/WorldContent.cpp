@@ -1,0 +1,164 @@
+#include "game/content/WorldContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "game/content/ContentReader.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::pair<WorldPlace, const char*>, 6> kPlaces{{
+    {WorldPlace::Garden, "garden"},
+    {WorldPlace::Kitchen, "kitchen"},
+    {WorldPlace::ToyShop, "toyShop"},
+    {WorldPlace::Beach, "beach"},
+    {WorldPlace::Campsite, "campsite"},
+    {WorldPlace::Construction, "construction"},
+}};
+
+constexpr std::array<std::pair<WorldShape, const char*>, 24> kShapes{{
+    {WorldShape::FlowerBed, "flowerBed"},       {WorldShape::Bench, "bench"},
+    {WorldShape::Birdhouse, "birdhouse"},       {WorldShape::Fountain, "fountain"},
+    {WorldShape::AppleTree, "appleTree"},       {WorldShape::Lamp, "lamp"},
+    {WorldShape::Shelf, "shelf"},               {WorldShape::Stove, "stove"},
+    {WorldShape::Fridge, "fridge"},             {WorldShape::Table, "table"},
+    {WorldShape::Blocks, "blocks"},             {WorldShape::Ball, "ball"},
+    {WorldShape::TeddyBear, "teddyBear"},       {WorldShape::RockingHorse, "rockingHorse"},
+    {WorldShape::ToyTrain, "toyTrain"},         {WorldShape::Sandcastle, "sandcastle"},
+    {WorldShape::Parasol, "parasol"},           {WorldShape::DeckChair, "deckChair"},
+    {WorldShape::PalmTree, "palmTree"},         {WorldShape::Sailboat, "sailboat"},
+    {WorldShape::Lantern, "lantern"},           {WorldShape::Campfire, "campfire"},
+    {WorldShape::Tent, "tent"},                 {WorldShape::Canoe, "canoe"},
+}};
+
+constexpr std::array<std::pair<WorldMotion, const char*>, 4> kMotions{{
+    {WorldMotion::None, "none"},
+    {WorldMotion::Sway, "sway"},
+    {WorldMotion::Bob, "bob"},
+    {WorldMotion::Pulse, "pulse"},
+}};
+
+template <class E, size_t N>
+const char* NameOf(const std::array<std::pair<E, const char*>, N>& table, E value) {
+  for (const auto& [v, name] : table)
+    if (v == value) return name;
+  return "";
+}
+
+template <class E, size_t N>
+std::optional<E> Named(const std::array<std::pair<E, const char*>, N>& table, std::string_view name) {
+  for (const auto& [v, n] : table)
+    if (name == n) return v;
+  return std::nullopt;
+}
+
+template <class E, size_t N>
+std::string NameList(const std::array<std::pair<E, const char*>, N>& table) {
+  std::string names;
+  for (const auto& [v, n] : table) names += (names.empty() ? "" : ", ") + std::string(n);
+  return names;
+}
+
+template <class E, size_t N>
+E ReadName(const ContentNode& node, const std::array<std::pair<E, const char*>, N>& table, const char* what) {
+  std::string name = node.String();
+  std::optional<E> value = Named(table, name);
+  if (!value) node.Fail(fmt::format("\"{}\" is not a {} ({})", name, what, NameList(table)));
+  return *value;
+}
+
+float Number(const ContentNode& node, float min, float max) {
+  float v = node.Float();
+  if (!std::isfinite(v) || v < min || v > max) node.Fail(fmt::format("{} is outside {}..{}", v, min, max));
+  return v;
+}
+
+std::vector<ContentNode> List(const ContentNode& node, size_t min, size_t max, const char* what) {
+  std::vector<ContentNode> items = node.Items();
+  if (items.size() < min || items.size() > max)
+    node.Fail(fmt::format("needs {} to {} {}, not {}", min, max, what, items.size()));
+  return items;
+}
+
+std::string Text(const ContentNode& node, size_t longest) {
+  std::string text = node.String();
+  if (text.empty() || text.size() > longest) node.Fail(fmt::format("needs 1 to {} characters", longest));
+  return text;
+}
+
+WorldObjectContent ReadObject(const ContentNode& item) {
+  WorldObjectContent o;
+  o.shape = ReadName(item["shape"], kShapes, "shape");
+  o.unlockCost = item["cost"].Int(1, 1000000);
+  ContentNode position = item["position"];
+  std::vector<ContentNode> xy = List(position, 2, 2, "numbers");
+  o.position = {Number(xy[0], -kWorldAreaHalfWidth, kWorldAreaHalfWidth),
+                Number(xy[1], kWorldAreaLowest, kWorldAreaHighest)};
+  o.width = Number(item["width"], 0.3f, 2 * kWorldAreaHalfWidth);
+  o.motion = item.Has("motion") ? ReadName(item["motion"], kMotions, "motion") : WorldMotion::None;
+  return o;
+}
+
+WorldAreaContent ReadArea(const ContentNode& item) {
+  WorldAreaContent a;
+  a.name = Text(item["name"], 40);
+  a.place = ReadName(item["place"], kPlaces, "place");
+  a.topColor = item["topColor"].Color();
+  a.bottomColor = item["bottomColor"].Color();
+  if (item.Bool("comingSoon", false)) {
+    // Nothing to reveal and nothing stored.
+    if (item.Has("managerID")) item["managerID"].Fail("a coming-soon area stores nothing and has no managerID");
+    if (item.Has("objects")) item["objects"].Fail("a coming-soon area has nothing to reveal");
+    return a;
+  }
+  ContentNode id = item["managerID"];
+  a.managerID = Text(id, 32);
+  // Its stored keys are the ID followed by "Object...": letters and digits keep them apart.
+  if (!std::all_of(a.managerID.begin(), a.managerID.end(), [](unsigned char c) { return std::isalnum(c); }))
+    id.Fail(fmt::format("\"{}\" must be letters and digits only", a.managerID));
+  for (const ContentNode& object : List(item["objects"], 1, 12, "objects")) a.objects.push_back(ReadObject(object));
+  return a;
+}
+
+}  // namespace
+
+const char* ToString(WorldPlace place) { return NameOf(kPlaces, place); }
+const char* ToString(WorldShape shape) { return NameOf(kShapes, shape); }
+const char* ToString(WorldMotion motion) { return NameOf(kMotions, motion); }
+std::optional<WorldPlace> WorldPlaceNamed(std::string_view name) { return Named(kPlaces, name); }
+std::optional<WorldShape> WorldShapeNamed(std::string_view name) { return Named(kShapes, name); }
+std::optional<WorldMotion> WorldMotionNamed(std::string_view name) { return Named(kMotions, name); }
+
+int WorldContent::RevealableAreaCount() const {
+  return static_cast<int>(std::count_if(areas.begin(), areas.end(), [](const WorldAreaContent& a) { return !a.comingSoon(); }));
+}
+
+WorldContent LoadWorldContent(const std::filesystem::path& directory) {
+  ContentNode root = ContentNode::Load(directory / "world.json");
+  WorldContent c;
+  std::set<std::string> ids;
+  for (const ContentNode& item : List(root["areas"], 1, 32, "areas")) {
+    WorldAreaContent area = ReadArea(item);
+    if (!area.comingSoon()) {
+      // An area is entered from the one before it: one after a placeholder could never open.
+      if (!c.areas.empty() && c.areas.back().comingSoon())
+        item.Fail("an area with objects cannot follow a coming-soon area");
+      if (!ids.insert(area.managerID).second)
+        item["managerID"].Fail(fmt::format("a second area stores its progress as \"{}\"", area.managerID));
+    } else if (c.areas.empty()) {
+      item.Fail("the first area, where the build world opens, needs objects to reveal");
+    }
+    c.areas.push_back(std::move(area));
+  }
+  return c;
+}
+
+}  // namespace game
