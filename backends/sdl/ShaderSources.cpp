@@ -139,7 +139,7 @@ void main() {
 
 // Build-world objects: the lower (1 - "FillRate") of the object shows in colour, the rest as a
 // grey silhouette, with a glowing, noisy front whose grain is "_ScaleOfObject". "_Unlocked" below
-// 1 darkens the whole object towards the locked look.
+// 1 dims the whole object towards the locked look, a dark grey version of itself.
 constexpr std::string_view kReveal = FRAGMENT_HEADER R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -160,7 +160,10 @@ void main() {
   vec3 color = mix(silhouette, albedo.rgb, revealed) * light;
   float glow = (hidden > 0.0 && hidden < 1.0) ? 1.0 - smoothstep(0.0, 0.035, abs(height - front)) : 0.0;
   color += glow * vec3(1.0, 0.82, 0.35);
-  color = mix(vec3(0.16, 0.17, 0.22), color, clamp(_Unlocked, 0.0, 1.0));
+  // Locked: the picture dimmed to a cold night-time grey, so the place still shows but is shut.
+  float lockedGrey = dot(color, vec3(0.3, 0.59, 0.11));
+  vec3 locked = vec3(0.10, 0.11, 0.16) + lockedGrey * vec3(0.30, 0.32, 0.40);
+  color = mix(locked, color, clamp(_Unlocked, 0.0, 1.0));
   fragColor = vec4(color, albedo.a);
 }
 )";
