@@ -19,6 +19,9 @@
 #include "game/sound/AudioOnOff.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/WeeklyTimer.h"
+#include "game/world/BaseManager.h"
+#include "game/world/PrefabManager.h"
+#include "game/world/UnlockableObjectsManager.h"
 
 namespace app {
 
@@ -58,6 +61,8 @@ std::optional<PrefsType> KnownType(const std::string& key) {
       game::UIManager::tovletKey.key,            game::AudioOnOff::soundOnKey.key,
       game::AudioOnOff::musicOnKey.key,          game::AudioOnOff::hapticOnKey.key,
       game::BuildYourOwnManager::eraseDataKey.key,
+      game::BaseManager::buildFirstKey.key,      game::PrefabManager::lastPrefabIndexKey.key,
+      game::PrefabManager::areasCompletedKey.key, game::PrefabManager::AreasRemainingKey(0).key,
   };
   for (const std::string& whole : wholeKeys)
     if (key == whole) return PrefsType::Int;
@@ -72,6 +77,19 @@ std::optional<PrefsType> KnownType(const std::string& key) {
     if (game::BuildYourOwnManager::SelectedWobbinIndexKey(mode).key == key) return PrefsType::Int;
   }
   if (IsCustomEntryKey(key)) return PrefsType::Int;
+  // An area's keys follow its managerID: "...ObjectActive", "...Object3Unlocked", "...Object3RevealPercentage".
+  using Area = game::UnlockableObjectsManager;
+  if (size_t object = key.rfind("Object"); object != std::string::npos) {
+    const std::string id = key.substr(0, object);
+    if (Area::ActiveKey(id).key == key) return PrefsType::Int;
+    const size_t index = object + 6, indexEnd = key.find_first_not_of("0123456789", index);
+    int i = 0;
+    if (indexEnd != std::string::npos && indexEnd > index &&
+        std::from_chars(key.data() + index, key.data() + indexEnd, i).ec == std::errc()) {
+      if (Area::UnlockedKey(id, i).key == key) return PrefsType::Int;
+      if (Area::RevealPercentageKey(id, i).key == key) return PrefsType::Float;
+    }
+  }
   for (size_t titleLength = 0; titleLength < key.size(); ++titleLength) {
     const std::string title = key.substr(0, titleLength);
     if (game::AchievementManager::ProgressKey(title).key == key || game::AchievementManager::CompletedKey(title).key == key ||

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/Counter.h"
 #include "game/shell/MainMenu.h"
 #include "game/world/PlayerPointsManager.h"
 
@@ -28,7 +29,7 @@ void ButtonsManager::SetRaycastTarget(bool enable) {
 
 void ButtonsManager::AddPoints() {
   if (!pointsManager) return;
-  pointsManager->currentPoints += kAddedPoints;
+  pointsManager->currentPoints = AddSaturating(pointsManager->currentPoints, kAddedPoints);
   pointsManager->UpdatePointsText();
 }
 

@@ -14,7 +14,7 @@
 
 namespace game {
 
-StoredInt PrefabManager::AreasRemainingKey() const { return {"areasRemainingKey", count()}; }
+StoredInt PrefabManager::AreasRemainingKey(int areaCount) { return {"areasRemainingKey", areaCount}; }
 
 void PrefabManager::Awake() { engine::ClaimInstance(Instance, this); }
 
@@ -39,7 +39,7 @@ engine::GameObject* PrefabManager::Spawn(engine::Vec3 worldPosition) {
 
 void PrefabManager::Start() {
   soundOnOff = AudioOnOff::soundOnKey.Get();
-  areasRemaining = AreasRemainingKey().Get();
+  areasRemaining = AreasRemainingKey(count()).Get();
   areasCompleted = areasCompletedKey.Get();
   if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
   buttonsManager = ButtonsManager::Instance;
@@ -85,7 +85,7 @@ engine::Routine PrefabManager::AdvanceLater() {
 }
 
 void PrefabManager::SaveData() {
-  AreasRemainingKey().Set(areasRemaining);
+  AreasRemainingKey(count()).Set(areasRemaining);
   areasCompletedKey.Set(areasCompleted);
 }
 

@@ -59,8 +59,8 @@ class PrefabManager : public engine::Behaviour<PrefabManager> {
   int areasCompleted = 0;
   bool soundOnOff = true;
 
-  // Areas not completed yet; all of them while the key is absent.
-  StoredInt AreasRemainingKey() const;
+  // Areas not completed yet; all `areaCount` of them while the key is absent.
+  static StoredInt AreasRemainingKey(int areaCount);
 
   void Awake() override;
   void Start() override;

@@ -44,15 +44,15 @@ float StoredFraction(const StoredFloat& key) {
 
 }  // namespace
 
-StoredFlag UnlockableObjectsManager::UnlockedKey(int index) const {
+StoredFlag UnlockableObjectsManager::UnlockedKey(const std::string& managerID, int index) {
   return {managerID + "Object" + std::to_string(index) + "Unlocked", false};
 }
 
-StoredFloat UnlockableObjectsManager::RevealPercentageKey(int index) const {
+StoredFloat UnlockableObjectsManager::RevealPercentageKey(const std::string& managerID, int index) {
   return {managerID + "Object" + std::to_string(index) + "RevealPercentage", 1.0f};
 }
 
-StoredFlag UnlockableObjectsManager::ActiveKey() const { return {managerID + "ObjectActive", false}; }
+StoredFlag UnlockableObjectsManager::ActiveKey(const std::string& managerID) { return {managerID + "ObjectActive", false}; }
 
 void UnlockableObjectsManager::Awake() {
   // Every area has its own manager: a later one leaves the registered one alone and stays.
@@ -269,18 +269,18 @@ void UnlockableObjectsManager::CheckRevealButtonInteractable() {
 
 void UnlockableObjectsManager::LoadData() {
   for (int i = 0; i < count(); ++i) {
-    objectUnlockedStatus[static_cast<size_t>(i)] = UnlockedKey(i).Get();
-    revealPercentages[static_cast<size_t>(i)] = StoredFraction(RevealPercentageKey(i));
+    objectUnlockedStatus[static_cast<size_t>(i)] = UnlockedKey(managerID, i).Get();
+    revealPercentages[static_cast<size_t>(i)] = StoredFraction(RevealPercentageKey(managerID, i));
   }
-  if (!isActive) isActive = ActiveKey().Get();
+  if (!isActive) isActive = ActiveKey(managerID).Get();
   CheckAllObjectsRevealed();
   CheckIfPreviousisFull();
 }
 
 void UnlockableObjectsManager::SaveData() {
-  for (int i = 0; i < count(); ++i) UnlockedKey(i).Set(objectUnlockedStatus[static_cast<size_t>(i)]);
-  ActiveKey().Set(isActive);
-  for (int i = 0; i < count(); ++i) RevealPercentageKey(i).Set(revealPercentages[static_cast<size_t>(i)]);
+  for (int i = 0; i < count(); ++i) UnlockedKey(managerID, i).Set(objectUnlockedStatus[static_cast<size_t>(i)]);
+  ActiveKey(managerID).Set(isActive);
+  for (int i = 0; i < count(); ++i) RevealPercentageKey(managerID, i).Set(revealPercentages[static_cast<size_t>(i)]);
   if (pointsManager) pointsManager->SavePoints();
   engine::Prefs().Save();
   UpdateOverallProgressBar();

@@ -85,11 +85,11 @@ class UnlockableObjectsManager : public engine::Behaviour<UnlockableObjectsManag
   PlayerPointsManager* pointsManager = nullptr;
   PrefabManager* prefabManager = nullptr;
 
-  // The stored keys: managerID + "Object" + index + "Unlocked" / "RevealPercentage", and
-  // managerID + "ObjectActive".
-  StoredFlag UnlockedKey(int index) const;
-  StoredFloat RevealPercentageKey(int index) const;
-  StoredFlag ActiveKey() const;
+  // The stored keys of the area stored as `managerID`: managerID + "Object" + index + "Unlocked" /
+  // "RevealPercentage", and managerID + "ObjectActive".
+  static StoredFlag UnlockedKey(const std::string& managerID, int index);
+  static StoredFloat RevealPercentageKey(const std::string& managerID, int index);
+  static StoredFlag ActiveKey(const std::string& managerID);
 
   void Awake() override;
   void Start() override;

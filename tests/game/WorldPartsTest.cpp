@@ -95,6 +95,20 @@ TEST_F(WorldPartsTest, ACoinFiveUnitsFromItsTargetFliesOneSecondAndPeaksTwoAbove
   EXPECT_EQ(CoinsInScene(), 0);
 }
 
+TEST_F(WorldPartsTest, ACoinWhoseTargetGoesAwayInFlightStopsWhereItIs) {
+  CoinSpawner* spawner = Spawner({0, 1.5f, 0});
+  GameObject* target = Target({5, 0, 0});
+  spawner->StartSpawning(target->transform());
+  spawner->StopSpawning();
+  Frames(20);
+  engine::Destroy(target);
+  Frames(1);
+  Vec3 stopped = AnyCoin()->transform().position();
+  Frames(60);
+  ASSERT_EQ(CoinsInScene(), 1);
+  EXPECT_EQ(AnyCoin()->transform().position(), stopped);
+}
+
 TEST_F(WorldPartsTest, TwoAndAHalfSecondsOfSpawningLaunchThreeCoins) {
   CoinSpawner* spawner = Spawner({0, 0, 0});
   // Far enough that none lands meanwhile.
