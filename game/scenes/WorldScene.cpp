@@ -464,20 +464,19 @@ void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const 
 
 void BuildWorldEntry(engine::Scene& scene, const GameField& field, const GameScreens& screens, const GameAssets& assets,
                      const WorldContent& world) {
-  Vec2 size(440, 120);
+  // A round house beside the play button, with the points there are to spend under it.
   engine::Button* entry =
-      ui::ActionButton(scene, screens.mainMenu.panel, "BuildButton", At(Vec2(0.5f), Vec2(0, -600), size),
-                       art::ButtonSprite(assets.art, size, kBuild), kWhite, "BaseManager.BuilWorld", {std::to_string(kBuildWorldSceneIndex)});
+      ui::ActionButton(scene, screens.mainMenu.panel, "BuildButton", At(Vec2(0.5f), Vec2(365, -30), Vec2(170)),
+                       art::WorldIconSprite(assets.art, art::WorldIcon::Build), kWhite, "BaseManager.BuilWorld",
+                       {std::to_string(kBuildWorldSceneIndex)});
   ui::BlocksDropper(entry->gameObject());
   GameObject* button = entry->gameObject();
-  ui::Picture(scene, button, "Icon", At(Vec2(0, 0.55f), Vec2(70, 0), Vec2(84)), kWhite, art::WorldIconSprite(assets.art, art::WorldIcon::Build));
-  ui::Label(scene, button, "Caption", {Vec2(0.2f, 0.09f), Vec2(0.7f, 1), Vec2(0), Vec2(0)}, "Build", 48, kWhite);
-  // The points there are to spend.
-  engine::Image* badge = ui::Picture(scene, button, "PuzzleBadge", At(Vec2(1, 0.55f), Vec2(-75, 0), Vec2(120, 70)), kWhite,
-                                     art::PanelSprite(assets.art, Vec2(120, 70), Color::Hex(0x5b2a9a), 35));
+  engine::Image* badge = ui::Picture(scene, button, "PuzzleBadge", At(Vec2(0.5f, 0), Vec2(0, -6), Vec2(140, 58)), kWhite,
+                                     art::PanelSprite(assets.art, Vec2(140, 58), kBuild, 29));
   badge->preserveAspect = false;
-  field.wallet->puzzleTxt.push_back(ui::Label(scene, badge->gameObject(), "Puzzles", ui::Fill(), "0", 38, kWhite));
-  engine::Image* dot = ui::Picture(scene, button, "BuildDot", At(Vec2(1), Vec2(-10, -10), Vec2(44)), kWhite,
+  field.wallet->puzzleTxt.push_back(ui::Label(scene, badge->gameObject(), "Puzzles", ui::Fill(), "0", 36, kWhite));
+  ui::Label(scene, badge->gameObject(), "Caption", At(Vec2(0.5f, 0), Vec2(0, -28), Vec2(200, 50)), "Build", 38, kBuild);
+  engine::Image* dot = ui::Picture(scene, button, "BuildDot", At(Vec2(1), Vec2(-22, -22), Vec2(44)), kWhite,
                                    DiscSprite("RedDot", kDot, 1));
 
   auto* base = scene.CreateObject("BaseManager")->AddComponent<BaseManager>();
