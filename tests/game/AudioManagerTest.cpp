@@ -16,9 +16,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/custom/BuildYourOwnManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
+#include "game/scenes/PieceTemplates.h"
 #include "game/sound/AudioOnOff.h"
 #include "tests/game/GameSceneFixture.h"
 
@@ -311,6 +313,53 @@ TEST_F(GameSoundsTest, ADropAndAMergeInModeSevenSoundWithTheModesVoiceLine) {
   ASSERT_TRUE(FramesUntil([&] { return mixer.Count(set + "_Trei") == 1; }, 3));
   int mergeSounds = mixer.Count("merge1") + mixer.Count("merge2") + mixer.Count("merge3");
   EXPECT_EQ(mergeSounds, 1);
+}
+
+// The game scene with a catalogue of one character per size (the garden's pieces, each with a voice of its own), which
+// a player has built into a set.
+class CustomVoicesTest : public GameSceneTest {
+ protected:
+  CustomVoicesTest()
+      : GameSceneTest([this](engine::Scene& s) {
+          BuildGameScene(s, Assets());
+          engine::GameObject* parent = s.CreateObject("CustomParent");
+          parent->SetActive(false);
+          auto* builder = engine::FindObjectOfType<BuildYourOwnManager>();
+          builder->customParent = parent;
+          const std::vector<Fruit*>& garden = Assets().pieces.Set("garden");
+          for (int size = 0; size < kFruitTypeCount; ++size) {
+            auto entry = std::make_shared<BuildYourOwnManager::WobbinsData>();
+            entry->prefap = garden[static_cast<size_t>(size)]->gameObject();
+            entry->brainRotSound = voices_.emplace_back(std::make_shared<engine::AudioClip>(
+                "voice" + std::to_string(size), std::vector<float>(300), 1000));
+            BuildYourOwnManager::BuildMenu slot;
+            slot.menuList = {entry};
+            builder->buildMenus.push_back(std::move(slot));
+          }
+        }),
+        mixer(engine::Audio::UseRecordingMixer()) {}
+  engine::RecordingMixer& mixer;
+
+ private:
+  std::vector<AudioClipPtr> voices_;
+};
+
+TEST_F(CustomVoicesTest, TheCustomModeSaysEachSizeWithTheVoiceOfTheCharacterChosenForIt) {
+  Load(7);
+  int custom = 0;
+  while (!ModesManager::Instance->modesData[static_cast<size_t>(custom)].isCustom) ++custom;
+  BuildYourOwnManager& builder = *BuildYourOwnManager::Instance;
+  // Trei speaks with the voice of the character made for size 8, and every other size with its own.
+  for (int slot = 0; slot < kFruitTypeCount; ++slot) builder.ChooseWobbin(slot, slot == 2 ? 8 : slot);
+  ModesManager::Instance->SelectMode(custom);
+  Play();
+
+  float r = RadiusOf(FruitType::Doi);
+  Place(FruitType::Doi, {-1.5f, FloorY() + r});
+  Place(FruitType::Doi, {-1.4f, FloorY() + 3 * r + 0.05f});
+  ASSERT_TRUE(FramesUntil([&] { return mixer.Count("voice8") == 1; }, 3));
+  EXPECT_EQ(mixer.Count("voice2"), 0);
+  EXPECT_EQ(mixer.Count("wobbins_Trei"), 0) << "the custom mode's own set is silent";
 }
 
 }  // namespace
