@@ -1,5 +1,6 @@
 #include "game/scenes/WorldScene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ShaderNames.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -64,6 +66,8 @@ constexpr Color kDot = Color::Hex(0xe53935);
 // the area's room above the buttons; coins rise from the reveal button.
 constexpr Vec3 kAreaOrigin{0, 2, 0};
 constexpr float kOrthographicSize = 8;
+// Half the width of an area's room that every screen shows.
+constexpr float kShownHalfWidth = 4.5f;
 constexpr Vec3 kCameraPosition = kAreaOrigin + Vec3(0, 0.5f, -10);
 constexpr Vec3 kCoinSource = kAreaOrigin + Vec3(0, -5.6f, 0);
 constexpr Vec3 kAreaCentre = kAreaOrigin + Vec3(0, 1, 0);
@@ -333,19 +337,25 @@ WorldAssets::WorldAssets(WorldContent loaded)
 }
 
 WorldView BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
+  // Narrow phones see the area's whole width, with more sky above; the foot of the view, where
+  // the buttons are, stays where it is.
+  float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
+  float size = std::max(kOrthographicSize, kShownHalfWidth / std::max(aspect, 0.01f));
+  Vec3 position = kCameraPosition + Vec3(0, size - kOrthographicSize, 0);
+
   GameObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
-  cameraObject->transform().SetPosition(kCameraPosition);
+  cameraObject->transform().SetPosition(position);
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographic = true;
-  camera->orthographicSize = kOrthographicSize;
+  camera->orthographicSize = size;
   const WorldAreaContent& first = assets.content.areas.front();
   camera->backgroundColor = first.bottomColor;
 
   // The sky: wide enough for a landscape window, as tall as the view.
   GameObject* sky = scene.CreateObject("BgColor");
-  sky->transform().SetPosition(Vec3(kCameraPosition.x, kCameraPosition.y, 0));
-  sky->transform().localScale = Vec3(60, 2 * kOrthographicSize, 1);
+  sky->transform().SetPosition(Vec3(position.x, position.y, 0));
+  sky->transform().localScale = Vec3(60, 2 * size, 1);
   auto* skyRenderer = sky->AddComponent<engine::SpriteRenderer>();
   skyRenderer->sprite = BlockSprite(assets.art);
   skyRenderer->sortingOrder = kSkyOrder;
@@ -363,7 +373,10 @@ WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets) 
   canvasObject->AddComponent<engine::RectTransform>();
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->SetReferenceResolution(Vec2(1080, 1920));
-  canvas->SetMatchWidthOrHeight(0.5f);
+  // The camera shows the same height on every screen: on screens wider than the reference the
+  // buttons keep their share of that height, on narrower ones they keep to the width.
+  bool wide = static_cast<float>(engine::Screen::width()) * 1920 > static_cast<float>(engine::Screen::height()) * 1080;
+  canvas->SetMatchWidthOrHeight(wide ? 1.0f : 0.0f);
 
   // The foot of the screen takes the area's bottom colour, so the buttons sit on calm ground.
   engine::Image* fade = ui::Picture(scene, canvasObject, "FadeBg", {Vec2(0, 0), Vec2(1, 0), Vec2(0, 250), Vec2(0, 500)},
