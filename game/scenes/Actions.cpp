@@ -8,6 +8,7 @@
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
+#include "game/shell/AchievementUIManager.h"
 #include "game/shell/Events.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/UIManager.h"
@@ -90,6 +91,10 @@ ActionRegistry BuildActions() {
   r.Bind("UIManager.OpenOverLayPannelButton", UIManager::Instance, &UIManager::OpenOverLayPannelButton);
   r.Bind("UIManager.OpenCloseCustomMenu", UIManager::Instance, &UIManager::OpenCloseCustomMenu);
   r.Bind("UIManager.OpenCloseDailyTasks", UIManager::Instance, &UIManager::OpenCloseDailyTasks);
+  r.Bind("AchievementUIManager.ToggleAchievementPanelOn", AchievementUIManager::Instance,
+         &AchievementUIManager::ToggleAchievementPanelOn);
+  r.Bind("AchievementUIManager.ToggleAchievementPanelOff", AchievementUIManager::Instance,
+         &AchievementUIManager::ToggleAchievementPanelOff);
   r.Bind("MainMenu.BuilWorld", MainMenu::Instance, &MainMenu::BuilWorld);
   BindCoin(r, "PlayAny", &Coin::PlayAny);
   BindCoin(r, "PlayCroco", &Coin::PlayCroco);

@@ -16,7 +16,9 @@
 #include "game/art/UiArt.h"
 #include "game/boosters/BoosterHummer.h"
 #include "game/boosters/ShakeScript.h"
+#include "game/scenes/PanelBuilder.h"
 #include "game/scenes/ScenePalette.h"
+#include "game/scenes/TaskScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AnimationUI.h"
 #include "game/shell/UIManager.h"
@@ -36,80 +38,10 @@ using palette::kTitle;
 using palette::kWood;
 using palette::kWhite;
 constexpr Color kHint = Color::Hex(0x8a6a4a);
-constexpr Color kCard = Color::Hex(0xfff8ea);
 constexpr Color kCover = Color::Hex(0xfdf1d8);
 constexpr Color kGo = Color::Hex(0x58b368);
 constexpr Color kBoost = Color::Hex(0xf28c28);
 constexpr Color kPlain = Color::Hex(0x7aa6c2);
-
-struct CaptionedButton {
-  engine::Button* button;
-  engine::Text* caption;
-};
-
-// Everything the screens are hung on, and what the panel controller is told about them.
-class PanelBuilder {
- public:
-  PanelBuilder(engine::Scene& scene, engine::Canvas* canvas, UIManager& controller, art::ArtCache& art)
-      : scene_(scene), canvas_(canvas), ui_(controller), art_(art) {}
-
-  GameObject* Panel(UIPanels name) {
-    GameObject* panel =
-        ui::Rect(scene_, canvas_->gameObject(), std::string(ToString(name)) + "Panel", Fill())->gameObject();
-    panel->AddComponent<engine::CanvasGroup>();
-    UIManager::Panel record;
-    record.panel = panel;
-    record.panelName = name;
-    ui_.panels.push_back(record);
-    return panel;
-  }
-  // A full-screen shade that takes the touches meant for what lies under the panel.
-  void Backdrop(GameObject* panel, Color color) {
-    engine::Image* shade = ui::Picture(scene_, panel, "Backdrop", Fill(), color, nullptr, true);
-    ui::BlocksDropper(shade->gameObject());
-  }
-  GameObject* Card(GameObject* panel, Vec2 size) {
-    return ui::Picture(scene_, panel, "Card", At(Vec2(0.5f), Vec2(0), size), kWhite, art::PanelSprite(art_, size, kCard), true)
-        ->gameObject();
-  }
-  engine::Text* Text(GameObject* parent, const std::string& name, const ui::Place& place, const std::string& text,
-                     int size, Color color) {
-    return ui::Label(scene_, parent, name, place, text, size, color);
-  }
-  // A button with a caption; its object carries the name scripts click it by.
-  CaptionedButton Button(GameObject* parent, const std::string& name, const ui::Place& place, Color color,
-                         const std::string& caption, int fontSize, const std::string& action,
-                         std::vector<std::string> args = {}) {
-    engine::Button* button =
-        ui::ActionButton(scene_, parent, name, place, art::ButtonSprite(art_, place.size, color), kWhite, action,
-                         std::move(args));
-    ui::BlocksDropper(button->gameObject());
-    // The caption sits on the face, above the button's lip.
-    engine::Text* label =
-        Text(button->gameObject(), "Caption", {Vec2(0, 0.09f), Vec2(1), Vec2(0), Vec2(0)}, caption, fontSize, kWhite);
-    return {button, label};
-  }
-  // A panel that only shows its title and leads back to the main menu.
-  GameObject* SimplePanel(UIPanels name, const std::string& title) {
-    GameObject* panel = Panel(name);
-    Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
-    GameObject* card = Card(panel, Vec2(860, 1000));
-    Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), title, 80, kTitle);
-    Button(card, std::string(ToString(name)) + "BackButton", At(Vec2(0.5f, 0), Vec2(0, 120), Vec2(520, 130)), kWood,
-           "Back", 54, "UIManager.OpenPanelButton", {"MainMenu"});
-    return card;
-  }
-
-  engine::Scene& scene() { return scene_; }
-  engine::Canvas* canvas() { return canvas_; }
-  art::ArtCache& art() { return art_; }
-
- private:
-  engine::Scene& scene_;
-  engine::Canvas* canvas_;
-  UIManager& ui_;
-  art::ArtCache& art_;
-};
 
 MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   GameObject* panel = b.Panel(UIPanels::MainMenu);
@@ -131,15 +63,18 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
 
   // A row of buttons that open the other panels, narrow enough for a 9:21 phone.
   float x = -352.5f;
-  auto opens = [&](const char* name, const char* caption, const char* target) {
+  auto row = [&](const char* name, const char* caption, const char* action, std::vector<std::string> args) {
     GameObject* button = b.Button(panel, name, At(Vec2(0.5f), Vec2(x, -310), Vec2(215, 120)), kWood, caption, 40,
-                                  "UIManager.OpenPanelButton", {target})
+                                  action, std::move(args))
                              .button->gameObject();
     x += 235;
     return button;
   };
+  auto opens = [&](const char* name, const char* caption, const char* target) {
+    return row(name, caption, "UIManager.OpenPanelButton", {target});
+  };
   GameObject* modes = opens("ModesButton", "Modes", "Modes");
-  opens("TasksButton", "Tasks", "Tasks");
+  GameObject* tasks = row("TasksButton", "Tasks", "AchievementUIManager.ToggleAchievementPanelOn", {});
   opens("SettingsButton", "Settings", "Settings");
   opens("StoreButton", "Store", "Store");
   b.Button(panel, "CustomButton", At(Vec2(0.5f), Vec2(-200, -460), Vec2(360, 110)), kPlain, "My set", 44,
@@ -152,7 +87,7 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
                         .button->gameObject();
   b.Button(panel, "PrivacyButton", At(Vec2(0.5f, 0), Vec2(0, 225), Vec2(360, 90)), kPlain, "Privacy", 38,
            "UIManager.PrivacyPolicyButton");
-  return {panel, best, modes};
+  return {panel, best, modes, tasks};
 }
 
 HudScreen BuildGameHud(PanelBuilder& b) {
@@ -273,7 +208,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   b.SimplePanel(UIPanels::Store, "Store");
   BuildPause(b);
   b.SimplePanel(UIPanels::Custom, "My set");
-  b.SimplePanel(UIPanels::Tasks, "Tasks");
+  screens.tasks = BuildTasksPanel(b);
   b.SimplePanel(UIPanels::Sale, "Offers");
   BuildHammer(b, shell);
   screens.covers = BuildCovers(b, *ui);

@@ -8,6 +8,7 @@
 #include "game/scenes/ShellAssets.h"
 
 namespace engine {
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -19,6 +20,16 @@ struct MainMenuScreen {
   engine::GameObject* panel;
   engine::Text* bestScore;
   engine::GameObject* modesButton;
+  engine::GameObject* tasksButton;
+};
+
+// The tasks panel: the time left in the period, the count of completed tasks, and the scrolled
+// list the rows are built into.
+struct TasksScreen {
+  engine::GameObject* panel;
+  engine::Text* timeLeft;
+  engine::Text* summary;
+  engine::RectTransform* list;
 };
 
 // The panel shown during a match.
@@ -44,6 +55,7 @@ struct Covers {
 struct GameScreens {
   UIManager* controller;
   MainMenuScreen mainMenu;
+  TasksScreen tasks;
   HudScreen hud;
   FailedScreen failed;
   engine::Text* gameOverScore;

@@ -1,7 +1,7 @@
 #pragma once
 // The tasks' part of the game scene: the task store with the tasks of the content, the place on
-// the canvas where a completed task shows its notification, and the reports of the scene's
-// controls (Coin). What it is built from is made once and reused by every load of the scene.
+// the canvas where a completed task shows its notification, the reports of the scene's controls
+// (Coin), the period timer and the tasks panel's rows with the red marker on the menu's button. What it is built from is made once and reused by every load of the scene.
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "game/content/TaskContent.h"
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PanelBuilder.h"
 
 namespace engine {
 class Sprite;
@@ -34,7 +35,17 @@ struct TaskAssets {
   std::map<TaskIcon, std::shared_ptr<engine::Sprite>> icons;
   // A card with the task's icon, title and description, which removes itself after a moment.
   std::unique_ptr<engine::GameObject> notification;
+  // One row of the tasks panel, with the parts the panel fills in by name.
+  std::unique_ptr<engine::GameObject> row;
+  std::shared_ptr<engine::Sprite> rowNormal;
+  std::shared_ptr<engine::Sprite> rowCollect;
+  // The marker on the menu's Tasks button while a reward waits.
+  std::shared_ptr<engine::Sprite> redDot;
 };
+
+// The tasks panel: a card with the time left in the period, the count of completed tasks and a
+// scrolled list of rows, and its way back to the menu.
+TasksScreen BuildTasksPanel(PanelBuilder& b);
 
 void BuildTaskStore(engine::Scene& scene, const GameField& field, const GameScreens& screens, const TaskAssets& assets);
 
