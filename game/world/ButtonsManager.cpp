@@ -31,6 +31,9 @@ void ButtonsManager::AddPoints() {
   if (!pointsManager) return;
   pointsManager->currentPoints = AddSaturating(pointsManager->currentPoints, kAddedPoints);
   pointsManager->UpdatePointsText();
+  // Stored at once: points given and then lost by leaving before the next reveal would be a
+  // gift taken back.
+  pointsManager->SavePoints();
 }
 
 void ButtonsManager::BackToGame(int sceneIndex) {

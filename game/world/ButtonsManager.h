@@ -28,7 +28,7 @@ class ButtonsManager : public engine::Behaviour<ButtonsManager> {
   void SetRaycastTarget(bool enable);
   void RevealButtonOn() { SetRaycastTarget(true); }
   void RevealButtonOff() { SetRaycastTarget(false); }
-  // Shown at once; stored with the next save.
+  // Shown and stored at once.
   void AddPoints();
   // Through the menu's fade when the menu is there, else at once.
   void BackToGame(int sceneIndex);

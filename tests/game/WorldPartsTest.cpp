@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/art/Backgrounds.h"
+#include "game/world/AnimObjects.h"
 #include "game/world/ChangeMaterialColors.h"
 #include "game/world/CoinSpawner.h"
 #include "game/world/ParticlesTowardsObject.h"
@@ -271,6 +272,29 @@ TEST_F(WorldPartsTest, AControllerOnAGrandchildIsReachedOnlyByMovingAndTheOthers
   script->Moving();
   Frames(1);
   EXPECT_EQ(deep->currentStateName(), "Moving");
+}
+
+TEST_F(WorldPartsTest, ADecorationGroupTakesTheSameTriggersFromSceneEvents) {
+  GameObject* group = Make("Counter");
+  auto* own = group->AddComponent<engine::Animator>();
+  own->SetController(Controller({"Active", "ScaleUp", "Unlocking", "BackToIdle"}));
+  auto* child = Make("Star", group)->AddComponent<engine::Animator>();
+  child->SetController(Controller({"Active", "ScaleUp", "Unlocking", "BackToIdle"}));
+  auto* decorations = group->AddComponent<AnimObjects>();
+  const std::pair<void (AnimObjects::*)(), const char*> operations[] = {{&AnimObjects::OnUnlocked, "ScaleUp"},
+                                                                        {&AnimObjects::Unlocking, "Unlocking"},
+                                                                        {&AnimObjects::BackToIdle, "BackToIdle"},
+                                                                        {&AnimObjects::Active, "Active"}};
+  for (const auto& [operation, state] : operations) {
+    (decorations->*operation)();
+    Frames(1);
+    EXPECT_EQ(own->currentStateName(), state);
+    EXPECT_EQ(child->currentStateName(), state);
+  }
+  engine::LogCapture log;
+  Make("Empty")->AddComponent<AnimObjects>()->Active();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text, "No Animator found on Empty or its primary children.");
 }
 
 TEST_F(WorldPartsTest, IdenticalDecorationsStartTheirIdleAtDifferentPointsOfTwoCycles) {

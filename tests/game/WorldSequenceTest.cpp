@@ -1,5 +1,6 @@
 // The area sequence: the area the build world opens with, the step buttons, the slide, and the
 // automatic advance after a completion.
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
@@ -82,6 +83,20 @@ TEST_F(WorldSequenceTest, AfterASlideTheAutomaticOneTakesSixTenths) {
   Seconds(0.15f);
   EXPECT_FALSE(sequence().isMoving);
   EXPECT_EQ(OnScreen(), "Manager2");
+}
+
+TEST_F(WorldSequenceTest, AStepDropsTheAreaNameInAgainAndThreeTapsOnPlusAddThreeThousandPointsAtOnce) {
+  StartWith(300, {{100}, {100}});
+  auto* banner = Find("AreaBanner")->GetComponent<engine::Animator>();
+  auto* counter = Find("PointsCounter")->GetComponent<engine::Animator>();
+  Tap("NextButton");
+  EXPECT_EQ(banner->currentStateName(), "FadeAppear");
+  for (int i = 0; i < 3; ++i) Tap("AddPointsButton");
+  EXPECT_EQ(points(), 3300);
+  EXPECT_EQ(Find("Points")->GetComponent<engine::Text>()->text, "3300");
+  EXPECT_EQ(counter->currentStateName(), "Active");
+  // Kept even by a player who leaves without building anything.
+  EXPECT_EQ(runtime.prefs().GetInt("PuzzleKey", -1), 3300);
 }
 
 TEST_F(WorldSequenceTest, StepsDuringASlideAreIgnoredAndTheLastAreaHasNoWayOn) {
