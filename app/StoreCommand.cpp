@@ -14,6 +14,7 @@
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/economy/ScoreManager.h"
+#include "game/legacy/BuildboxImporter.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/UIManager.h"
 #include "game/sound/AudioOnOff.h"
@@ -63,6 +64,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
       game::BuildYourOwnManager::eraseDataKey.key,
       game::BaseManager::buildFirstKey.key,      game::PrefabManager::lastPrefabIndexKey.key,
       game::PrefabManager::areasCompletedKey.key, game::PrefabManager::AreasRemainingKey(0).key,
+      game::BuildboxImporter::firstTimeKey.key,
   };
   for (const std::string& whole : wholeKeys)
     if (key == whole) return PrefsType::Int;

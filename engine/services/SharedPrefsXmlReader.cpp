@@ -1,11 +1,10 @@
 #include "engine/services/SharedPrefsXmlReader.h"
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <array>
 #include <fstream>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -13,10 +12,10 @@ LegacyPrefsRead SharedPrefsXmlReader::GetString(const std::string& file, const s
                                                 const std::string& defaultValue) {
   if (file_.empty()) return {defaultValue, ""};
   if (file != file_.stem().string()) {
-    Log::Warning("Earlier edition's preferences: {} holds \"{}\", not \"{}\"", file_.string(), file_.stem().string(), file);
-    return {defaultValue, ""};
+    return {defaultValue, fmt::format("{} holds \"{}\", not \"{}\"", file_.string(), file_.stem().string(), file)};
   }
   Load();
+  if (!loadFailure_.empty()) return {defaultValue, loadFailure_};
   auto found = entries_.find(key);
   if (found == entries_.end()) return {defaultValue, ""};
   if (found->second.type != "string") return {defaultValue, key + " holds a " + found->second.type + ", not a string"};
@@ -30,7 +29,7 @@ void SharedPrefsXmlReader::Load() {
   if (!std::filesystem::exists(file_, error)) return;
   // A pipe or a device would block or never end.
   if (!std::filesystem::is_regular_file(file_, error)) {
-    Log::Warning("Earlier edition's preferences: {} is not a file and is ignored", file_.string());
+    loadFailure_ = fmt::format("{} is not a file", file_.string());
     return;
   }
   // Read in chunks until past the limit rather than trusting the size, which may change meanwhile;
@@ -43,11 +42,11 @@ void SharedPrefsXmlReader::Load() {
     bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   }
   if (!in.is_open() || in.bad()) {
-    Log::Warning("Earlier edition's preferences: {} cannot be read and is ignored", file_.string());
+    loadFailure_ = fmt::format("{} cannot be read", file_.string());
     return;
   }
   if (bytes.size() > kMaxFileBytes) {
-    Log::Warning("Earlier edition's preferences: {} is larger than {} bytes and is ignored", file_.string(), kMaxFileBytes);
+    loadFailure_ = fmt::format("{} is larger than {} bytes", file_.string(), kMaxFileBytes);
     return;
   }
   if (!Parse(bytes)) entries_.clear();
@@ -59,13 +58,12 @@ bool SharedPrefsXmlReader::Parse(const std::string& bytes) {
   const pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata);
   if (!parsed) {
-    Log::Warning("Earlier edition's preferences: {} is not valid XML ({} at byte {}) and is ignored", file_.string(),
-                 parsed.description(), parsed.offset);
+    loadFailure_ = fmt::format("{} is not valid XML ({} at byte {})", file_.string(), parsed.description(), parsed.offset);
     return false;
   }
   const pugi::xml_node map = document.document_element();
   if (std::string_view(map.name()) != "map") {
-    Log::Warning("Earlier edition's preferences: {} has no <map> and is ignored", file_.string());
+    loadFailure_ = fmt::format("{} has no <map>", file_.string());
     return false;
   }
   for (const pugi::xml_node& element : map.children()) {

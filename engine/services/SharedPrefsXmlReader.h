@@ -4,8 +4,8 @@
 //   <map><string name="SettingsJS">{&quot;shakes&quot;:3}</string><int name="n" value="2" /></map>
 // As on Android the file holds the preferences named after it: ".../Cocos2dxPrefsFile.xml"
 // answers for "Cocos2dxPrefsFile". The file comes from outside the game, so it is read at most
-// once, only up to kMaxFileBytes, and anything it gets wrong (too large, not XML, no <map>) is
-// logged as a warning and read as an empty store. XML entities beyond the five predefined ones
+// once, only up to kMaxFileBytes, and anything it gets wrong (unreadable, too large, not XML, no
+// <map>) makes every read fail with that reason, as the device's bridge fails. XML entities beyond the five predefined ones
 // and character references are never expanded.
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +37,7 @@ class SharedPrefsXmlReader : public LegacyPrefsReader {
 
   std::filesystem::path file_;
   bool loaded_ = false;
+  std::string loadFailure_;
   std::map<std::string, Entry> entries_;
 };
 

@@ -17,6 +17,7 @@ ShellContent LoadShellContent(const std::filesystem::path& directory, int modeCo
   ContentNode root = ContentNode::Load(directory / "shell.json");
   ShellContent c;
   c.modestart = root["modestart"].Int(0, modeCount - 1);
+  c.legacyImportDiagnostic = root.Bool("legacyImportDiagnostic", false);
   c.privacyPolicyUrl = WebAddress(root["privacyPolicyUrl"]);
   c.promotedGameUrl = WebAddress(root["promotedGameUrl"]);
   return c;

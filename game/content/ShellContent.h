@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the build that the loader and the menus use (content/shell.json): the mode every
-// run starts in, and the web pages the menu opens.
+// run starts in, the web pages the menu opens, and which import of the earlier edition runs.
 #include <filesystem>
 #include <string>
 
@@ -8,6 +8,9 @@ namespace game {
 
 struct ShellContent {
   int modestart = 7;
+  // The diagnostic import of the earlier edition's progress, at every start and shown on screen,
+  // in place of the once-only one.
+  bool legacyImportDiagnostic = false;
   std::string privacyPolicyUrl;
   std::string promotedGameUrl;
 };

@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/legacy/BuildboxImporter.h"
+#include "game/legacy/BuildboxImporterOfData.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/DontDistroy.h"
@@ -25,6 +27,8 @@ constexpr int kLoaderCanvasOrder = 100;
 }  // namespace
 
 void BuildLoaderScene(engine::Scene& scene, const ShellAssets& shell) {
+  // Before the menu, so its first-install check already sees an imported best score.
+  if (!shell.content.legacyImportDiagnostic) scene.CreateObject("BuildboxImporter")->AddComponent<BuildboxImporter>();
   // Everything the menu object uses lives under it, so all of it survives the scene loads.
   engine::GameObject* root = scene.CreateObject("MainMenu");
   auto* menu = root->AddComponent<MainMenu>();
@@ -53,6 +57,12 @@ void BuildLoaderScene(engine::Scene& scene, const ShellAssets& shell) {
   ui::Label(scene, loading->gameObject(), "Loading", ui::At(Vec2(0.5f), Vec2(0, -60), Vec2(800, 100)), "Loading...", 54,
             kHint);
   menu->loadingPanel = loading->gameObject();
+  if (shell.content.legacyImportDiagnostic) {
+    // After the menu, whose start mode it replaces; its text shows while the game scene loads.
+    auto* importer = scene.CreateObject("BuildboxImporterOfData", root)->AddComponent<BuildboxImporterOfData>();
+    importer->infoText = ui::Label(scene, loading->gameObject(), "ImportInfo",
+                                   ui::At(Vec2(0.5f), Vec2(0, -200), Vec2(1000, 100)), "", 40, kHint);
+  }
 
   engine::Image* cover = ui::Picture(scene, canvasObject, "FadeCanvas", ui::Fill(), kCover, nullptr, true);
   menu->fadeCanvas = cover->gameObject()->AddComponent<engine::CanvasGroup>();

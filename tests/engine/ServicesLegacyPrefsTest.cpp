@@ -61,7 +61,7 @@ TEST_F(LegacyPrefsTest, ReadsTheStringsOfTheEarlierEditionsFile) {
   }
 }
 
-TEST_F(LegacyPrefsTest, AbsentOrUnusableStoresReadAsDefaults) {
+TEST_F(LegacyPrefsTest, AbsentStoresReadAsDefaultsAndUnusableOnesFailWithTheirReason) {
   {
     LogCapture log;
     SharedPrefsXmlReader missing(path);
@@ -79,7 +79,7 @@ TEST_F(LegacyPrefsTest, AbsentOrUnusableStoresReadAsDefaults) {
   struct Case {
     const char* name;
     std::string xml;
-    const char* warning;
+    const char* reason;
   };
   const Case cases[] = {
       {"not xml", "{\"shakes\": 3}", "not valid XML"},
@@ -89,11 +89,14 @@ TEST_F(LegacyPrefsTest, AbsentOrUnusableStoresReadAsDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
     auto reader = Reader(c.xml);
-    EXPECT_EQ(reader.GetString(kFile, "k", "default").value, "default");
-    EXPECT_EQ(reader.GetString(kFile, "k", "default").value, "default");
-    EXPECT_EQ(CountLogLines(log, c.warning), 1) << "warned once, read once";
+    for (int read = 0; read < 2; ++read) {
+      const LegacyPrefsRead first = reader.GetString(kFile, "k", "default");
+      EXPECT_EQ(first.value, "default");
+      EXPECT_NE(first.failure.find(c.reason), std::string::npos) << first.failure;
+      // The file is read once: mending it meanwhile changes nothing.
+      WriteText(path, "<map><string name=\"k\">v</string></map>");
+    }
   }
   auto reader = Reader(laughs);
   EXPECT_LT(reader.GetString(kFile, "k", "").value.size(), 8u);
@@ -101,17 +104,17 @@ TEST_F(LegacyPrefsTest, AbsentOrUnusableStoresReadAsDefaults) {
   // A folder (or a pipe) in the file's place is never opened.
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  LogCapture log;
-  EXPECT_EQ(SharedPrefsXmlReader(path).GetString(kFile, "k", "default").value, "default");
-  EXPECT_EQ(CountLogLines(log, "is not a file"), 1);
+  const LegacyPrefsRead folder = SharedPrefsXmlReader(path).GetString(kFile, "k", "default");
+  EXPECT_EQ(folder.value, "default");
+  EXPECT_NE(folder.failure.find("is not a file"), std::string::npos) << folder.failure;
 }
 
 TEST_F(LegacyPrefsTest, AFileAnswersOnlyForThePreferencesItIsNamedAfter) {
   WriteText(dir / "backup.xml", "<map><string name=\"k\">v</string></map>");
   SharedPrefsXmlReader reader(dir / "backup.xml");
-  LogCapture log;
-  EXPECT_EQ(reader.GetString(kFile, "k", "default").value, "default");
-  EXPECT_EQ(CountLogLines(log, "holds \"backup\""), 1);
+  const LegacyPrefsRead other = reader.GetString(kFile, "k", "default");
+  EXPECT_EQ(other.value, "default");
+  EXPECT_NE(other.failure.find("holds \"backup\""), std::string::npos) << other.failure;
   EXPECT_EQ(reader.GetString("backup", "k", "default").value, "v");
 }
 

@@ -1,0 +1,81 @@
+#include "game/legacy/BuildboxImporterOfData.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CollectablesManager.h"
+#include "game/economy/ModesManager.h"
+#include "game/economy/ScoreManager.h"
+#include "game/legacy/BuildboxImporter.h"
+#include "game/legacy/BuildboxRecord.h"
+
+namespace game {
+
+namespace {
+
+// Its record has no boss flags, and the last passed flag covers one mode only.
+constexpr int kLastPassedMode = 14;
+
+const std::vector<std::string>& SettingsMembers() {
+  static const std::vector<std::string> members = [] {
+    std::vector<std::string> m = {"shakes", "revives", "coins", "balls"};
+    for (const buildbox::ModeFlag& flag : buildbox::PassedFlags()) m.push_back(flag.member);
+    return m;
+  }();
+  return members;
+}
+
+}  // namespace
+
+void BuildboxImporterOfData::VisitReferences(engine::ReferenceMap& map) { map(infoText); }
+
+void BuildboxImporterOfData::Start() {
+  ModesManager::StoreMode(7);
+  BuildboxImporter::firstTimeKey.Set(true);
+  Import();
+}
+
+void BuildboxImporterOfData::Import() {
+  engine::LegacyPrefsReader& prefs = engine::Runtime::Current().services().legacyPrefs();
+  const engine::LegacyPrefsRead settings = prefs.GetString(buildbox::kPrefsFile, buildbox::kSettingsKey, "");
+  const engine::LegacyPrefsRead scores = prefs.GetString(buildbox::kPrefsFile, buildbox::kScoresKey, "");
+  // This edition looks at the bridge itself: a failure ends the import as it stands.
+  for (const engine::LegacyPrefsRead* read : {&settings, &scores}) {
+    if (!read->ok()) {
+      engine::Log::Error("{}", read->failure);
+      return;
+    }
+  }
+  if (settings.value.empty()) {
+    engine::Log::Warning("No Buildbox data found.");
+    return;
+  }
+  engine::Log::Info("Retrieved JSON: {}", settings.value);
+  IntegerRecordRead record = ReadIntegerRecord(settings.value, SettingsMembers());
+  if (record.ok()) record.error = buildbox::CheckCounts(record, {"shakes", "revives", "coins"});
+  if (!record.ok()) {
+    engine::Log::Error("Failed to parse Buildbox JSON: {}", record.error);
+    return;
+  }
+  const int score = buildbox::GlobalScore(scores.value);
+
+  CollectablesManager::shakesKey.Set(record["shakes"]);
+  CollectablesManager::reviveKey.Set(record["revives"]);
+  engine::PrefsStore& store = engine::Prefs();
+  for (const buildbox::ModeFlag& flag : buildbox::PassedFlags())
+    for (int mode : flag.modes)
+      if (mode <= kLastPassedMode) store.SetInt(ModesManager::ModesPassedKey(mode).key, record[flag.member]);
+  ScoreManager::bestScoreKey.Set(score);
+  store.Save();
+  if (infoText)
+    infoText->text = fmt::format("Shakes: {}, Revives: {}, Coins: {}, Global Score: {}", record["shakes"], record["revives"],
+                                 record["coins"], score);
+  engine::Log::Info("Imported: Shakes = {}, Revives = {}, Coins = {}, Global Score = {}", record["shakes"], record["revives"],
+                    record["coins"], score);
+}
+
+}  // namespace game
