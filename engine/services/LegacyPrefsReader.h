@@ -8,6 +8,8 @@ namespace engine {
 struct LegacyPrefsRead {
   std::string value;
   std::string failure;
+  // The store held the key: the value is the earlier edition's, not the default.
+  bool stored = false;
 
   bool ok() const { return failure.empty(); }
 };

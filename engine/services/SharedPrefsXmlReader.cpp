@@ -19,7 +19,7 @@ LegacyPrefsRead SharedPrefsXmlReader::GetString(const std::string& file, const s
   auto found = entries_.find(key);
   if (found == entries_.end()) return {defaultValue, ""};
   if (found->second.type != "string") return {defaultValue, key + " holds a " + found->second.type + ", not a string"};
-  return {found->second.text, ""};
+  return {found->second.text, "", true};
 }
 
 void SharedPrefsXmlReader::Load() {

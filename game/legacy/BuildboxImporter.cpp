@@ -35,13 +35,18 @@ void BuildboxImporter::Import() {
   engine::LegacyPrefsReader& prefs = engine::Runtime::Current().services().legacyPrefs();
   const std::string defaultSettings = R"({"shakes":0})";
   engine::LegacyPrefsRead settings = prefs.GetString(buildbox::kPrefsFile, buildbox::kSettingsKey, defaultSettings);
+  engine::LegacyPrefsRead scores = prefs.GetString(buildbox::kPrefsFile, buildbox::kScoresKey, "");
+  if (settings.ok() && !settings.stored && scores.ok() && !scores.stored) {
+    // No earlier edition on this device: its defaults would only overwrite this game's progress.
+    engine::Log::Warning("No Buildbox data found.");
+    return;
+  }
   if (settings.ok()) {
     engine::Log::Info("Retrieved Android JSON: {}", settings.value);
   } else {
     engine::Log::Error("Android pref retrieval failed: {}", settings.failure);
     settings.value = defaultSettings;
   }
-  engine::LegacyPrefsRead scores = prefs.GetString(buildbox::kPrefsFile, buildbox::kScoresKey, "");
   if (!scores.ok()) {
     engine::Log::Error("Android PTP_Scores retrieval failed: {}", scores.failure);
     scores.value.clear();

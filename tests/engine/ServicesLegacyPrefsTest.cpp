@@ -58,6 +58,7 @@ TEST_F(LegacyPrefsTest, ReadsTheStringsOfTheEarlierEditionsFile) {
     const LegacyPrefsRead read = reader.GetString(kFile, c.key, "default");
     EXPECT_EQ(read.value, c.value);
     EXPECT_EQ(read.ok(), c.ok) << read.failure;
+    EXPECT_EQ(read.stored, read.value != "default");
   }
 }
 

@@ -146,6 +146,22 @@ TEST_F(LegacyImportTest, AFileThatCannotBeReadImportsTheDefaultsOnce) {
   EXPECT_EQ(engine::CountLogLines(log, "Failed to parse Buildbox JSON: "), 1);
 }
 
+TEST_F(LegacyImportTest, ADeviceWithoutTheEarlierEditionKeepsThisGamesProgress) {
+  StoreProgress(5);
+  engine::LogCapture log;
+  StartApp();
+  EXPECT_EQ(ImportedKeys(), AllKeys(5));
+  EXPECT_TRUE(log.Contains("No Buildbox data found."));
+  EXPECT_TRUE(BuildboxImporter::firstTimeKey.Get());
+
+  // A file with only the scores still carries the best score over, with the default settings.
+  runtime.scenes().UnloadAll();
+  runtime.prefs().DeleteAll();
+  StoreProgress(5);
+  StartAppWith("<map><string name=\"PTP_Scores\">&lt;ptp_score_global&gt;: 0 0 0 0 0 0 60</string></map>");
+  EXPECT_EQ(ImportedKeys(), AllKeys(0, {{"bestScoreKey", 60}}));
+}
+
 TEST_F(LegacyImportTest, SettingsThatAreEmptyOrNoRecordWriteNothingAndAreNotRetried) {
   struct Case {
     const char* settings;
