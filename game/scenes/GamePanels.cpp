@@ -92,8 +92,8 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
 
 HudScreen BuildGameHud(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Game);
-  // Narrow enough to stay clear of the counters' figures in the corners.
-  return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -150), Vec2(280, 140)), "0", 100, kInk)};
+  // Narrow enough to stay clear of the counters' figures in the corners, short enough to end above the hook.
+  return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(280, 100)), "0", 100, kInk)};
 }
 
 FailedScreen BuildFailed(PanelBuilder& b) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/art/Sprites.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/services/AdsManagerMax.h"
+#include "game/shell/CameraAdjust.h"
 #include "game/shell/DontDistroy.h"
 #include "game/sound/AudioOnOff.h"
 
@@ -42,7 +44,7 @@ BoosterButton AddBoosterButton(engine::Scene& scene, GameObject* parent, const s
   engine::Button* button = ui::ActionButton(scene, parent, name, place, nullptr, kWhite, action);
   ui::BlocksDropper(button->gameObject());
   ui::Label(scene, button->gameObject(), "Caption", ui::Fill(), caption, 28, kWhite);
-  engine::Text* count = ui::Label(scene, button->gameObject(), "Count", At(Vec2(1), Vec2(-10, -10), Vec2(70)), "0", 44, kCount);
+  engine::Text* count = ui::Label(scene, button->gameObject(), "Count", At(Vec2(1), Vec2(-10, -30), Vec2(70)), "0", 44, kCount);
   return {button->gameObject()->GetComponent<engine::Image>(), count};
 }
 
@@ -55,8 +57,13 @@ void BuildScore(engine::Scene& scene, const GameScreens& screens) {
   score->menuBestScoreTextFinish = screens.failed.bestScore;
 }
 
+struct Boosters {
+  engine::RectTransform* shake;
+  engine::RectTransform* hummer;
+};
+
 // The wallet the field's scene already holds gets its counters and booster buttons.
-void BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens& screens) {
+Boosters BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens& screens) {
   CollectablesManager* wallet = field.wallet;
   // The figures beside the corner icons leave the top middle to the score, even on a 9:21 phone.
   wallet->coinsTxt.push_back(ui::Label(scene, field.coinCounter->gameObject(), "Coins",
@@ -75,9 +82,9 @@ void BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens
 
   // The boosters sit below the container during play; the revive waits on the failure card.
   GameObject* hud = screens.hud.panel;
-  BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 80), Vec2(140)),
+  BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 75), Vec2(140)),
                                          "Shake", "UIManager.ShakeCallback");
-  BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 80), Vec2(140)),
+  BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 75), Vec2(140)),
                                           "Hammer", "UIManager.HummerCallback");
   wallet->shakeImage = shake.image;
   wallet->shakesText = shake.count;
@@ -88,6 +95,16 @@ void BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens
                                           "UIManager.PlayReviveCallback");
   wallet->reviveImage = revive.image;
   wallet->revivesText = revive.count;
+  return {shake.image->rectTransform(), hummer.image->rectTransform()};
+}
+
+// A landscape screen leaves room beside the container: the score stands to its upper left and the boosters to either
+// side of its floor, where they cover neither the dropper nor the pieces.
+void PlaceBesideContainer(const GameField& field, const GameScreens& screens, const Boosters& boosters) {
+  auto* adjust = field.canvas->GetComponent<CameraAdjust>();
+  adjust->landscapePlaces.push_back({screens.hud.score->rectTransform(), Vec2(0.5f, 1), Vec2(-780, -130)});
+  adjust->landscapePlaces.push_back({boosters.shake, Vec2(0.5f, 0), Vec2(-700, 200)});
+  adjust->landscapePlaces.push_back({boosters.hummer, Vec2(0.5f, 0), Vec2(700, 200)});
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ void BuildMatchManagers(engine::Scene& scene, const GameField& field, const Game
   detection->durationThreshold = s.durationThreshold;
 
   BuildScore(scene, screens);
-  BuildWallet(scene, field, screens);
+  PlaceBesideContainer(field, screens, BuildWallet(scene, field, screens));
 
   scene.CreateObject("AudioOnOff")->AddComponent<AudioOnOff>()->sounds = field.effects;
 

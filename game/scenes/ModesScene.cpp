@@ -26,6 +26,7 @@
 #include "game/economy/ModesManager.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/shell/CameraAdjust.h"
 #include "game/shell/CameraManager.h"
 #include "game/shell/SafeArea.h"
 #include "game/shell/UIManager.h"
@@ -182,8 +183,10 @@ ModeDisplays BuildModeHud(engine::Scene& scene, art::ArtCache& art, GameObject* 
       ui::Label(scene, menu.panel, "ModeName", At(Vec2(0.5f, 1), Vec2(0, -720), Vec2(900, 90)), "", 60, kTitle);
 
   // Both progress displays belong to the HUD and stay under every panel.
-  engine::RectTransform* medal = ui::Rect(scene, hud, "Progression", At(Vec2(0, 1), Vec2(120, -265), Vec2(130)));
+  engine::RectTransform* medal = ui::Rect(scene, hud, "Progression", At(Vec2(0, 1), Vec2(150, -265), Vec2(130)));
   medal->transform()->SetAsFirstSibling();
+  // On wide screens it comes in with the other corners, inside the container's top.
+  field.canvas->GetComponent<CameraAdjust>()->topSideButtons.push_back(medal);
   modes.parentProgression = medal->gameObject();
   modes.progressionImage = ui::Picture(scene, medal->gameObject(), "ProgressionImage", ui::Fill(), kWhite);
   modes.progressionImage->preserveAspect = true;
@@ -218,7 +221,8 @@ void BuildMascot(engine::Scene& scene, ModesManager& modes) {
   modes.cutie = renderer;
 }
 
-void BuildCamera(engine::Scene& scene, engine::Camera* mainCamera, engine::RectTransform* progressionCustom) {
+void BuildCamera(engine::Scene& scene, engine::Camera* mainCamera, engine::RectTransform* progressionCustom,
+                 const SceneContent& s) {
   GameObject* cameraObject = mainCamera->gameObject();
   auto* layer = cameraObject->AddComponent<engine::PostProcessLayer>();
   layer->SetEnabled(false);
@@ -227,6 +231,10 @@ void BuildCamera(engine::Scene& scene, engine::Camera* mainCamera, engine::RectT
   auto* camera = cameraObject->AddComponent<CameraManager>();
   camera->mainCamera = mainCamera;
   camera->progressionCustom = progressionCustom;
+  camera->fieldTop = s.lidY + s.wallThickness;
+  camera->fieldBottom = s.floorY - s.wallThickness;
+  camera->fieldHalfWidth = s.innerHalfWidth + s.wallThickness;
+  camera->fieldDepth = kContainerDepth;
   camera->postlayer = layer;
   camera->postvolume = volume;
 }
@@ -261,7 +269,8 @@ ModeDisplays BuildModesPresentation(engine::Scene& scene, const GameField& field
 
   GameObject* hud = BuildSafeArea(scene, field.canvas, screens.covers);
   ModeDisplays displays = BuildModeHud(scene, assets.art, hud, field, screens.mainMenu, modes);
-  BuildCamera(scene, field.camera, modes.parentProgressionCustom->GetComponent<engine::RectTransform>());
+  BuildCamera(scene, field.camera, modes.parentProgressionCustom->GetComponent<engine::RectTransform>(),
+              assets.content.scene);
   return displays;
 }
 

@@ -31,10 +31,12 @@ void CameraAdjust::Fit() {
   for (const MobileButtons& b : mobileButtons) all.push_back(b.mobileButtons);
   for (auto* list : {&topSideButtons, &lowSideButtons, &topCenterUis, &middleLowButtons, &mobileUis})
     all.insert(all.end(), list->begin(), list->end());
+  for (const LandscapePlace& p : landscapePlaces) all.push_back(p.element);
   placements_.RememberOrRestore(all);
   if (canvasScaler) canvasScaler->SetReferenceResolution(sceneReference_);
   if (fitted_.aspect() > defaultAspect) WideScreen();
   else NarrowScreen();
+  if (fitted_.aspect() > 1) Landscape();
 }
 
 void CameraAdjust::VisitReferences(engine::ReferenceMap& map) {
@@ -42,6 +44,7 @@ void CameraAdjust::VisitReferences(engine::ReferenceMap& map) {
   for (MobileButtons& b : mobileButtons) map(b.mobileButtons);
   for (auto* list : {&topSideButtons, &lowSideButtons, &topCenterUis, &middleLowButtons, &mobileUis})
     for (engine::RectTransform*& r : *list) map(r);
+  for (LandscapePlace& p : landscapePlaces) map(p.element);
   map(canvasScaler);
 }
 
@@ -81,6 +84,14 @@ void CameraAdjust::NarrowScreen() {
     if (r) r->SetAnchoredPositionX(r->anchoredPosition().x + 150);
   for (const MobileButtons& b : mobileButtons)
     if (b.mobileButtons && b.scale != 0) SetScale(*b.mobileButtons, b.scale);
+}
+
+void CameraAdjust::Landscape() {
+  for (const LandscapePlace& p : landscapePlaces) {
+    if (!p.element) continue;
+    p.element->SetAnchors(p.anchor, p.anchor);
+    p.element->SetAnchoredPosition(p.anchoredPosition);
+  }
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Rearranges the interface at start: screens wider than 9:16 (tablets, landscape) get the corner buttons drawn in
-// towards the middle and the wide reference resolution; narrower phones get a few elements shifted and rescaled.
+// towards the middle and the wide reference resolution; narrower phones get a few elements shifted and rescaled;
+// landscape screens also get elements of their own beside the container.
 // A resized window is fitted again, from the scene's own placements.
 #include <vector>
 
@@ -28,6 +29,14 @@ class CameraAdjust : public engine::Behaviour<CameraAdjust> {
     float scale = 1;
   };
 
+  // Our addition for landscape screens (wider than tall), whose sides the container leaves free: the element moves to
+  // its place there, anchored at `anchor`.
+  struct LandscapePlace {
+    engine::RectTransform* element = nullptr;
+    engine::Vec2 anchor{0.5f};
+    engine::Vec2 anchoredPosition{0.0f};
+  };
+
   std::vector<UIStuff> uiStuffs;
   std::vector<MobileButtons> mobileButtons;
   std::vector<engine::RectTransform*> topSideButtons;
@@ -35,6 +44,7 @@ class CameraAdjust : public engine::Behaviour<CameraAdjust> {
   std::vector<engine::RectTransform*> topCenterUis;
   std::vector<engine::RectTransform*> middleLowButtons;
   std::vector<engine::RectTransform*> mobileUis;
+  std::vector<LandscapePlace> landscapePlaces;
   engine::Canvas* canvasScaler = nullptr;
   // The canvas's reference resolution on wide screens.
   engine::Vec2 wideReferenceResolution{1920, 1080};
@@ -48,6 +58,7 @@ class CameraAdjust : public engine::Behaviour<CameraAdjust> {
   void Fit();
   void WideScreen();
   void NarrowScreen();
+  void Landscape();
 
   ScreenShape fitted_;
   PlacementMemory placements_;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/ModesManager.h"
 #include "game/match/GameManager.h"
@@ -16,6 +17,10 @@ namespace game {
 namespace {
 // Screens narrower than this are tall phones; wider than 1 are landscape.
 constexpr float kNarrowAspect = 0.56f;
+// Background left around the container where a framing had to make room for it.
+constexpr float kMargin = 0.1f;
+// How far a 3D camera steps back at a time until the container fits.
+constexpr float kStepBack = 0.1f;
 
 float ScreenAspect() { return ScreenShape::Current().aspect(); }
 }  // namespace
@@ -57,6 +62,18 @@ engine::Camera* CameraManager::FindCamera() {
   return mainCamera;
 }
 
+bool CameraManager::FieldInView(const engine::Camera& camera) const {
+  const engine::Rect view = engine::Screen::safeArea();
+  const float x = fieldHalfWidth + kMargin, z = fieldDepth * 0.5f + kMargin;
+  for (float cx : {-x, x})
+    for (float cy : {fieldBottom - kMargin, fieldTop + kMargin})
+      for (float cz : {-z, z}) {
+        engine::Vec3 p = camera.WorldToScreenPoint(engine::Vec3(cx, cy, cz));
+        if (p.x < view.min().x || p.x > view.max().x || p.y < view.min().y || p.y > view.max().y) return false;
+      }
+  return true;
+}
+
 void CameraManager::On3dModeOn(bool is3d) {
   is3DOn = is3d;
   fitted_ = ScreenShape::Current();
@@ -77,6 +94,9 @@ void CameraManager::PerspectiveSetup() {
   // Looking a little down onto the container, so its floor and the tops of the pieces show.
   t.SetRotation(engine::EulerDegrees(7, 0, 0));
   if (ScreenAspect() < kNarrowAspect) t.SetPosition(engine::Vec3(0, 1, -11));
+  // Our container is taller and wider than these stands allow for: step back until all of it shows.
+  for (int step = 0; step < 100 && !FieldInView(*camera); ++step)
+    t.SetPosition(t.position() - engine::Vec3(0, 0, kStepBack));
   cameraPos = t.position();
 }
 
@@ -99,8 +119,9 @@ void CameraManager::OrthographicSetup() {
       progressionCustom->SetAnchoredPosition(engine::Vec2(0, -790));
       progressionCustom->transform()->localScale = engine::Vec3(1.15f);
     }
-    camera->orthographicSize = 4.5f;
-    t.SetPosition(engine::Vec3(0, -0.5f, -10));
+    // The whole container, from its lid to its floor, fills the height of a landscape screen.
+    camera->orthographicSize = (fieldTop - fieldBottom) * 0.5f + kMargin;
+    t.SetPosition(engine::Vec3(0, (fieldTop + fieldBottom) * 0.5f, -10));
   }
   if (aspect < kNarrowAspect) {
     if (progressionCustom) progressionCustom->transform()->localScale = engine::Vec3(0.95f);
@@ -108,6 +129,8 @@ void CameraManager::OrthographicSetup() {
     engine::Vec3 p = t.position();
     t.SetPosition(engine::Vec3(p.x, -0.4f, p.z));
   }
+  // Our container is wider than tall phones' framing allows for: never crop its walls.
+  camera->orthographicSize = std::max(camera->orthographicSize, (fieldHalfWidth + kMargin) / aspect);
   startCameraSize = camera->orthographicSize;
 }
 

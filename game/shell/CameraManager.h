@@ -29,6 +29,12 @@ class CameraManager : public engine::Behaviour<CameraManager> {
   // Distance along the view axis the game-over motion moves (3D modes).
   float moveDistance = -1;
   float changeDuration = 0.8f;
+  // The container's outer edges in world units (its depth for the 3D look): every framing keeps all of it, and the
+  // dropper inside it, in view. The scene sets them from its container.
+  float fieldTop = 4.4f;
+  float fieldBottom = -4.8f;
+  float fieldHalfWidth = 2.7f;
+  float fieldDepth = 1.8f;
   engine::RectTransform* progressionCustom = nullptr;
   engine::PostProcessLayer* postlayer = nullptr;
   engine::PostProcessVolume* postvolume = nullptr;
@@ -51,6 +57,7 @@ class CameraManager : public engine::Behaviour<CameraManager> {
   void PerspectiveSetup();
   void OrthographicSetup();
   engine::Camera* FindCamera();
+  bool FieldInView(const engine::Camera& camera) const;
   // Eases the camera from where the motion begins (0) to where it ends (1) over changeDuration of game time.
   engine::Routine CameraMotion(std::function<void(float)> apply);
 

@@ -113,8 +113,13 @@ TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComes
     EXPECT_EQ(field().is3d, c.is3d);
 
     EXPECT_EQ(camera().orthographic, !c.is3d);
-    Vec3 at = c.is3d ? Vec3(0, 0.6f, -10) : Vec3(0, -0.6f, -10);
-    EXPECT_NEAR(glm::distance(camera().transform()->position(), at), 0, 1e-5f);
+    // The 3D camera stands at its place or straight behind it, as far back as our container needs.
+    Vec3 at = c.is3d ? Vec3(0, 0.6f, -10) : Vec3(0, -0.6f, -10), p = camera().transform()->position();
+    EXPECT_NEAR(glm::distance(engine::Vec2(p), engine::Vec2(at)), 0, 1e-5f);
+    EXPECT_LE(p.z, at.z + 1e-5f);
+    if (!c.is3d) {
+      EXPECT_FLOAT_EQ(p.z, at.z);
+    }
     EXPECT_EQ(camera().GetComponent<engine::PostProcessLayer>()->enabled(), c.is3d);
     EXPECT_EQ(engine::RenderSettings::antiAliasing(), c.is3d ? 2 : 0);
     for (engine::GameObject* o : modes().objects3d) EXPECT_EQ(o->activeSelf(), c.is3d) << o->name;

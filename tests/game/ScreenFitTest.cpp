@@ -86,12 +86,14 @@ TEST_F(CameraManagerTest, FramesEachPresentationByTheScreensAspectRatio) {
     Vec2 customAt;
     float customScale;
   };
+  // Our container (the manager's field) is taller and wider than the stock framings allow for: landscape screens are
+  // framed on its edges, tall phones never crop its walls, and the 3D camera stands back as far as it must.
+  const float landscapeSize = (4.4f + 4.8f) * 0.5f + 0.1f, tallPhoneSize = (2.7f + 0.1f) * 2340 / 1080;
   const Case cases[] = {
-      {1536, 2048, false, 5, {0, -0.6f, -10}, {0, -690}, 1},         // 3:4 tablet
-      {1920, 1080, false, 4.5f, {0, -0.5f, -10}, {0, -790}, 1.15f},  // landscape
-      {1080, 2340, false, 5.8f, {0, -0.4f, -10}, {0, -500}, 0.95f},  // 9:19.5
-                                                                     // phone
-      {1400, 2500, false, 7, {0, -0.6f, -10}, {0, -500}, 1},         // exactly 0.56: the scene's size stays
+      {1536, 2048, false, 5, {0, -0.6f, -10}, {0, -690}, 1},                                // 3:4 tablet
+      {1920, 1080, false, landscapeSize, {0, -0.2f, -10}, {0, -790}, 1.15f},               // landscape
+      {1080, 2340, false, tallPhoneSize, {0, -0.4f, -10}, {0, -500}, 0.95f},               // 9:19.5 phone
+      {1400, 2500, false, 7, {0, -0.6f, -10}, {0, -500}, 1},  // exactly 0.56: the scene's size stays
       {1080, 1920, true, 0, {0, 0.6f, -10}, {0, -500}, 1},
       {1080, 2340, true, 0, {0, 1, -11}, {0, -500}, 1},
   };
@@ -100,12 +102,16 @@ TEST_F(CameraManagerTest, FramesEachPresentationByTheScreensAspectRatio) {
     BuildCamera(c.width, c.height);
     ModesManager::on3dOn.Raise(c.is3d);
     EXPECT_EQ(camera->orthographic, !c.is3d);
-    EXPECT_NEAR(glm::distance(Position(), c.position), 0, 1e-5f);
     if (c.is3d) {
+      // At its stand, or straight behind it.
+      EXPECT_NEAR(Position().x, c.position.x, 1e-5f);
+      EXPECT_NEAR(Position().y, c.position.y, 1e-5f);
+      EXPECT_LE(Position().z, c.position.z + 1e-5f);
       // Seven degrees down onto the container.
       EXPECT_NEAR(camera->transform()->forward().y, -std::sin(glm::radians(7.0f)), 1e-5f);
       EXPECT_EQ(manager->cameraPos, Position());
     } else {
+      EXPECT_NEAR(glm::distance(Position(), c.position), 0, 1e-5f);
       EXPECT_FLOAT_EQ(camera->orthographicSize, c.size);
       EXPECT_FLOAT_EQ(manager->startCameraSize, c.size);
       EXPECT_EQ(camera->transform()->rotation(), engine::kIdentityRotation);
@@ -159,18 +165,19 @@ TEST_F(CameraManagerTest, AGameOverPullsTheCameraBackOnGameTimeAndAReviveRestore
 TEST_F(CameraManagerTest, AResizedWindowIsFramedAgainFromTheScenesValuesAndALostMatchStaysPulledBack) {
   BuildCamera(1080, 2340);
   ModesManager::on3dOn.Raise(false);
-  ASSERT_FLOAT_EQ(camera->orthographicSize, 5.8f);
+  ASSERT_FLOAT_EQ(camera->orthographicSize, (2.7f + 0.1f) * 2340 / 1080);
 
   // Turned to landscape in the middle of the game-over motion: framed for landscape, pulled back at once.
   GameManager::onGameStateChanged.Raise(GameState::Gameover);
   Seconds(manager->changeDuration * 0.5f);
   Screen::SetSize(1920, 1080);
   Frames(1);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f + manager->sclDistance);
-  EXPECT_NEAR(glm::distance(Position(), Vec3(0, -0.5f, -10)), 0, 1e-5f);
+  const float landscapeSize = (4.4f + 4.8f) * 0.5f + 0.1f;
+  EXPECT_FLOAT_EQ(camera->orthographicSize, landscapeSize + manager->sclDistance);
+  EXPECT_NEAR(glm::distance(Position(), Vec3(0, -0.2f, -10)), 0, 1e-5f);
   EXPECT_EQ(manager->progressionCustom->anchoredPosition(), Vec2(0, -790));
   Seconds(manager->changeDuration);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f + manager->sclDistance) << "the stopped motion moves nothing";
+  EXPECT_FLOAT_EQ(camera->orthographicSize, landscapeSize + manager->sclDistance) << "the stopped motion moves nothing";
 
   // At exactly 0.56 the scene's own size comes back, and the pill its own place and scale.
   GameManager::onGameStateChanged.Raise(GameState::Revive);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/economy/ModesManager.h"
+#include "game/match/GameManager.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -47,6 +51,27 @@ Rect Footprint(engine::GameObject* o) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// Where a world object is drawn on the screen: every corner of every visible renderer in its tree, through the camera.
+Rect DrawnAt(engine::GameObject* o) {
+  const engine::Camera* camera = engine::Camera::main();
+  Vec2 lo(1e9f), hi(-1e9f);
+  o->VisitTree(false, [&](const engine::GameObject& d) {
+    for (auto* r : d.GetComponents<engine::Renderer>()) {
+      if (!r->isActiveAndEnabled()) continue;
+      const engine::Bounds b = r->bounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        engine::Vec3 p(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                       corner & 4 ? b.max().z : b.min().z);
+        Vec2 at(camera->WorldToScreenPoint(p));
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+      }
+    }
+    return true;
+  });
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 bool Inside(const Rect& r, const Rect& area) {
   constexpr float kSlack = 0.5f;  // a pixel's rounding
   return r.min().x >= area.min().x - kSlack && r.min().y >= area.min().y - kSlack &&
@@ -81,6 +106,32 @@ class ScreenLayoutTest : public ShellTest {
         EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << screen << ": " << elements[i]->name << " and "
                                                   << elements[j]->name << " overlap";
   }
+  // The first mode of the presentation is chosen.
+  void Present(bool is3d) {
+    const std::vector<ModeContent>& modes = Assets()->content.modes;
+    auto mode = std::find_if(modes.begin(), modes.end(), [&](const ModeContent& m) { return m.is3d == is3d; });
+    ModesManager::Instance->SelectMode(static_cast<int>(mode - modes.begin()));
+    Frames(2);
+  }
+  // No element of one group covers one of the other (HUD over the world: both as drawn on the screen).
+  void ExpectApart(const std::string& screen, const std::vector<engine::GameObject*>& hud,
+                   const std::vector<engine::GameObject*>& world) {
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    for (engine::GameObject* h : hud)
+      for (engine::GameObject* w : world)
+        EXPECT_FALSE(Overlap(Footprint(h), DrawnAt(w))) << screen << ": " << h->name << " covers " << w->name;
+  }
+  // What the player must see of the world lies inside the safe area: the container's lid, floor and walls, and the
+  // dropper's hook and hand.
+  void ExpectInView(const std::string& screen) {
+    const Rect safe = engine::Screen::safeArea();
+    for (engine::GameObject* o : Named({"capac", "Floor", "WallLeft", "WallRight", "Claw", "Hand"})) {
+      const Rect drawn = DrawnAt(o);
+      EXPECT_TRUE(Inside(drawn, safe)) << screen << ": " << o->name << " drawn at " << drawn.min().x << ","
+                                       << drawn.min().y << " to " << drawn.max().x << "," << drawn.max().y
+                                       << " leaves the view";
+    }
+  }
   std::vector<engine::GameObject*> Named(std::initializer_list<const char*> names) {
     std::vector<engine::GameObject*> out;
     for (const char* n : names) {
@@ -101,22 +152,47 @@ class ScreenLayoutTest : public ShellTest {
   }
 };
 
-TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlapOnEveryScreen) {
+TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlapOnEveryScreenFlatAndIn3d) {
   for (const ScreenCase& c : kScreens) {
-    SCOPED_TRACE(c.name);
-    Fit(c);
-    // Over every screen: the counters in the corners and the next piece.
-    const std::vector<engine::GameObject*> corners = Named({"CoinCounter", "PuzzleCounter", "NextFruit"});
-    std::vector<engine::GameObject*> hud = corners;
-    for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton"})) hud.push_back(o);
-    ExpectClear(std::string(c.name) + " match", hud);
-    for (const UIManager::Panel& p : ui().panels) {
-      if (p.panelName == UIPanels::Game) continue;
-      std::vector<engine::GameObject*> elements = corners;
-      for (engine::GameObject* b : Buttons(p.panel)) elements.push_back(b);
-      ExpectClear(std::string(c.name) + " " + ToString(p.panelName), elements);
+    for (bool is3d : {false, true}) {
+      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
+      SCOPED_TRACE(screen);
+      Fit(c);
+      Present(is3d);
+      // Over every screen: the counters in the corners and the next piece.
+      const std::vector<engine::GameObject*> corners = Named({"CoinCounter", "PuzzleCounter", "NextFruit"});
+      std::vector<engine::GameObject*> hud = corners;
+      for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton"})) hud.push_back(o);
+      ExpectClear(screen + " match", hud);
+      // Nothing covers the dropper, and the boosters leave the container to the pieces.
+      ExpectApart(screen, hud, Named({"Claw", "Hand"}));
+      ExpectApart(screen, Named({"ShakeButton", "HummerButton"}), Named({"Floor", "WallLeft", "WallRight"}));
+      for (const UIManager::Panel& p : ui().panels) {
+        if (p.panelName == UIPanels::Game) continue;
+        std::vector<engine::GameObject*> elements = corners;
+        for (engine::GameObject* b : Buttons(p.panel)) elements.push_back(b);
+        ExpectClear(screen + " " + ToString(p.panelName), elements);
+      }
+      runtime.scenes().UnloadAll();
     }
-    runtime.scenes().UnloadAll();
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewOnEveryScreenBeforeAndAfterTheGameOverPullBack) {
+  for (const ScreenCase& c : kScreens) {
+    for (bool is3d : {false, true}) {
+      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
+      SCOPED_TRACE(screen);
+      Fit(c);
+      Present(is3d);
+      Tap("PlayButton");
+      Frames(2);
+      ExpectInView(screen + " in play");
+      GameManager::instance->SetGameoverState();
+      Seconds(1);
+      ExpectInView(screen + " lost");
+      runtime.scenes().UnloadAll();
+    }
   }
 }
 
