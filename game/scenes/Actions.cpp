@@ -86,6 +86,7 @@ ActionRegistry BuildActions() {
   r.Bind("UIManager.NextButtonCallback", UIManager::Instance, &UIManager::NextButtonCallback);
   r.Bind("UIManager.BackHome", UIManager::Instance, &UIManager::BackHome);
   r.Bind("UIManager.PrivacyPolicyButton", UIManager::Instance, &UIManager::PrivacyPolicyButton);
+  r.Bind("UIManager.ShowLeaderBoard", UIManager::Instance, &UIManager::ShowLeaderBoard);
   r.Bind("UIManager.PlayTovlets", UIManager::Instance, &UIManager::PlayTovlets);
   r.Bind("UIManager.OpenPanelButton", UIManager::Instance, &UIManager::OpenPanelButton);
   r.Bind("UIManager.OpenOverLayPannelButton", UIManager::Instance, &UIManager::OpenOverLayPannelButton);

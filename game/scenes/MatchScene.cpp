@@ -14,6 +14,8 @@
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/services/AdsManagerMax.h"
+#include "game/services/AnalyticsStart.h"
+#include "game/services/LeaderBoard.h"
 #include "game/shell/CameraAdjust.h"
 #include "game/shell/DontDistroy.h"
 #include "game/sound/AudioOnOff.h"
@@ -120,6 +122,9 @@ void BuildMatchManagers(engine::Scene& scene, const GameField& field, const Game
   PlaceBesideContainer(field, screens, BuildWallet(scene, field, screens));
 
   scene.CreateObject("AudioOnOff")->AddComponent<AudioOnOff>()->sounds = field.effects;
+
+  scene.CreateObject("LeaderBoard")->AddComponent<LeaderBoard>();
+  scene.CreateObject("AnalyticsStart")->AddComponent<AnalyticsStart>();
 
   // Kept across scene loads: the SDK is started once and its ad stays loaded between matches.
   GameObject* adsObject = scene.CreateObject("AdsManagerMax");

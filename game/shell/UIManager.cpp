@@ -16,6 +16,7 @@
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
 #include "game/services/AdsManagerMax.h"
+#include "game/services/LeaderBoard.h"
 
 namespace game {
 
@@ -252,6 +253,10 @@ void UIManager::ReloadScene() {
 
 void UIManager::ResetConsent() {
   if (AdsManagerMax::Instance) AdsManagerMax::Instance->LoadAndShowCmpFlow();
+}
+
+void UIManager::ShowLeaderBoard() {
+  if (LeaderBoard::Instance) LeaderBoard::Instance->ShowLeaderBoard();
 }
 
 void UIManager::PrivacyPolicyButton() { engine::Runtime::Current().services().urls().OpenURL(privacyPolicyUrl); }

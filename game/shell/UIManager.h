@@ -74,6 +74,8 @@ class UIManager : public engine::Behaviour<UIManager> {
   void BackHome();
   void ResetConsent();
   void PrivacyPolicyButton();
+  // The leaderboard button: the platform service's screen, when the scene has a leaderboard.
+  void ShowLeaderBoard();
   void PlayTovlets();
   void OpenPanelButton(std::string panelName);
   void OpenOverLayPannelButton(std::string panelName);

@@ -123,8 +123,11 @@ TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysA
   // One start of the match, and a fail each time the failure panel opened.
   std::vector<std::string> analytics;
   std::ifstream in(dir_ / "analytics.jsonl");
-  for (std::string line; std::getline(in, line);) analytics.push_back(json::parse(line)["status"]);
-  EXPECT_EQ(analytics, (std::vector<std::string>{"start", "fail", "fail"}));
+  for (std::string line; std::getline(in, line);) {
+    json event = json::parse(line);
+    analytics.push_back(event["event"] == "progression" ? event["status"] : event["event"]);
+  }
+  EXPECT_EQ(analytics, (std::vector<std::string>{"session_start", "start", "fail", "fail"}));
 }
 
 // A match with no shake in stock: the shake button shows the rewarded ad, whose page counts
