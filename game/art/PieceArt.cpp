@@ -453,8 +453,10 @@ void PaintBody(Painter& p, const Design& d, Vec2 c, float r) {
 }
 
 int SideFor(float diameter) {
-  float side = diameter / kBodyFraction * kPixelsPerUnit;
-  return std::clamp(static_cast<int>(std::lround(side / 4.0f)) * 4, kSmallestSide, kLargestSide);
+  // Clamped while still a float, so no diameter reaches the int conversion out of range.
+  float side = std::clamp(diameter / kBodyFraction * kPixelsPerUnit, static_cast<float>(kSmallestSide),
+                          static_cast<float>(kLargestSide));
+  return static_cast<int>(std::lround(side / 4.0f)) * 4;
 }
 
 std::string Key(const PieceSetContent& set, FruitType size, const std::string& what, float diameter) {

@@ -2,33 +2,132 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace game {
 
 using nlohmann::json;
 
+namespace {
+
+// Far above any content file, far below what would strain memory.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr size_t kShownCharacters = 60;
+
+// Follows the parser through the document, so an error names the JSON path where it stopped: the
+// parser reports every key, every finished value and the ends of objects and lists.
+class PathTracker {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        levels_.push_back({event == json::parse_event_t::array_start, 0, ""});
+        break;
+      case json::parse_event_t::key:
+        levels_.back().key = parsed.get<std::string>();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        levels_.pop_back();
+        Finished();
+        break;
+      case json::parse_event_t::value:
+        Finished();
+        break;
+    }
+    return true;
+  }
+
+  std::string Path() const {
+    std::string path;
+    for (const Level& level : levels_) {
+      if (level.list) path += "/" + std::to_string(level.index);
+      else if (!level.key.empty()) path += "/" + level.key;
+    }
+    return path;
+  }
+
+ private:
+  struct Level {
+    bool list;
+    size_t index;  // in a list: the items finished so far, so the one being read
+    std::string key;  // in an object: the last key read
+  };
+  void Finished() {
+    if (!levels_.empty() && levels_.back().list) ++levels_.back().index;
+  }
+
+  std::vector<Level> levels_;
+};
+
+std::string Number(const json& value) { return value.dump(); }
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::string name = file.string();
+  std::error_code error;
+  auto status = std::filesystem::status(file, error);
+  if (error || !std::filesystem::exists(status))
+    throw ContentError(name, "", fmt::format("cannot read the file ({})", error ? error.message() : "not found"));
+  if (std::filesystem::is_directory(status)) throw ContentError(name, "", "is a folder, not a file");
+  if (!std::filesystem::is_regular_file(status)) throw ContentError(name, "", "is not a regular file");
+  std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) throw ContentError(name, "", fmt::format("cannot read the file ({})", error.message()));
+  if (size > kMaxFileBytes)
+    throw ContentError(name, "", fmt::format("is {} bytes, more than the {} a content file may have", size, kMaxFileBytes));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(name, "", "cannot read the file");
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception& e) {
+    throw ContentError(name, "", fmt::format("cannot read the file ({})", e.what()));
+  }
+}
+
+}  // namespace
+
+std::string Shown(const std::string& text) {
+  std::string cut = text.size() > kShownCharacters ? text.substr(0, kShownCharacters) : text;
+  std::string shown = json(cut).dump(-1, ' ', false, json::error_handler_t::replace);
+  return text.size() > kShownCharacters ? shown + "..." : shown;
+}
+
 ContentError::ContentError(const std::string& file, const std::string& path, const std::string& reason)
     : std::runtime_error(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, reason)) {}
 
-ContentNode ContentNode::Load(const std::filesystem::path& file) {
-  std::string name = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(name, "", "cannot read the file");
+ContentNode ContentNode::Parse(const std::string& file, const std::string& text) {
+  PathTracker tracker;
   auto document = std::make_shared<json>();
   try {
-    *document = json::parse(in);
+    *document = json::parse(text, std::ref(tracker));
   } catch (const json::parse_error& e) {
-    throw ContentError(name, "", fmt::format("not valid JSON (byte {})", e.byte));
+    throw ContentError(file, tracker.Path(), fmt::format("not valid JSON (byte {})", e.byte));
+  } catch (const json::out_of_range&) {
+    throw ContentError(file, tracker.Path(), "a number too large to read");
   }
   const json* root = document.get();
-  return ContentNode(std::move(document), root, name, "");
+  return ContentNode(std::move(document), root, file, "");
 }
 
 ContentNode::ContentNode(std::shared_ptr<const json> document, const json* value, std::string file, std::string path)
     : document_(std::move(document)), value_(value), file_(std::move(file)), path_(std::move(path)) {}
 
 void ContentNode::Fail(const std::string& reason) const { throw ContentError(file_, path_, reason); }
+
+ContentNode ContentNode::Object(std::initializer_list<std::string_view> keys) const {
+  if (!value_->is_object()) Fail("expected an object");
+  for (const auto& [key, value] : value_->items())
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      std::string known;
+      for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
+      throw ContentError(file_, path_ + "/" + key, fmt::format("not a known key (known: {})", known));
+    }
+  return *this;
+}
 
 ContentNode ContentNode::operator[](const std::string& key) const {
   if (!value_->is_object()) Fail("expected an object");
@@ -40,28 +139,31 @@ ContentNode ContentNode::operator[](const std::string& key) const {
 
 bool ContentNode::Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
 
-std::vector<ContentNode> ContentNode::Items() const {
+std::vector<ContentNode> ContentNode::Items(size_t min, size_t max, const std::string& what) const {
   if (!value_->is_array()) Fail("expected a list");
+  size_t count = value_->size();
+  if (count < min || count > max) {
+    if (min == max) Fail(fmt::format("needs {} {}, not {}", min, what, count));
+    Fail(fmt::format("needs {} to {} {}, not {}", min, max, what, count));
+  }
   std::vector<ContentNode> items;
-  for (size_t i = 0; i < value_->size(); ++i)
-    items.emplace_back(document_, &(*value_)[i], file_, fmt::format("{}/{}", path_, i));
+  for (size_t i = 0; i < count; ++i) items.emplace_back(document_, &(*value_)[i], file_, fmt::format("{}/{}", path_, i));
   return items;
 }
 
-float ContentNode::Float() const {
+float ContentNode::Float(float min, float max) const {
   if (!value_->is_number()) Fail("expected a number");
-  return value_->get<float>();
-}
-
-float ContentNode::Float(const std::string& key, float fallback) const {
-  return Has(key) ? (*this)[key].Float() : fallback;
+  double v = value_->get<double>();
+  if (!std::isfinite(v) || v < min || v > max) Fail(fmt::format("{} is outside {}..{}", Number(*value_), min, max));
+  return static_cast<float>(v);
 }
 
 int ContentNode::Int(int min, int max) const {
   if (!value_->is_number_integer()) Fail("expected a whole number");
-  auto v = value_->get<long long>();
-  if (v < min || v > max) Fail(fmt::format("{} is outside {}..{}", v, min, max));
-  return static_cast<int>(v);
+  // Compared as a double, so a value beyond any integer type is refused as it stands.
+  double v = value_->get<double>();
+  if (v < min || v > max) Fail(fmt::format("{} is outside {}..{}", Number(*value_), min, max));
+  return static_cast<int>(value_->get<long long>());
 }
 
 int ContentNode::Int(const std::string& key, int fallback, int min, int max) const {
@@ -82,21 +184,9 @@ std::string ContentNode::String() const {
   return value_->get<std::string>();
 }
 
-std::vector<float> ContentNode::Numbers(size_t count) const {
-  if (!value_->is_array() || value_->size() != count) Fail(fmt::format("expected a list of {} numbers", count));
-  std::vector<float> out;
-  for (const ContentNode& item : Items()) out.push_back(item.Float());
-  return out;
-}
-
-engine::Vec2 ContentNode::Vec2() const {
-  auto n = Numbers(2);
-  return {n[0], n[1]};
-}
-
-engine::Vec3 ContentNode::Vec3() const {
-  auto n = Numbers(3);
-  return {n[0], n[1], n[2]};
+engine::Vec2 ContentNode::Vec2(float min, float max) const {
+  std::vector<ContentNode> n = Items(2, 2, "numbers");
+  return {n[0].Float(min, max), n[1].Float(min, max)};
 }
 
 engine::Color ContentNode::Color() const {
@@ -109,14 +199,27 @@ engine::Color ContentNode::Color() const {
     ok = digit >= 0;
     rgb = rgb * 16 + static_cast<unsigned>(digit);
   }
-  if (!ok) Fail(fmt::format("\"{}\" is not a colour like \"#ff8800\"", text));
+  if (!ok) Fail(fmt::format("{} is not a colour like \"#ff8800\"", Shown(text)));
   return engine::Color::Hex(rgb);
 }
 
-std::vector<std::string> ContentNode::Strings() const {
-  std::vector<std::string> out;
-  for (const ContentNode& item : Items()) out.push_back(item.String());
-  return out;
+ContentFiles ContentFiles::FromDirectory(const std::filesystem::path& directory, const std::vector<std::string>& names) {
+  ContentFiles files{directory, {}};
+  for (const std::string& name : names) files.texts[name] = ReadText(directory / name);
+  return files;
+}
+
+void ContentFiles::Read(const std::string& name, const std::function<void(const ContentNode&)>& read) const {
+  std::string file = directory.empty() ? name : (directory / name).string();
+  auto text = texts.find(name);
+  if (text == texts.end()) throw ContentError(file, "", "missing");
+  try {
+    read(ContentNode::Parse(file, text->second));
+  } catch (const ContentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ContentError(file, "", fmt::format("cannot be loaded: {}", e.what()));
+  }
 }
 
 }  // namespace game

@@ -96,8 +96,16 @@ struct GameContent {
   const PieceSetContent* FindSet(const std::string& name) const;
 };
 
-// Reads modes.json, pieces.json, scene.json and services.json from `directory`; throws
+struct ContentFiles;
+
+// The files the game scene is read from: pieces.json, modes.json, scene.json, services.json.
+const std::vector<std::string>& GameContentFiles();
+
+// Reads the game's content from the texts of its files, touching nothing else; throws
 // ContentError naming the file, the JSON path and the reason.
+GameContent ReadGameContent(const ContentFiles& files);
+
+// The same from the files in `directory`.
 GameContent LoadGameContent(const std::filesystem::path& directory);
 
 // The folder the game's content is read from: $MERGEDROP_CONTENT_DIR when set, else the

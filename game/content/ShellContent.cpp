@@ -8,19 +8,25 @@ namespace game {
 namespace {
 std::string WebAddress(const ContentNode& node) {
   std::string url = node.String();
-  if (!engine::IsWebAddress(url)) node.Fail("\"" + url + "\" is not a web address (http or https)");
+  if (!engine::IsWebAddress(url)) node.Fail(Shown(url) + " is not a web address (http or https)");
   return url;
 }
 }  // namespace
 
-ShellContent LoadShellContent(const std::filesystem::path& directory, int modeCount) {
-  ContentNode root = ContentNode::Load(directory / "shell.json");
+ShellContent ReadShellContent(const ContentFiles& files, int modeCount) {
   ShellContent c;
-  c.modestart = root["modestart"].Int(0, modeCount - 1);
-  c.legacyImportDiagnostic = root.Bool("legacyImportDiagnostic", false);
-  c.privacyPolicyUrl = WebAddress(root["privacyPolicyUrl"]);
-  c.promotedGameUrl = WebAddress(root["promotedGameUrl"]);
+  files.Read("shell.json", [&](const ContentNode& root) {
+    root.Object({"modestart", "legacyImportDiagnostic", "privacyPolicyUrl", "promotedGameUrl"});
+    c.modestart = root["modestart"].Int(0, modeCount - 1);
+    c.legacyImportDiagnostic = root.Bool("legacyImportDiagnostic", false);
+    c.privacyPolicyUrl = WebAddress(root["privacyPolicyUrl"]);
+    c.promotedGameUrl = WebAddress(root["promotedGameUrl"]);
+  });
   return c;
+}
+
+ShellContent LoadShellContent(const std::filesystem::path& directory, int modeCount) {
+  return ReadShellContent(ContentFiles::FromDirectory(directory, {"shell.json"}), modeCount);
 }
 
 }  // namespace game

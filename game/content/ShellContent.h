@@ -15,8 +15,13 @@ struct ShellContent {
   std::string promotedGameUrl;
 };
 
-// Reads shell.json from `directory`; `modeCount` bounds the start mode. Throws ContentError
-// naming the file, the JSON path and the reason.
+struct ContentFiles;
+
+// Reads shell.json from `files`, touching nothing else; `modeCount` bounds the start mode.
+// Throws ContentError naming the file, the JSON path and the reason.
+ShellContent ReadShellContent(const ContentFiles& files, int modeCount);
+
+// The same from shell.json in `directory`.
 ShellContent LoadShellContent(const std::filesystem::path& directory, int modeCount);
 
 }  // namespace game

@@ -118,10 +118,11 @@ TEST_F(GameScenarioTest, InvokeReachesTheActionsByNameAndRejectsUnknownOnes) {
 TEST_F(GameScenarioTest, WrongContentStopsTheAppWithExitCodeTwoAndSaysWhere) {
   fs::path content = dir_ / "content";
   fs::copy(ProjectDir() / "content", content, fs::copy_options::recursive);
-  std::ofstream(content / "modes.json") << R"({"modes": [{"modeName": 3}], "fruitsJp": []})";
+  std::ofstream(content / "scene.json") << R"({"physics": {"gravity": 1e400, "fixedDeltaTime": 0.02}})";
   AppRun run = App("--headless --frames 1 --prefs " + Prefs(), "MERGEDROP_CONTENT_DIR=" + content.string());
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.output.find((content / "modes.json").string() + ": /modes/0/modeName: expected a string"), std::string::npos)
+  EXPECT_NE(run.output.find((content / "scene.json").string() + ": /physics/gravity: a number too large to read"),
+            std::string::npos)
       << run.output;
 }
 
