@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace game {
@@ -154,7 +155,10 @@ std::vector<ContentNode> ContentNode::Items(size_t min, size_t max, const std::s
 float ContentNode::Float(float min, float max) const {
   if (!value_->is_number()) Fail("expected a number");
   double v = value_->get<double>();
-  if (!std::isfinite(v) || v < min || v > max) Fail(fmt::format("{} is outside {}..{}", Number(*value_), min, max));
+  // Compared as a float, so a limit written in the file as it is written here is inside.
+  bool inRange = std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max() &&
+                 static_cast<float>(v) >= min && static_cast<float>(v) <= max;
+  if (!inRange) Fail(fmt::format("{} is outside {}..{}", Number(*value_), min, max));
   return static_cast<float>(v);
 }
 

@@ -35,6 +35,9 @@ namespace {
 // units of the origin and no body is smaller than 2 cm.
 constexpr float kWorldReach = 100;
 constexpr float kSmallestBodyRadius = 0.02f;
+// The match's cameras frame about six units either side of the origin; a container reaching
+// much further is out of sight, and its pile takes hours to fill.
+constexpr float kContainerReach = 20;
 // Densities, frictions and damping beyond these make no game, only numbers Box2D copes badly with.
 constexpr float kLowestDensity = 0.001f, kHighestDensity = 1000;
 constexpr float kHighestFriction = 10;
@@ -166,9 +169,9 @@ void ReadScene(const ContentNode& root, const PieceBodyContent& body, SceneConte
   s.orthographicSize = camera["orthographicSize"].Float(0.5f, kWorldReach);
 
   ContentNode container = root["container"].Object({"innerHalfWidth", "floorY", "lidY", "wallThickness", "friction"});
-  s.innerHalfWidth = container["innerHalfWidth"].Float(0.5f, kWorldReach / 2);
-  s.floorY = container["floorY"].Float(-kWorldReach, kWorldReach);
-  s.lidY = container["lidY"].Float(-kWorldReach, kWorldReach);
+  s.innerHalfWidth = container["innerHalfWidth"].Float(0.5f, kContainerReach);
+  s.floorY = container["floorY"].Float(-kContainerReach, kContainerReach);
+  s.lidY = container["lidY"].Float(-kContainerReach, kContainerReach);
   s.wallThickness = container["wallThickness"].Float(0.05f, 10);
   s.wallFriction = container["friction"].Float(0, kHighestFriction);
   if (s.lidY <= s.floorY) container["lidY"].Fail("must be above floorY");
