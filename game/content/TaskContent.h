@@ -31,10 +31,15 @@ struct ReportedTaskId {
 // Reports reach a task whose id equals theirs, letter by letter without regard to case.
 bool SameTaskId(std::string_view a, std::string_view b);
 
-// Reads tasks.json from `directory`. Every task's id must be one of `reported` (letter case
-// aside, as reports match) and its goal within what that id's reports can reach, so no task
-// waits for a report that never comes. Throws ContentError naming the file, the JSON path and
-// the reason.
+struct ContentFiles;
+
+// Reads tasks.json from `files`, touching nothing else. Every task's id must be one of
+// `reported` (letter case aside, as reports match) and its goal within what that id's reports
+// can reach, so no task waits for a report that never comes. Throws ContentError naming the
+// file, the JSON path and the reason.
+std::vector<TaskContent> ReadTaskContent(const ContentFiles& files, const std::vector<ReportedTaskId>& reported);
+
+// The same from tasks.json in `directory`.
 std::vector<TaskContent> LoadTaskContent(const std::filesystem::path& directory,
                                          const std::vector<ReportedTaskId>& reported);
 

@@ -57,7 +57,11 @@ TEST(TaskContentTest, WrongTasksAreReportedWithTheFileTheJsonPathAndTheReason) {
       {[](json& j) { j["tasks"][1]["tiers"][0]["showProgressBar"] = "yes"; },
        "/tasks/1/tiers/0/showProgressBar: expected true or false"},
       {[](json& j) { j["tasks"][1]["icon"] = "medal"; }, "/tasks/1/icon: no icon named \"medal\""},
-      {[](json& j) { j["tasks"][1]["tiers"] = json::array(); }, "/tasks/1/tiers: needs at least one tier"},
+      {[](json& j) { j["tasks"][1]["tiers"] = json::array(); }, "/tasks/1/tiers: needs 1 to 16 tiers, not 0"},
+      {[](json& j) { j["tasks"][1]["tiers"][0]["title"] = std::string(41, 'a'); },
+       "/tasks/1/tiers/0/title: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" is longer than 40 characters"},
+      {[](json& j) { j["tasks"][1]["tiers"][0]["rewards"] = 5; },
+       "/tasks/1/tiers/0/rewards: not a known key (known: title, description, goal, reward, showProgressBar)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
