@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <set>
 #include <utility>
 
@@ -71,21 +70,8 @@ template <class E, size_t N>
 E ReadName(const ContentNode& node, const std::array<std::pair<E, const char*>, N>& table, const char* what) {
   std::string name = node.String();
   std::optional<E> value = Named(table, name);
-  if (!value) node.Fail(fmt::format("\"{}\" is not a {} ({})", name, what, NameList(table)));
+  if (!value) node.Fail(fmt::format("{} is not a {} ({})", Shown(name), what, NameList(table)));
   return *value;
-}
-
-float Number(const ContentNode& node, float min, float max) {
-  float v = node.Float();
-  if (!std::isfinite(v) || v < min || v > max) node.Fail(fmt::format("{} is outside {}..{}", v, min, max));
-  return v;
-}
-
-std::vector<ContentNode> List(const ContentNode& node, size_t min, size_t max, const char* what) {
-  std::vector<ContentNode> items = node.Items();
-  if (items.size() < min || items.size() > max)
-    node.Fail(fmt::format("needs {} to {} {}, not {}", min, max, what, items.size()));
-  return items;
 }
 
 std::string Text(const ContentNode& node, size_t longest) {
@@ -95,19 +81,19 @@ std::string Text(const ContentNode& node, size_t longest) {
 }
 
 WorldObjectContent ReadObject(const ContentNode& item) {
+  item.Object({"shape", "cost", "position", "width", "motion"});
   WorldObjectContent o;
   o.shape = ReadName(item["shape"], kShapes, "shape");
   o.unlockCost = item["cost"].Int(1, 1000000);
-  ContentNode position = item["position"];
-  std::vector<ContentNode> xy = List(position, 2, 2, "numbers");
-  o.position = {Number(xy[0], -kWorldAreaHalfWidth, kWorldAreaHalfWidth),
-                Number(xy[1], kWorldAreaLowest, kWorldAreaHighest)};
-  o.width = Number(item["width"], 0.3f, 2 * kWorldAreaHalfWidth);
+  std::vector<ContentNode> xy = item["position"].Items(2, 2, "numbers");
+  o.position = {xy[0].Float(-kWorldAreaHalfWidth, kWorldAreaHalfWidth), xy[1].Float(kWorldAreaLowest, kWorldAreaHighest)};
+  o.width = item["width"].Float(0.3f, 2 * kWorldAreaHalfWidth);
   o.motion = item.Has("motion") ? ReadName(item["motion"], kMotions, "motion") : WorldMotion::None;
   return o;
 }
 
 WorldAreaContent ReadArea(const ContentNode& item) {
+  item.Object({"name", "place", "topColor", "bottomColor", "comingSoon", "managerID", "objects"});
   WorldAreaContent a;
   a.name = Text(item["name"], 40);
   a.place = ReadName(item["place"], kPlaces, "place");
@@ -123,8 +109,8 @@ WorldAreaContent ReadArea(const ContentNode& item) {
   a.managerID = Text(id, 32);
   // Its stored keys are the ID followed by "Object...": letters and digits keep them apart.
   if (!std::all_of(a.managerID.begin(), a.managerID.end(), [](unsigned char c) { return std::isalnum(c); }))
-    id.Fail(fmt::format("\"{}\" must be letters and digits only", a.managerID));
-  for (const ContentNode& object : List(item["objects"], 1, 12, "objects")) a.objects.push_back(ReadObject(object));
+    id.Fail(fmt::format("{} must be letters and digits only", Shown(a.managerID)));
+  for (const ContentNode& object : item["objects"].Items(1, 12, "objects")) a.objects.push_back(ReadObject(object));
   return a;
 }
 
@@ -141,24 +127,30 @@ int WorldContent::RevealableAreaCount() const {
   return static_cast<int>(std::count_if(areas.begin(), areas.end(), [](const WorldAreaContent& a) { return !a.comingSoon(); }));
 }
 
-WorldContent LoadWorldContent(const std::filesystem::path& directory) {
-  ContentNode root = ContentNode::Load(directory / "world.json");
+WorldContent ReadWorldContent(const ContentFiles& files) {
   WorldContent c;
-  std::set<std::string> ids;
-  for (const ContentNode& item : List(root["areas"], 1, 32, "areas")) {
-    WorldAreaContent area = ReadArea(item);
-    if (!area.comingSoon()) {
-      // An area is entered from the one before it: one after a placeholder could never open.
-      if (!c.areas.empty() && c.areas.back().comingSoon())
-        item.Fail("an area with objects cannot follow a coming-soon area");
-      if (!ids.insert(area.managerID).second)
-        item["managerID"].Fail(fmt::format("a second area stores its progress as \"{}\"", area.managerID));
-    } else if (c.areas.empty()) {
-      item.Fail("the first area, where the build world opens, needs objects to reveal");
+  files.Read("world.json", [&](const ContentNode& root) {
+    root.Object({"areas"});
+    std::set<std::string> ids;
+    for (const ContentNode& item : root["areas"].Items(1, 32, "areas")) {
+      WorldAreaContent area = ReadArea(item);
+      if (!area.comingSoon()) {
+        // An area is entered from the one before it: one after a placeholder could never open.
+        if (!c.areas.empty() && c.areas.back().comingSoon())
+          item.Fail("an area with objects cannot follow a coming-soon area");
+        if (!ids.insert(area.managerID).second)
+          item["managerID"].Fail(fmt::format("a second area stores its progress as \"{}\"", area.managerID));
+      } else if (c.areas.empty()) {
+        item.Fail("the first area, where the build world opens, needs objects to reveal");
+      }
+      c.areas.push_back(std::move(area));
     }
-    c.areas.push_back(std::move(area));
-  }
+  });
   return c;
+}
+
+WorldContent LoadWorldContent(const std::filesystem::path& directory) {
+  return ReadWorldContent(ContentFiles::FromDirectory(directory, {"world.json"}));
 }
 
 }  // namespace game

@@ -74,8 +74,13 @@ inline constexpr float kWorldAreaHalfWidth = 4.0f;
 inline constexpr float kWorldAreaLowest = -4.0f;
 inline constexpr float kWorldAreaHighest = 4.5f;
 
-// Reads world.json from `directory`; throws ContentError naming the file, the JSON path and the
-// reason.
+struct ContentFiles;
+
+// Reads world.json from `files`, touching nothing else; throws ContentError naming the file, the
+// JSON path and the reason.
+WorldContent ReadWorldContent(const ContentFiles& files);
+
+// The same from world.json in `directory`.
 WorldContent LoadWorldContent(const std::filesystem::path& directory);
 
 }  // namespace game

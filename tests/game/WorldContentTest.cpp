@@ -78,7 +78,7 @@ TEST_F(WorldContentErrorTest, NamesTheFileTheJsonPathAndTheReason) {
       {[](json& j) { j["areas"][0]["objects"][1]["cost"] = 0; }, "/areas/0/objects/1/cost: 0 is outside 1..1000000"},
       {[](json& j) { j["areas"][0]["objects"][1]["cost"] = 2.5; }, "/areas/0/objects/1/cost: expected a whole number"},
       {[](json& j) { j["areas"][3]["objects"][2]["position"][0] = 9; }, "/areas/3/objects/2/position/0: 9 is outside -4..4"},
-      {[](json& j) { j["areas"][3]["objects"][2]["width"] = 1e39; }, "/areas/3/objects/2/width: inf is outside 0.3..8"},
+      {[](json& j) { j["areas"][3]["objects"][2]["width"] = 1e39; }, "/areas/3/objects/2/width: 1e+39 is outside 0.3..8"},
       {[](json& j) { j["areas"][3]["objects"][2]["motion"] = "spin"; }, "/areas/3/objects/2/motion: \"spin\" is not a motion"},
       {[](json& j) { j["areas"][1]["objects"] = json::array(); }, "/areas/1/objects: needs 1 to 12 objects, not 0"},
       {[](json& j) { j["areas"][1]["topColor"] = "blue"; }, "/areas/1/topColor: \"blue\" is not a colour"},
