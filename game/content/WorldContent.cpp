@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "game/content/ContentReader.h"
@@ -119,9 +121,6 @@ WorldAreaContent ReadArea(const ContentNode& item) {
 const char* ToString(WorldPlace place) { return NameOf(kPlaces, place); }
 const char* ToString(WorldShape shape) { return NameOf(kShapes, shape); }
 const char* ToString(WorldMotion motion) { return NameOf(kMotions, motion); }
-std::optional<WorldPlace> WorldPlaceNamed(std::string_view name) { return Named(kPlaces, name); }
-std::optional<WorldShape> WorldShapeNamed(std::string_view name) { return Named(kShapes, name); }
-std::optional<WorldMotion> WorldMotionNamed(std::string_view name) { return Named(kMotions, name); }
 
 int WorldContent::RevealableAreaCount() const {
   return static_cast<int>(std::count_if(areas.begin(), areas.end(), [](const WorldAreaContent& a) { return !a.comingSoon(); }));

@@ -4,9 +4,7 @@
 // the objects the player reveals there, one after another; a placeholder area ("coming soon")
 // has a name and a place but nothing to reveal.
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,9 +30,6 @@ enum class WorldMotion { None, Sway, Bob, Pulse };
 const char* ToString(WorldPlace place);
 const char* ToString(WorldShape shape);
 const char* ToString(WorldMotion motion);
-std::optional<WorldPlace> WorldPlaceNamed(std::string_view name);
-std::optional<WorldShape> WorldShapeNamed(std::string_view name);
-std::optional<WorldMotion> WorldMotionNamed(std::string_view name);
 
 struct WorldObjectContent {
   WorldShape shape = WorldShape::Bench;

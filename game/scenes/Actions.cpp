@@ -117,6 +117,8 @@ ActionRegistry BuildActions() {
   r.Bind("PrefabManager.SpawnNextPrefab", PrefabManager::Instance, &PrefabManager::SpawnNextPrefab);
   r.Bind("PrefabManager.SpawnPreviousPrefab", PrefabManager::Instance, &PrefabManager::SpawnPreviousPrefab);
   r.Bind("ButtonsManager.AddPoints", ButtonsManager::Instance, &ButtonsManager::AddPoints);
+  r.Bind("ButtonsManager.RevealButtonOn", ButtonsManager::Instance, &ButtonsManager::RevealButtonOn);
+  r.Bind("ButtonsManager.RevealButtonOff", ButtonsManager::Instance, &ButtonsManager::RevealButtonOff);
   r.Bind("ButtonsManager.BackToGame", ButtonsManager::Instance, &ButtonsManager::BackToGame);
   r.Register("Events.ReplayGame", [](const std::vector<std::string>& args, bool run) -> std::string {
     if (!args.empty()) return "Events.ReplayGame takes 0 argument(s), not " + std::to_string(args.size());

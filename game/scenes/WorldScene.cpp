@@ -336,7 +336,7 @@ WorldAssets::WorldAssets(WorldContent loaded)
   for (const WorldAreaContent& area : content.areas) areas.push_back(MakeArea(area, *this));
 }
 
-WorldView BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
+void BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
   // Narrow phones see the area's whole width, with more sky above; the foot of the view, where
   // the buttons are, stays where it is.
   float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
@@ -360,7 +360,6 @@ WorldView BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
   skyRenderer->sprite = BlockSprite(assets.art);
   skyRenderer->sortingOrder = kSkyOrder;
   skyRenderer->SetSharedMaterial(art::GradientMaterial(first.topColor, first.bottomColor));
-  return {camera, skyRenderer};
 }
 
 WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets) {
@@ -441,7 +440,7 @@ WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets) 
   };
   GameObject* previous = step("PreviousButton", -360, art::WorldIcon::Previous, "PrefabManager.SpawnPreviousPrefab");
   GameObject* next = step("NextButton", 360, art::WorldIcon::Next, "PrefabManager.SpawnNextPrefab");
-  return {canvas, reveal, points, previous, next};
+  return {reveal, points, previous, next};
 }
 
 void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const WorldAssets& assets) {

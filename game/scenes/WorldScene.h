@@ -20,16 +20,10 @@ namespace engine {
 class AnimatorController;
 class AudioClip;
 class Button;
-class Canvas;
-class Image;
-class SpriteRenderer;
 class Text;
 }  // namespace engine
 
 namespace game {
-
-class AnimObjects;
-class FadeProgression;
 
 struct WorldAssets {
   explicit WorldAssets(WorldContent loaded);
@@ -53,22 +47,16 @@ struct WorldAssets {
   std::vector<std::unique_ptr<engine::GameObject>> areas;
 };
 
-// The camera and the sky behind everything.
-struct WorldView {
-  engine::Camera* camera;
-  engine::SpriteRenderer* sky;
-};
-
 // What the screens hold for the area sequence.
 struct WorldScreens {
-  engine::Canvas* canvas;
   engine::Button* revealButton;
   engine::Text* points;
   engine::GameObject* previousButton;
   engine::GameObject* nextButton;
 };
 
-WorldView BuildWorldView(engine::Scene& scene, const WorldAssets& assets);
+// The camera and the sky behind everything; the areas find the sky by its name as they blend it.
+void BuildWorldView(engine::Scene& scene, const WorldAssets& assets);
 WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets);
 void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const WorldAssets& assets);
 
