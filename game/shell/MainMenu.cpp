@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeviceLanguage.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -89,6 +90,11 @@ engine::Routine MainMenu::LoadingPanelFade() {
 }
 
 void MainMenu::BuilWorld(int sceneIndex) {
+  // A cover raised for a scene the build lacks would never come down again.
+  if (!engine::Scenes().HasScene(sceneIndex)) {
+    engine::Log::Warning("MainMenu.BuilWorld: the build has no scene {}", sceneIndex);
+    return;
+  }
   if (!fadeCanvas) {
     engine::Scenes().LoadScene(sceneIndex);
     return;

@@ -162,5 +162,17 @@ TEST_F(MainMenuTest, TheBuildWorldIsReachedBehindACoverThatFadesInAndOut) {
   EXPECT_EQ(runtime.scenes().activeScene()->name(), kBuildWorldSceneName);
 }
 
+TEST_F(MainMenuTest, AChangeToASceneTheBuildLacksRaisesNoCover) {
+  StartApp();
+  UntilGameScene();
+  Seconds(0.5f);
+  engine::LogCapture log;
+  MainMenu::Instance->BuilWorld(9);
+  Seconds(0.5f);
+  EXPECT_FALSE(MainMenu::Instance->fadeCanvas->gameObject()->activeSelf());
+  EXPECT_EQ(runtime.scenes().activeBuildIndex(), kGameSceneIndex);
+  EXPECT_TRUE(log.Contains("MainMenu.BuilWorld: the build has no scene 9"));
+}
+
 }  // namespace
 }  // namespace game
