@@ -333,7 +333,7 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   sounds->dropSound = assets.sounds.drop;
   sounds->coinSound = assets.sounds.coin;
   sounds->coinsSound = assets.sounds.coins;
-  scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
+  auto* builder = scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
 
   return GameField{.camera = camera,
                    .container = container,
@@ -343,6 +343,7 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
                    .puzzleCounter = puzzles,
                    .wallet = wallet,
                    .modes = modes,
+                   .builder = builder,
                    .effects = source};
 }
 

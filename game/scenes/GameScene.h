@@ -23,6 +23,7 @@ class LineRenderer;
 
 namespace game {
 
+class BuildYourOwnManager;
 class CollectablesManager;
 class ModesManager;
 
@@ -64,6 +65,8 @@ struct GameField {
   engine::Image* puzzleCounter;
   CollectablesManager* wallet;
   ModesManager* modes;
+  // Its slots and container come from the custom set's part of the scene.
+  BuildYourOwnManager* builder;
   // The source the merge and drop sounds play on.
   engine::AudioSource* effects;
 };

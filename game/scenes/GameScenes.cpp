@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/content/ContentReader.h"
+#include "game/scenes/CustomScene.h"
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -13,11 +14,12 @@
 namespace game {
 
 LoadedContent LoadContent(const std::filesystem::path& directory) {
-  LoadedContent c{LoadGameContent(directory), {}, {}, {}};
+  LoadedContent c{LoadGameContent(directory), {}, {}, {}, {}};
   int modeCount = static_cast<int>(c.game.modes.size());
   c.shell = LoadShellContent(directory, modeCount);
   c.tasks = LoadTaskContent(directory, ReportedTaskIds(modeCount));
   c.world = LoadWorldContent(directory);
+  c.custom = LoadCustomContent(directory, c.game);
   return c;
 }
 
@@ -26,26 +28,29 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const ShellAssets> shell;
   std::shared_ptr<const TaskAssets> tasks;
   std::shared_ptr<const WorldAssets> world;
+  std::shared_ptr<const CustomAssets> custom;
   try {
     LoadedContent content = LoadContent(ContentDirectory());
     assets = std::make_shared<const GameAssets>(std::move(content.game));
     shell = std::make_shared<const ShellAssets>(std::move(content.shell), assets->art);
     tasks = std::make_shared<const TaskAssets>(std::move(content.tasks), assets->art);
     world = std::make_shared<const WorldAssets>(std::move(content.world));
+    custom = std::make_shared<const CustomAssets>(std::move(content.custom), *assets);
   } catch (const ContentError& e) {
     error = e.what();
     return false;
   }
-  RegisterScenes(scenes, std::move(assets), std::move(shell), std::move(tasks), std::move(world));
+  RegisterScenes(scenes, std::move(assets), std::move(shell), std::move(tasks), std::move(world), std::move(custom));
   return true;
 }
 
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
                     std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks,
-                    std::shared_ptr<const WorldAssets> world) {
+                    std::shared_ptr<const WorldAssets> world, std::shared_ptr<const CustomAssets> custom) {
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
-  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks, world](engine::Scene& scene) {
+  scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks, world, custom](engine::Scene& scene) {
     const GameField field = BuildGameScene(scene, *assets);
+    BuildCustomSet(scene, field, *custom);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
     BuildMatchManagers(scene, field, screens, *assets);
     BuildTaskStore(scene, field, screens, *tasks);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/content/CustomContent.h"
 #include "game/content/GameContent.h"
 #include "game/content/ShellContent.h"
 #include "game/content/TaskContent.h"
@@ -13,6 +14,7 @@
 
 namespace game {
 
+struct CustomAssets;
 struct GameAssets;
 struct ShellAssets;
 struct TaskAssets;
@@ -24,6 +26,7 @@ struct LoadedContent {
   ShellContent shell;
   std::vector<TaskContent> tasks;
   WorldContent world;
+  CustomContent custom;
 };
 
 // Reads the content of `directory` and paints nothing. Throws ContentError naming the file, the
@@ -33,10 +36,10 @@ LoadedContent LoadContent(const std::filesystem::path& directory);
 // Reads the content and registers the scenes built from it. False, with a message naming the
 // file, the JSON path and the reason, when the content cannot be used.
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error);
-// The loader scene, the game scene with its screens and tasks, and the build world, built from
+// The loader scene, the game scene with its screens, tasks and custom set, and the build world, built from
 // content already read.
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
                     std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks,
-                    std::shared_ptr<const WorldAssets> world);
+                    std::shared_ptr<const WorldAssets> world, std::shared_ptr<const CustomAssets> custom);
 
 }  // namespace game

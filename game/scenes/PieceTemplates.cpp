@@ -127,6 +127,43 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   return root;
 }
 
+std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& content, art::ArtCache& art,
+                                                           const PieceSetContent& set, FruitType size,
+                                                           const std::string& name) {
+  const PieceBodyContent& b = content.body;
+  float radius = b.Radius(size);
+  float diameter = 2 * radius;
+
+  auto root = engine::MakeTemplate(name);
+  root->layer = engine::LayerMask::NameToLayer("Pieces");
+  auto* rigidbody = root->AddComponent<engine::Rigidbody>();
+  rigidbody->drag = b.linearDamping;
+  rigidbody->angularDrag = b.angularDamping;
+  // The custom set grows a character by scaling the root's parts: the body carries what the
+  // player sees and what collides, so both grow together.
+  engine::GameObject* body = root->CreateChild("Body");
+  body->layer = root->layer;
+  auto* collider = body->AddComponent<engine::CircleCollider>();
+  collider->radius = radius;
+  collider->density = b.density;
+  collider->friction = b.friction;
+  collider->bounciness = b.restitution;
+  auto* renderer = body->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = art::PieceSprite(art, set, size, diameter);
+  renderer->sortingOrder = kBodyOrder;
+  AddSpriteChild(*body, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
+                 kBodyOrder + 1);
+
+  engine::GameObject* bounds = root->CreateChild("bounds");
+  bounds->transform().localScale = engine::Vec3(diameter, diameter, 1.0f);
+
+  auto* fruit = root->AddComponent<Fruit>();
+  fruit->spriteRenderer = renderer;
+  fruit->fruitType = size;
+  fruit->eyesInverse = set.eyesInverse;
+  return root;
+}
+
 PieceCatalogue::PieceCatalogue(const GameContent& content, art::ArtCache& art) {
   for (const PieceSetContent& set : content.sets) {
     std::vector<Fruit*>& fruits = sets_[set.name];

@@ -34,4 +34,10 @@ class PieceCatalogue {
 std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& content, art::ArtCache& art,
                                                        const PieceSetContent& set, FruitType size);
 
+// A custom character drawn like a flat piece of `set` at `size`: its picture, eyes and collider on
+// the child "Body", the rigidbody and Fruit on the root, and the "bounds" child.
+std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& content, art::ArtCache& art,
+                                                           const PieceSetContent& set, FruitType size,
+                                                           const std::string& name);
+
 }  // namespace game

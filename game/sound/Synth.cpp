@@ -210,43 +210,55 @@ Clip Coins() {
   return MakeClip("coins", std::move(s));
 }
 
+namespace {
+// A sung syllable: its register and vowels come from `seed`, its pitch and length from the size.
+Clip SungSyllable(std::string name, std::uint32_t h, float registerShift, int size) {
+  float length = 0.28f + 0.055f * static_cast<float>(size);
+  float f0 = 440.0f * std::pow(0.885f, static_cast<float>(size)) * registerShift;
+  Vowel from = kVowels[(h / 7 + static_cast<std::uint32_t>(size)) % kVowels.size()];
+  Vowel to = kVowels[(h / 7 + static_cast<std::uint32_t>(size) * 3 + 2) % kVowels.size()];
+  std::vector<float> s = Silence(length);
+  Saw saw;
+  BandPass first, second;
+  float sine = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = TimeOf(i), u = t / length;
+    // Up a little, then down: a cheerful "wee-oo" that ends lower for the big ones.
+    float contour = u < 0.2f ? 1.1f + 0.5f * u : 1.2f - 0.4f * (u - 0.2f) / 0.8f;
+    float vibrato = 1 + 0.025f * std::sin(kTwoPi * 5.5f * t) * std::min(1.0f, t / 0.1f);
+    float f = f0 * contour * vibrato;
+    if (i % 32 == 0) {
+      float blend = std::clamp((u - 0.15f) / 0.6f, 0.0f, 1.0f);
+      first.Tune(from.f1 + (to.f1 - from.f1) * blend, 6);
+      second.Tune(from.f2 + (to.f2 - from.f2) * blend, 9);
+    }
+    float source = saw.Next(f);
+    sine += kTwoPi * f / kRate;
+    float voiced = first.Next(source) + 0.6f * second.Next(source) + 0.15f * std::sin(sine);
+    // The larger sizes get a chubby octave below.
+    if (size >= 6) voiced += 0.25f * std::sin(sine * 0.5f) * static_cast<float>(size - 5) / 7.0f;
+    float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (length - t) / (0.3f * length));
+    s[i] = voiced * env;
+  }
+  Normalise(s, 0.6f);
+  return MakeClip(std::move(name), std::move(s));
+}
+
+float RegisterOf(std::uint32_t h) { return 0.85f + 0.35f * static_cast<float>(h % 1000) / 1000.0f; }
+}  // namespace
+
 std::vector<Clip> Voices(const std::string& set) {
   std::uint32_t h = Hash(set);
   // Each set has its own register and its own vowels.
-  float registerShift = 0.85f + 0.35f * static_cast<float>(h % 1000) / 1000.0f;
   std::vector<Clip> clips;
-  for (int size = 0; size < kFruitTypeCount; ++size) {
-    float length = 0.28f + 0.055f * static_cast<float>(size);
-    float f0 = 440.0f * std::pow(0.885f, static_cast<float>(size)) * registerShift;
-    Vowel from = kVowels[(h / 7 + static_cast<std::uint32_t>(size)) % kVowels.size()];
-    Vowel to = kVowels[(h / 7 + static_cast<std::uint32_t>(size) * 3 + 2) % kVowels.size()];
-    std::vector<float> s = Silence(length);
-    Saw saw;
-    BandPass first, second;
-    float sine = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-      float t = TimeOf(i), u = t / length;
-      // Up a little, then down: a cheerful "wee-oo" that ends lower for the big ones.
-      float contour = u < 0.2f ? 1.1f + 0.5f * u : 1.2f - 0.4f * (u - 0.2f) / 0.8f;
-      float vibrato = 1 + 0.025f * std::sin(kTwoPi * 5.5f * t) * std::min(1.0f, t / 0.1f);
-      float f = f0 * contour * vibrato;
-      if (i % 32 == 0) {
-        float blend = std::clamp((u - 0.15f) / 0.6f, 0.0f, 1.0f);
-        first.Tune(from.f1 + (to.f1 - from.f1) * blend, 6);
-        second.Tune(from.f2 + (to.f2 - from.f2) * blend, 9);
-      }
-      float source = saw.Next(f);
-      sine += kTwoPi * f / kRate;
-      float voiced = first.Next(source) + 0.6f * second.Next(source) + 0.15f * std::sin(sine);
-      // The larger sizes get a chubby octave below.
-      if (size >= 6) voiced += 0.25f * std::sin(sine * 0.5f) * static_cast<float>(size - 5) / 7.0f;
-      float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (length - t) / (0.3f * length));
-      s[i] = voiced * env;
-    }
-    Normalise(s, 0.6f);
-    clips.push_back(MakeClip(set + "_" + ToString(static_cast<FruitType>(size)), std::move(s)));
-  }
+  for (int size = 0; size < kFruitTypeCount; ++size)
+    clips.push_back(SungSyllable(set + "_" + ToString(static_cast<FruitType>(size)), h, RegisterOf(h), size));
   return clips;
+}
+
+Clip Voice(const std::string& character, FruitType size, float semitones) {
+  std::uint32_t h = Hash(character);
+  return SungSyllable(character, h, RegisterOf(h) * std::pow(2.0f, semitones / 12.0f), static_cast<int>(size));
 }
 
 Clip SpendLoop() {

@@ -27,6 +27,9 @@ Clip Coin();
 Clip Coins();
 // One clip per size, smallest first, named "<set>_<size>"; each set has its own voice.
 std::vector<Clip> Voices(const std::string& set);
+// One character's voice: the syllable of `size` in the character's own register and vowels,
+// `semitones` higher or lower, named after the character.
+Clip Voice(const std::string& character, FruitType size, float semitones);
 // The build world: a soft loop of sparkles while points are spent on a reveal, a chime when an
 // object is revealed, and a little fanfare when an area is complete.
 Clip SpendLoop();

@@ -167,3 +167,27 @@ TEST_F(GameScenarioTest, AMatchLostByStackingIsRevivedFromStockLostAgainAndReviv
 }
 
 }  // namespace
+
+
+TEST_F(GameScenarioTest, AScriptBuildsACustomSetThatTheCustomModeAndTheBotThenPlay) {
+  AppRun run = Script((ProjectDir() / "tests/scenarios/custom_set.txt").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("custom set is not complete"), std::string::npos) << run.output;
+  EXPECT_EQ(Events("FruitManager.onDrop").size(), 30u);
+  EXPECT_FALSE(Events("MergeManager.onMergeProcessed").empty());
+
+  // The choices are stored by their place in the catalogue; slot 11 took slot 0's character.
+  const std::pair<const char*, const char*> stored[] = {
+      {"SelectedWobbinIndex_0", "0"}, {"SelectedWobbinIndex_3", "13"}, {"SelectedWobbinIndex_11", "0"},
+      {"SelectedWobbinIndex_12", "42"}, {"Modes", "15"}, {"isCustomKey", "1"}};
+  for (const auto& [key, value] : stored) {
+    AppRun get = App(std::string("prefs get ") + key + " --prefs " + Prefs());
+    EXPECT_EQ(get.standardOutput, std::string(value) + "\n") << key;
+  }
+
+  // The stored set is built again at the next start, where the bot plays it to the end.
+  AppRun bot = App("--headless --bot --seed 5 --mode 15 --prefs " + Prefs());
+  ASSERT_EQ(bot.exitCode, 0) << bot.output;
+  EXPECT_NE(bot.standardOutput.find("mode=15"), std::string::npos) << bot.standardOutput;
+  EXPECT_EQ(bot.output.find("custom set is not complete"), std::string::npos) << bot.output;
+}

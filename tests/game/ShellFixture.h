@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/CustomScene.h"
 #include "game/scenes/ShellAssets.h"
 #include "game/scenes/TaskScene.h"
 #include "game/scenes/WorldScene.h"
@@ -48,6 +49,10 @@ class ShellTest : public ::testing::Test {
     static auto world = std::make_shared<const WorldAssets>(LoadWorldContent(ContentDirectory()));
     return world;
   }
+  static std::shared_ptr<const CustomAssets> Custom() {
+    static auto custom = std::make_shared<const CustomAssets>(LoadCustomContent(ContentDirectory(), Assets()->content), *Assets());
+    return custom;
+  }
 
   ShellTest() {
     engine::Log::SetConsoleEnabled(false);
@@ -58,7 +63,7 @@ class ShellTest : public ::testing::Test {
     prefsPath_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove(prefsPath_);
     runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
-    RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks(), World());
+    RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks(), World(), Custom());
   }
   ~ShellTest() override {
     runtime.scenes().UnloadAll();
