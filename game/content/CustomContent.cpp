@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <set>
 
 #include "game/content/ContentReader.h"
@@ -33,20 +32,17 @@ int ModeNumber(const ContentNode& item, const char* key, const GameContent& game
 }
 
 CustomCharacterContent ReadCharacter(const ContentNode& item, const GameContent& game) {
+  item.Object({"name", "set", "size", "voicePitch", "price", "adCount", "secret", "boss", "notAvailableText"});
   CustomCharacterContent c;
   c.name = Text(item["name"], 24);
   ContentNode setNode = item["set"];
   c.set = setNode.String();
   const PieceSetContent* set = game.FindSet(c.set);
-  if (!set) setNode.Fail(fmt::format("there is no piece set \"{}\"", c.set));
+  if (!set) setNode.Fail(fmt::format("there is no piece set {}", Shown(c.set)));
   // A character's picture and collider sit on one part the builder can grow; 3D pieces have more.
   if (set->is3D) setNode.Fail(fmt::format("\"{}\" is a 3D set; characters are drawn like flat pieces", c.set));
   c.size = static_cast<FruitType>(item["size"].Int(0, kFruitTypeCount - 1));
-  if (item.Has("voicePitch")) {
-    float pitch = item["voicePitch"].Float();
-    if (!std::isfinite(pitch) || pitch < -12 || pitch > 12) item["voicePitch"].Fail(fmt::format("{} is outside -12..12", pitch));
-    c.voicePitch = pitch;
-  }
+  if (item.Has("voicePitch")) c.voicePitch = item["voicePitch"].Float(-12, 12);
   c.price = item.Int("price", 0, 0, kLargestPrice);
   c.adCount = item.Int("adCount", 0, 0, kMostAds);
   c.secret = ModeNumber(item, "secret", game);
@@ -61,28 +57,30 @@ CustomCharacterContent ReadCharacter(const ContentNode& item, const GameContent&
 
 }  // namespace
 
-CustomContent LoadCustomContent(const std::filesystem::path& directory, const GameContent& game) {
-  ContentNode root = ContentNode::Load(directory / "custom.json");
-  ContentNode slotsNode = root["slots"];
-  std::vector<ContentNode> slots = slotsNode.Items();
-  // The slot's place is its size.
-  if (slots.size() != kFruitTypeCount)
-    slotsNode.Fail(fmt::format("needs one slot per size ({}), not {}", kFruitTypeCount, slots.size()));
+CustomContent ReadCustomContent(const ContentFiles& files, const GameContent& game) {
   CustomContent c;
-  std::set<std::string> names;
-  for (const ContentNode& slot : slots) {
-    CustomSlotContent s;
-    s.hidden = slot.Bool("hidden", false);
-    ContentNode list = slot["characters"];
-    for (const ContentNode& item : list.Items()) {
-      s.characters.push_back(ReadCharacter(item, game));
-      if (!names.insert(s.characters.back().name).second)
-        item["name"].Fail(fmt::format("a second character is called \"{}\"", s.characters.back().name));
+  files.Read("custom.json", [&](const ContentNode& root) {
+    root.Object({"slots"});
+    // The slot's place is its size.
+    std::vector<ContentNode> slots = root["slots"].Items(kFruitTypeCount, kFruitTypeCount, "slots, one per size");
+    std::set<std::string> names;
+    for (const ContentNode& slot : slots) {
+      slot.Object({"hidden", "characters"});
+      CustomSlotContent s;
+      s.hidden = slot.Bool("hidden", false);
+      for (const ContentNode& item : slot["characters"].Items(1, 64, "characters")) {
+        s.characters.push_back(ReadCharacter(item, game));
+        if (!names.insert(s.characters.back().name).second)
+          item["name"].Fail(fmt::format("a second character is called {}", Shown(s.characters.back().name)));
+      }
+      c.slots.push_back(std::move(s));
     }
-    if (s.characters.empty()) list.Fail("needs at least one character");
-    c.slots.push_back(std::move(s));
-  }
+  });
   return c;
+}
+
+CustomContent LoadCustomContent(const std::filesystem::path& directory, const GameContent& game) {
+  return ReadCustomContent(ContentFiles::FromDirectory(directory, {"custom.json"}), game);
 }
 
 }  // namespace game

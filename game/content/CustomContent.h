@@ -37,8 +37,12 @@ struct CustomContent {
   std::vector<CustomSlotContent> slots;
 };
 
-// Reads custom.json from `directory`, checked against the sets and modes of `game`; throws
-// ContentError naming the file, the JSON path and the reason.
+struct ContentFiles;
+
+// Reads custom.json from `files`, checked against the sets and modes of `game`, touching nothing
+// else; throws ContentError naming the file, the JSON path and the reason.
+CustomContent ReadCustomContent(const ContentFiles& files, const GameContent& game);
+// The same from custom.json in `directory`.
 CustomContent LoadCustomContent(const std::filesystem::path& directory, const GameContent& game);
 
 }  // namespace game

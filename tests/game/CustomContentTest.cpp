@@ -75,8 +75,8 @@ TEST_F(CustomContentErrorTest, NamesTheFileTheJsonPathAndTheReason) {
   };
   auto character = [](json& j, int slot, int index) -> json& { return j["slots"][slot]["characters"][index]; };
   const Case cases[] = {
-      {[](json& j) { j["slots"].erase(12); }, "/slots: needs one slot per size (13), not 12"},
-      {[](json& j) { j["slots"][3]["characters"] = json::array(); }, "/slots/3/characters: needs at least one character"},
+      {[](json& j) { j["slots"].erase(12); }, "/slots: needs 13 slots, one per size, not 12"},
+      {[](json& j) { j["slots"][3]["characters"] = json::array(); }, "/slots/3/characters: needs 1 to 64 characters, not 0"},
       {[&](json& j) { character(j, 2, 1)["name"] = character(j, 0, 0)["name"]; },
        "/slots/2/characters/1/name: a second character is called \"Pip\""},
       {[&](json& j) { character(j, 0, 0)["name"] = "   "; }, "/slots/0/characters/0/name: needs 1 to 24 characters"},
@@ -99,6 +99,7 @@ TEST_F(CustomContentErrorTest, NamesTheFileTheJsonPathAndTheReason) {
       {[&](json& j) { character(j, 0, 0)["notAvailableText"] = "LAGOON"; },
        "/slots/0/characters/0/notAvailableText: only a character earned in a mode says where"},
       {[](json& j) { j["slots"][5]["hidden"] = 1; }, "/slots/5/hidden: expected true or false"},
+      {[&](json& j) { character(j, 6, 1)["prize"] = 10; }, "/slots/6/characters/1/prize: not a known key"},
   };
   for (const Case& c : cases) {
     std::string error = ErrorAfter(c.change);
