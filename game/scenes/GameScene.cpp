@@ -291,6 +291,11 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   // which they keep there too.
   auto* adjust = canvasObject->AddComponent<CameraAdjust>();
   adjust->topSideButtons = {coins->rectTransform(), puzzles->rectTransform(), next->rectTransform()};
+  // A landscape screen leaves the container's sides free: the coins stand under the score to its left, the puzzles and
+  // the next piece opposite them, clear of the pieces and the dropper.
+  adjust->landscapePlaces.push_back({coins->rectTransform(), Vec2(0.5f, 1), Vec2(-820, -270)});
+  adjust->landscapePlaces.push_back({puzzles->rectTransform(), Vec2(0.5f, 1), Vec2(820, -130)});
+  adjust->landscapePlaces.push_back({next->rectTransform(), Vec2(0.5f, 1), Vec2(780, -290)});
   adjust->canvasScaler = canvas;
   adjust->wideReferenceResolution = canvas->referenceResolution();
 

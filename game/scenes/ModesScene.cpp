@@ -185,8 +185,11 @@ ModeDisplays BuildModeHud(engine::Scene& scene, art::ArtCache& art, GameObject* 
   // Both progress displays belong to the HUD and stay under every panel.
   engine::RectTransform* medal = ui::Rect(scene, hud, "Progression", At(Vec2(0, 1), Vec2(150, -265), Vec2(130)));
   medal->transform()->SetAsFirstSibling();
-  // On wide screens it comes in with the other corners, inside the container's top.
-  field.canvas->GetComponent<CameraAdjust>()->topSideButtons.push_back(medal);
+  // On wide screens it comes in with the other corners, inside the container's top; a landscape screen has room for it
+  // below the coins, beside the container.
+  auto* adjust = field.canvas->GetComponent<CameraAdjust>();
+  adjust->topSideButtons.push_back(medal);
+  adjust->landscapePlaces.push_back({medal, Vec2(0.5f, 1), Vec2(-780, -420)});
   modes.parentProgression = medal->gameObject();
   modes.progressionImage = ui::Picture(scene, medal->gameObject(), "ProgressionImage", ui::Fill(), kWhite);
   modes.progressionImage->preserveAspect = true;
@@ -222,7 +225,7 @@ void BuildMascot(engine::Scene& scene, ModesManager& modes) {
 }
 
 void BuildCamera(engine::Scene& scene, engine::Camera* mainCamera, engine::RectTransform* progressionCustom,
-                 const SceneContent& s) {
+                 engine::Transform& mascot, const SceneContent& s) {
   GameObject* cameraObject = mainCamera->gameObject();
   auto* layer = cameraObject->AddComponent<engine::PostProcessLayer>();
   layer->SetEnabled(false);
@@ -231,6 +234,7 @@ void BuildCamera(engine::Scene& scene, engine::Camera* mainCamera, engine::RectT
   auto* camera = cameraObject->AddComponent<CameraManager>();
   camera->mainCamera = mainCamera;
   camera->progressionCustom = progressionCustom;
+  camera->mascot = &mascot;
   camera->fieldTop = s.lidY + s.wallThickness;
   camera->fieldBottom = s.floorY - s.wallThickness;
   camera->fieldHalfWidth = s.innerHalfWidth + s.wallThickness;
@@ -270,7 +274,7 @@ ModeDisplays BuildModesPresentation(engine::Scene& scene, const GameField& field
   GameObject* hud = BuildSafeArea(scene, field.canvas, screens.covers);
   ModeDisplays displays = BuildModeHud(scene, assets.art, hud, field, screens.mainMenu, modes);
   BuildCamera(scene, field.camera, modes.parentProgressionCustom->GetComponent<engine::RectTransform>(),
-              assets.content.scene);
+              *modes.cutie->transform(), assets.content.scene);
   return displays;
 }
 

@@ -21,6 +21,10 @@ constexpr float kNarrowAspect = 0.56f;
 constexpr float kMargin = 0.1f;
 // How far a 3D camera steps back at a time until the container fits.
 constexpr float kStepBack = 0.1f;
+// Where a landscape framing stands the mascot: this far out from the container's outer wall (past the Shake button),
+// and this high above its floor.
+constexpr float kMascotOut = 2.3f;
+constexpr float kMascotUp = 0.7f;
 
 float ScreenAspect() { return ScreenShape::Current().aspect(); }
 }  // namespace
@@ -53,6 +57,7 @@ void CameraManager::OnDestroy() { subscriptions_.clear(); }
 void CameraManager::VisitReferences(engine::ReferenceMap& map) {
   map(mainCamera);
   map(progressionCustom);
+  map(mascot);
   map(postlayer);
   map(postvolume);
 }
@@ -79,10 +84,19 @@ void CameraManager::On3dModeOn(bool is3d) {
   fitted_ = ScreenShape::Current();
   // Every setup starts from the scene's own values, so one after a resize moves nothing twice.
   placements_.RememberOrRestore({progressionCustom});
+  if (mascot) {
+    if (!mascotHome_) mascotHome_ = mascot->position();
+    mascot->SetPosition(*mascotHome_);
+  }
   if (postvolume) postvolume->SetEnabled(is3d);
   if (postlayer) postlayer->SetEnabled(is3d);
   if (is3d) PerspectiveSetup();
   else OrthographicSetup();
+  // A landscape screen is cut at the container's floor: the pill goes to the free space at its left.
+  if (ScreenAspect() > 1 && progressionCustom) {
+    progressionCustom->SetAnchoredPosition(engine::Vec2(-1000, -60));
+    progressionCustom->transform()->localScale = engine::Vec3(1.15f);
+  }
 }
 
 void CameraManager::PerspectiveSetup() {
@@ -115,9 +129,9 @@ void CameraManager::OrthographicSetup() {
     camera->orthographicSize = 5;
   }
   if (aspect > 1) {
-    if (progressionCustom) {
-      progressionCustom->SetAnchoredPosition(engine::Vec2(0, -790));
-      progressionCustom->transform()->localScale = engine::Vec3(1.15f);
+    if (mascot) {
+      engine::Vec3 home = mascot->position();
+      mascot->SetPosition(engine::Vec3(-(fieldHalfWidth + kMascotOut), fieldBottom + kMascotUp, home.z));
     }
     // The whole container, from its lid to its floor, fills the height of a landscape screen.
     camera->orthographicSize = (fieldTop - fieldBottom) * 0.5f + kMargin;

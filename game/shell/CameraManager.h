@@ -17,6 +17,7 @@ class Camera;
 class PostProcessLayer;
 class PostProcessVolume;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -36,6 +37,9 @@ class CameraManager : public engine::Behaviour<CameraManager> {
   float fieldHalfWidth = 2.7f;
   float fieldDepth = 1.8f;
   engine::RectTransform* progressionCustom = nullptr;
+  // The mode's mascot, standing in the world under the container's floor; a flat landscape framing ends at the floor,
+  // so there it stands beside the container instead.
+  engine::Transform* mascot = nullptr;
   engine::PostProcessLayer* postlayer = nullptr;
   engine::PostProcessVolume* postvolume = nullptr;
   engine::RoutineHandle cameraCoroutine;
@@ -69,6 +73,7 @@ class CameraManager : public engine::Behaviour<CameraManager> {
   std::optional<ScreenShape> fitted_;
   PlacementMemory placements_;
   std::optional<float> sceneSize_;
+  std::optional<engine::Vec3> mascotHome_;
   // Lost and not revived: the camera stands pulled back.
   bool pulledBack_ = false;
 };

@@ -91,7 +91,7 @@ TEST_F(CameraManagerTest, FramesEachPresentationByTheScreensAspectRatio) {
   const float landscapeSize = (4.4f + 4.8f) * 0.5f + 0.1f, tallPhoneSize = (2.7f + 0.1f) * 2340 / 1080;
   const Case cases[] = {
       {1536, 2048, false, 5, {0, -0.6f, -10}, {0, -690}, 1},                                // 3:4 tablet
-      {1920, 1080, false, landscapeSize, {0, -0.2f, -10}, {0, -790}, 1.15f},               // landscape
+      {1920, 1080, false, landscapeSize, {0, -0.2f, -10}, {-1000, -60}, 1.15f},             // landscape
       {1080, 2340, false, tallPhoneSize, {0, -0.4f, -10}, {0, -500}, 0.95f},               // 9:19.5 phone
       {1400, 2500, false, 7, {0, -0.6f, -10}, {0, -500}, 1},  // exactly 0.56: the scene's size stays
       {1080, 1920, true, 0, {0, 0.6f, -10}, {0, -500}, 1},
@@ -175,7 +175,7 @@ TEST_F(CameraManagerTest, AResizedWindowIsFramedAgainFromTheScenesValuesAndALost
   const float landscapeSize = (4.4f + 4.8f) * 0.5f + 0.1f;
   EXPECT_FLOAT_EQ(camera->orthographicSize, landscapeSize + manager->sclDistance);
   EXPECT_NEAR(glm::distance(Position(), Vec3(0, -0.2f, -10)), 0, 1e-5f);
-  EXPECT_EQ(manager->progressionCustom->anchoredPosition(), Vec2(0, -790));
+  EXPECT_EQ(manager->progressionCustom->anchoredPosition(), Vec2(-1000, -60));
   Seconds(manager->changeDuration);
   EXPECT_FLOAT_EQ(camera->orthographicSize, landscapeSize + manager->sclDistance) << "the stopped motion moves nothing";
 

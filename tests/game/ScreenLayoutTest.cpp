@@ -121,6 +121,26 @@ class ScreenLayoutTest : public ShellTest {
       for (engine::GameObject* w : world)
         EXPECT_FALSE(Overlap(Footprint(h), DrawnAt(w))) << screen << ": " << h->name << " covers " << w->name;
   }
+  // Nothing of the HUD, the custom set's pill or the mascot covers the container's inside (between its walls, from its
+  // floor up to its lid), and each lies inside the safe area.
+  void ExpectBesideContainer(const std::string& screen, std::vector<engine::GameObject*> hud) {
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    const Rect left = DrawnAt(Find("WallLeft")), right = DrawnAt(Find("WallRight"));
+    const Rect floor = DrawnAt(Find("Floor")), lid = DrawnAt(Find("capac"));
+    const float bottom = std::min(floor.max().y, lid.min().y), top = std::max(floor.max().y, lid.min().y);
+    const Rect inside{left.max().x, bottom, right.min().x - left.max().x, top - bottom};
+    const Rect safe = engine::Screen::safeArea();
+    hud.push_back(Find("ProgressionCustom"));
+    std::vector<std::pair<std::string, Rect>> drawn;
+    for (engine::GameObject* h : hud) drawn.emplace_back(h->name, Footprint(h));
+    drawn.emplace_back("Cutie", DrawnAt(Find("Cutie")));
+    for (const auto& [name, box] : drawn) {
+      EXPECT_FALSE(Overlap(box, inside)) << screen << ": " << name << " at " << box.min().x << "," << box.min().y
+                                         << " covers the container's inside";
+      EXPECT_TRUE(Inside(box, safe)) << screen << ": " << name << " at " << box.min().x << "," << box.min().y
+                                     << " to " << box.max().x << "," << box.max().y << " leaves the safe area";
+    }
+  }
   // What the player must see of the world lies inside the safe area: the container's lid, floor and walls, and the
   // dropper's hook and hand.
   void ExpectInView(const std::string& screen) {
@@ -167,6 +187,8 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
       // Nothing covers the dropper, and the boosters leave the container to the pieces.
       ExpectApart(screen, hud, Named({"Claw", "Hand"}));
       ExpectApart(screen, Named({"ShakeButton", "HummerButton"}), Named({"Floor", "WallLeft", "WallRight"}));
+      // A landscape screen has room beside the container for all of it, the custom set's pill and the mascot too.
+      if (c.width > c.height) ExpectBesideContainer(screen, hud);
       for (const UIManager::Panel& p : ui().panels) {
         if (p.panelName == UIPanels::Game) continue;
         std::vector<engine::GameObject*> elements = corners;
