@@ -59,7 +59,6 @@ namespace {
 using palette::kInk;
 using palette::kWhite;
 constexpr Color kBuild = Color::Hex(0x9b5de5);
-constexpr Color kStep = Color::Hex(0x4a90d9);
 constexpr Color kDot = Color::Hex(0xe53935);
 
 // Areas come to rest here: their objects gather about the height coins fly to. The camera frames
