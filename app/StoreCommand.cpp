@@ -18,6 +18,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/UIManager.h"
 #include "game/sound/AudioOnOff.h"
+#include "game/sound/SettingsManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/WeeklyTimer.h"
 #include "game/world/BaseManager.h"
@@ -61,7 +62,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
       game::MainMenu::playFirstKey.key,          game::UIManager::firstPlayKey.key,
       game::UIManager::tovletKey.key,            game::AudioOnOff::soundOnKey.key,
       game::AudioOnOff::musicOnKey.key,          game::AudioOnOff::hapticOnKey.key,
-      game::BuildYourOwnManager::eraseDataKey.key,
+      game::BuildYourOwnManager::eraseDataKey.key,      game::SettingsManager::sfxActiveKey.key,
       game::BaseManager::buildFirstKey.key,      game::PrefabManager::lastPrefabIndexKey.key,
       game::PrefabManager::areasCompletedKey.key, game::PrefabManager::AreasRemainingKey(0).key,
       game::BuildboxImporter::firstTimeKey.key,
@@ -69,6 +70,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
   for (const std::string& whole : wholeKeys)
     if (key == whole) return PrefsType::Int;
   if (key == game::WeeklyTimer::TargetTimeKey.key) return PrefsType::String;
+  if (key == game::SettingsManager::pushMagnitudeKey.key) return PrefsType::Float;
 
   const size_t digits = key.find_last_not_of("0123456789") + 1;
   int mode = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The platform services of the running game: rewarded ads, analytics, the leaderboard, the
-// earlier edition's preferences, the device language, the local clock and the browser. A fresh registry holds
+// earlier edition's preferences, the device language, the local clock, the browser and the vibration. A fresh registry holds
 // local implementations that touch no file and ignore the environment, so every test starts the
 // same; the app installs the device-backed ones with UseDeviceServices, and tests swap in their
 // own with the setters (before the scene that uses a service starts, since components subscribe
@@ -12,6 +12,7 @@
 
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/DeviceLanguage.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/LeaderboardService.h"
 #include "engine/services/LegacyPrefsReader.h"
 #include "engine/services/LocalClock.h"
@@ -33,6 +34,7 @@ class Services {
   LegacyPrefsReader& legacyPrefs() { return *legacyPrefs_; }
   const DeviceLanguage& language() const { return *language_; }
   UrlOpener& urls() { return *urls_; }
+  Haptics& haptics() { return haptics_; }
   // A fresh registry's clock is set to kFreshClockTime and runs with the frames' real time.
   const LocalClock& clock() const { return *clock_; }
 
@@ -56,6 +58,7 @@ class Services {
   std::unique_ptr<DeviceLanguage> language_;
   std::unique_ptr<UrlOpener> urls_;
   std::unique_ptr<LocalClock> clock_;
+  Haptics haptics_;
 };
 
 // Noon, so a test that does not set the clock is far from a midnight.

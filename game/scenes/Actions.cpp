@@ -11,7 +11,11 @@
 #include "game/shell/AchievementUIManager.h"
 #include "game/shell/Events.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/PauseMenu.h"
 #include "game/shell/UIManager.h"
+#include "game/sound/AudioOnOff.h"
+#include "game/sound/HapticManager.h"
+#include "game/sound/SettingsManager.h"
 #include "game/tasks/Coin.h"
 #include "game/world/BaseManager.h"
 #include "game/world/ButtonsManager.h"
@@ -97,6 +101,18 @@ ActionRegistry BuildActions() {
   r.Bind("AchievementUIManager.ToggleAchievementPanelOff", AchievementUIManager::Instance,
          &AchievementUIManager::ToggleAchievementPanelOff);
   r.Bind("MainMenu.BuilWorld", MainMenu::Instance, &MainMenu::BuilWorld);
+  r.Bind("PauseMenu.Pause", PauseMenu::Instance, &PauseMenu::Pause);
+  r.Bind("PauseMenu.Resume", PauseMenu::Instance, &PauseMenu::Resume);
+  r.Bind("PauseMenu.Home", PauseMenu::Instance, &PauseMenu::Home);
+  r.Bind("PauseMenu.OpenSettings", PauseMenu::Instance, &PauseMenu::OpenSettings);
+  r.Bind("PauseMenu.CloseSettings", PauseMenu::Instance, &PauseMenu::CloseSettings);
+  r.Bind("AudioOnOff.SoundButtonClickked", AudioOnOff::Instance, &AudioOnOff::SoundButtonClickked);
+  r.Bind("AudioOnOff.MusicButtonClickked", AudioOnOff::Instance, &AudioOnOff::MusicButtonClickked);
+  r.Bind("HapticManager.HaptiButtonClicked", HapticManager::Instance, &HapticManager::HaptiButtonClicked);
+  r.Bind("SettingsManager.ResetProgressButtonCallback", SettingsManager::Instance,
+         &SettingsManager::ResetProgressButtonCallback);
+  r.Bind("SettingsManager.ResetProgressYes", SettingsManager::Instance, &SettingsManager::ResetProgressYes);
+  r.Bind("SettingsManager.ResetProgressNo", SettingsManager::Instance, &SettingsManager::ResetProgressNo);
   BindCoin(r, "PlayAny", &Coin::PlayAny);
   BindCoin(r, "PlayCroco", &Coin::PlayCroco);
   BindCoin(r, "PlayMuscle", &Coin::PlayMuscle);

@@ -11,7 +11,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/art/Sprites.h"
 #include "game/art/UiArt.h"
 #include "game/boosters/BoosterHummer.h"
@@ -21,7 +23,11 @@
 #include "game/scenes/TaskScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AnimationUI.h"
+#include "game/shell/PauseMenu.h"
 #include "game/shell/UIManager.h"
+#include "game/sound/AudioOnOff.h"
+#include "game/sound/HapticManager.h"
+#include "game/sound/SettingsManager.h"
 
 namespace game {
 
@@ -42,6 +48,8 @@ constexpr Color kCover = Color::Hex(0xfdf1d8);
 constexpr Color kGo = Color::Hex(0x58b368);
 constexpr Color kBoost = Color::Hex(0xf28c28);
 constexpr Color kPlain = Color::Hex(0x7aa6c2);
+constexpr Color kOff = Color::Hex(0xb8ad9c);
+constexpr Color kDanger = Color::Hex(0xd9534f);
 
 MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   GameObject* panel = b.Panel(UIPanels::MainMenu);
@@ -92,6 +100,8 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
 
 HudScreen BuildGameHud(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Game);
+  // Low in the corner, beside the boosters and clear of the container's mouth.
+  b.Button(panel, "PauseButton", At(Vec2(0, 0), Vec2(110, 80), Vec2(130, 120)), kWood, "II", 56, "PauseMenu.Pause");
   // Narrow enough to stay clear of the counters' figures in the corners, short enough to end above the hook.
   return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(280, 100)), "0", 100, kInk)};
 }
@@ -123,11 +133,101 @@ engine::Text* BuildGameOver(PanelBuilder& b) {
 }
 
 void BuildPause(PanelBuilder& b) {
-  GameObject* card = b.SimplePanel(UIPanels::Pause, "Paused");
-  b.Button(card, "ResumeButton", At(Vec2(0.5f), Vec2(0, 60), Vec2(520, 150)), kGo, "Resume", 58,
-           "UIManager.OpenPanelButton", {"Game"});
-  b.Button(card, "PauseHomeButton", At(Vec2(0.5f), Vec2(0, -120), Vec2(520, 130)), kWood, "Home", 52,
-           "UIManager.BackHome");
+  GameObject* panel = b.Panel(UIPanels::Pause);
+  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  GameObject* card = b.Card(panel, Vec2(860, 1000));
+  b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Paused", 80, kTitle);
+  b.Button(card, "ResumeButton", At(Vec2(0.5f), Vec2(0, 140), Vec2(560, 150)), kGo, "Resume", 58, "PauseMenu.Resume");
+  b.Button(card, "PauseSettingsButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(560, 130)), kPlain, "Settings", 52,
+           "PauseMenu.OpenSettings");
+  b.Button(card, "PauseHomeButton", At(Vec2(0.5f), Vec2(0, -210), Vec2(560, 130)), kWood, "Home", 52, "PauseMenu.Home");
+  auto* pause = b.scene().CreateObject("PauseMenu")->AddComponent<PauseMenu>();
+  pause->pausePanel = panel->GetComponent<engine::CanvasGroup>();
+}
+
+// A switch of the settings: its picture shows it on (green) or off (grey).
+engine::Button* SettingsSwitch(PanelBuilder& b, GameObject* card, const std::string& name, float y, const std::string& caption,
+                               const std::string& action) {
+  engine::Button* button =
+      b.Button(card, name, At(Vec2(0.5f, 1), Vec2(0, y), Vec2(560, 120)), kGo, caption, 50, action).button;
+  return button;
+}
+
+// A row's name on the left and its control on the right.
+engine::Slider* PushSlider(PanelBuilder& b, GameObject* card, float y) {
+  b.Text(card, "PushCaption", At(Vec2(0.5f, 1), Vec2(-220, y), Vec2(300, 80)), "Push", 48, kInk);
+  Vec2 size(380, 50);
+  engine::Image* track = ui::Picture(b.scene(), card, "PushSlider", At(Vec2(0.5f, 1), Vec2(130, y), size), kWhite,
+                                     art::PanelSprite(b.art(), size, kOff, 25), true);
+  track->preserveAspect = false;
+  ui::BlocksDropper(track->gameObject());
+  engine::Image* fill = ui::Picture(b.scene(), track->gameObject(), "Fill", Fill(), kWhite, art::PanelSprite(b.art(), size, kBoost, 25));
+  fill->preserveAspect = false;
+  engine::Image* handle = ui::Picture(b.scene(), track->gameObject(), "Handle", At(Vec2(0, 0.5f), Vec2(0), Vec2(80)), kWhite,
+                                      art::PanelSprite(b.art(), Vec2(80), kWood, 40));
+  auto* slider = track->gameObject()->AddComponent<engine::Slider>();
+  slider->fillRect = fill->rectTransform();
+  slider->handleRect = handle->rectTransform();
+  return slider;
+}
+
+engine::Toggle* SfxToggle(PanelBuilder& b, GameObject* card, float y) {
+  b.Text(card, "EffectsCaption", At(Vec2(0.5f, 1), Vec2(-220, y), Vec2(300, 80)), "Effects", 48, kInk);
+  Vec2 size(110);
+  engine::Image* box = ui::Picture(b.scene(), card, "EffectsToggle", At(Vec2(0.5f, 1), Vec2(130, y), size), kWhite,
+                                   art::PanelSprite(b.art(), size, kOff, 24), true);
+  ui::BlocksDropper(box->gameObject());
+  engine::Image* mark = ui::Picture(b.scene(), box->gameObject(), "Check", At(Vec2(0.5f), Vec2(0), Vec2(70)), kWhite,
+                                    art::PanelSprite(b.art(), Vec2(70), kGo, 18));
+  auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
+  toggle->graphic = mark;
+  return toggle;
+}
+
+// The confirmation before every key is deleted, over the whole screen and whatever panel is there.
+GameObject* ResetPrompt(PanelBuilder& b) {
+  engine::Image* shade = ui::Picture(b.scene(), b.canvas()->gameObject(), "ResetProgressPrompt", Fill(), Color::Hex(0x3b2a1a, 0.6f), nullptr, true);
+  ui::BlocksDropper(shade->gameObject());
+  GameObject* card = b.Card(shade->gameObject(), Vec2(800, 560));
+  b.Text(card, "Question", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(720, 160)), "Reset all progress?", 60, kTitle);
+  b.Text(card, "Warning", At(Vec2(0.5f, 1), Vec2(0, -240), Vec2(720, 70)), "Coins, scores and worlds are lost", 36, kHint);
+  b.Button(card, "ResetYesButton", At(Vec2(0.5f, 0), Vec2(-180, 110), Vec2(300, 120)), kDanger, "Reset", 50,
+           "SettingsManager.ResetProgressYes");
+  b.Button(card, "ResetNoButton", At(Vec2(0.5f, 0), Vec2(180, 110), Vec2(300, 120)), kWood, "Keep", 50,
+           "SettingsManager.ResetProgressNo");
+  shade->gameObject()->SetActive(false);
+  return shade->gameObject();
+}
+
+void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
+  GameObject* panel = b.Panel(UIPanels::Settings);
+  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  GameObject* card = b.Card(panel, Vec2(860, 1320));
+  b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Settings", 80, kTitle);
+
+  auto* audio = b.scene().CreateObject("AudioOnOff")->AddComponent<AudioOnOff>();
+  audio->sounds = effects;
+  audio->soundButton = SettingsSwitch(b, card, "SoundButton", -260, "Sound", "AudioOnOff.SoundButtonClickked");
+  audio->musicButton = SettingsSwitch(b, card, "MusicButton", -400, "Music", "AudioOnOff.MusicButtonClickked");
+  audio->soundOffImage = art::ButtonSprite(b.art(), Vec2(560, 120), kOff);
+  audio->musicOffImage = audio->soundOffImage;
+
+  auto* haptic = b.scene().CreateObject("HapticManager")->AddComponent<HapticManager>();
+  haptic->hapticButton = SettingsSwitch(b, card, "HapticButton", -540, "Vibration", "HapticManager.HaptiButtonClicked");
+  haptic->hapticOnImage = art::ButtonSprite(b.art(), Vec2(560, 120), kGo);
+  haptic->hapticOffImage = audio->soundOffImage;
+
+  // On the scene rather than the panel, so its half-second start runs with the scene's start.
+  auto* settings = b.scene().CreateObject("SettingsManager")->AddComponent<SettingsManager>();
+  settings->pushMagnitudeSlider = PushSlider(b, card, -560);
+  settings->sfxToggle = SfxToggle(b, card, -690);
+  b.Button(card, "ConsentButton", At(Vec2(0.5f, 0), Vec2(0, 450), Vec2(560, 110)), kPlain, "Ad privacy choices", 42,
+           "UIManager.ResetConsent");
+  b.Button(card, "ResetProgressButton", At(Vec2(0.5f, 0), Vec2(0, 300), Vec2(560, 110)), kDanger, "Reset progress", 42,
+           "SettingsManager.ResetProgressButtonCallback");
+  b.Button(card, "SettingsBackButton", At(Vec2(0.5f, 0), Vec2(0, 120), Vec2(520, 130)), kWood, "Back", 54,
+           "PauseMenu.CloseSettings");
+  settings->resetProgressPrompt = ResetPrompt(b);
 }
 
 // The prompt the hammer booster shows while it waits for a piece, and the booster itself.
@@ -201,9 +301,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   screens.hud = BuildGameHud(b);
   screens.failed = BuildFailed(b);
   screens.gameOverScore = BuildGameOver(b);
-  GameObject* settings = b.SimplePanel(UIPanels::Settings, "Settings");
-  b.Button(settings, "ConsentButton", At(Vec2(0.5f), Vec2(0, -60), Vec2(560, 130)), kPlain, "Ad privacy choices", 44,
-           "UIManager.ResetConsent");
+  BuildSettings(b, field.effects);
   screens.modesCard = b.SimplePanel(UIPanels::Modes, "Modes");
   b.SimplePanel(UIPanels::Store, "Store");
   BuildPause(b);

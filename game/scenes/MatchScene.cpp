@@ -18,7 +18,6 @@
 #include "game/services/LeaderBoard.h"
 #include "game/shell/CameraAdjust.h"
 #include "game/shell/DontDistroy.h"
-#include "game/sound/AudioOnOff.h"
 
 namespace game {
 
@@ -120,8 +119,6 @@ void BuildMatchManagers(engine::Scene& scene, const GameField& field, const Game
 
   BuildScore(scene, screens);
   PlaceBesideContainer(field, screens, BuildWallet(scene, field, screens));
-
-  scene.CreateObject("AudioOnOff")->AddComponent<AudioOnOff>()->sounds = field.effects;
 
   scene.CreateObject("LeaderBoard")->AddComponent<LeaderBoard>();
   scene.CreateObject("AnalyticsStart")->AddComponent<AnalyticsStart>();

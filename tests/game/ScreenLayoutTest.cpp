@@ -182,7 +182,7 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
       // Over every screen: the counters in the corners and the next piece.
       const std::vector<engine::GameObject*> corners = Named({"CoinCounter", "PuzzleCounter", "NextFruit"});
       std::vector<engine::GameObject*> hud = corners;
-      for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton"})) hud.push_back(o);
+      for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton", "PauseButton"})) hud.push_back(o);
       ExpectClear(screen + " match", hud);
       // Nothing covers the dropper, and the boosters leave the container to the pieces.
       ExpectApart(screen, hud, Named({"Claw", "Hand"}));
