@@ -38,10 +38,11 @@ void Send(GameObject* object, F&& call) {
     if (c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
 }
 
+// The first handler of kind H on the object, or null: what a press or drag holds it by.
 template <class H>
-std::weak_ptr<const void> Witness(GameObject* object) {
+Component* FirstHandler(GameObject* object) {
   std::vector<Component*> handlers = HandlersOn<H>(object);
-  return handlers.empty() ? std::weak_ptr<const void>() : dynamic_cast<H*>(handlers.front())->lifetime();
+  return handlers.empty() ? nullptr : handlers.front();
 }
 
 }  // namespace
@@ -106,13 +107,13 @@ void EventSystem::Press() {
 
   GameObject* hit = data_.pointerCurrentRaycast.gameObject;
   if (GameObject* down = HandlerObject<IPointerDownHandler>(hit)) {
-    press_ = {down, Witness<IPointerDownHandler>(down)};
+    press_ = {FirstHandler<IPointerDownHandler>(down)};
   } else {
     GameObject* click = HandlerObject<IPointerClickHandler>(hit);
-    press_ = {click, Witness<IPointerClickHandler>(click)};
+    press_ = {FirstHandler<IPointerClickHandler>(click)};
   }
   GameObject* drag = HandlerObject<IDragHandler>(hit);
-  drag_ = {drag, Witness<IDragHandler>(drag)};
+  drag_ = {FirstHandler<IDragHandler>(drag)};
   data_.pointerPress = press_.get();
   data_.pointerDrag = drag_.get();
 

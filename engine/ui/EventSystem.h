@@ -11,8 +11,6 @@
 // Handlers on inactive objects and disabled components get nothing. One event system works at
 // a time (the first enabled one); put it early in the scene so the frame's Update logic sees
 // this frame's clicks, and nothing of a press the UI captured.
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
@@ -38,11 +36,14 @@ class EventSystem : public Behaviour<EventSystem> {
   void Update() override;
 
  private:
-  // An object held across frames, with a handler on it that tells whether it still exists.
+  // An object held across frames (a press, a drag), through the handler that made it the
+  // target: gone once that handler is.
   struct Held {
-    GameObject* object = nullptr;
-    std::weak_ptr<const void> witness;
-    GameObject* get() const { return witness.expired() ? nullptr : object; }
+    Ref<Component> handler;
+    GameObject* get() const {
+      Component* h = handler.Get();
+      return h ? h->gameObject() : nullptr;
+    }
   };
 
   void Press();

@@ -2,8 +2,6 @@
 // What the event system tells components about the primary pointer. A component takes an event
 // by implementing its interface; the event system finds handlers by walking up from the touched
 // element to the first object that has an enabled one, and calls every such handler there.
-#include <memory>
-
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -37,24 +35,7 @@ struct PointerEventData {
   bool useDragThreshold = true;
 };
 
-// Common base of the handler interfaces. It lets the event system notice when a component it
-// holds on to across frames (a press, a drag) has been destroyed.
-class PointerHandler {
- public:
-  std::weak_ptr<const void> lifetime() const { return lifetime_; }
-
- protected:
-  PointerHandler() = default;
-  // A copied component is a handler of its own.
-  PointerHandler(const PointerHandler&) {}
-  PointerHandler& operator=(const PointerHandler&) { return *this; }
-  ~PointerHandler() = default;
-
- private:
-  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
-};
-
-class IPointerDownHandler : public virtual PointerHandler {
+class IPointerDownHandler {
  public:
   virtual void OnPointerDown(PointerEventData& eventData) = 0;
 
@@ -63,7 +44,7 @@ class IPointerDownHandler : public virtual PointerHandler {
 };
 
 // Sent to the object that took the press, wherever the pointer is when it lifts.
-class IPointerUpHandler : public virtual PointerHandler {
+class IPointerUpHandler {
  public:
   virtual void OnPointerUp(PointerEventData& eventData) = 0;
 
@@ -72,7 +53,7 @@ class IPointerUpHandler : public virtual PointerHandler {
 };
 
 // Pressed and released on the same object.
-class IPointerClickHandler : public virtual PointerHandler {
+class IPointerClickHandler {
  public:
   virtual void OnPointerClick(PointerEventData& eventData) = 0;
 
@@ -81,7 +62,7 @@ class IPointerClickHandler : public virtual PointerHandler {
 };
 
 // At the press, to the object that would take a drag.
-class IInitializePotentialDragHandler : public virtual PointerHandler {
+class IInitializePotentialDragHandler {
  public:
   virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
 
@@ -89,7 +70,7 @@ class IInitializePotentialDragHandler : public virtual PointerHandler {
   ~IInitializePotentialDragHandler() = default;
 };
 
-class IBeginDragHandler : public virtual PointerHandler {
+class IBeginDragHandler {
  public:
   virtual void OnBeginDrag(PointerEventData& eventData) = 0;
 
@@ -98,7 +79,7 @@ class IBeginDragHandler : public virtual PointerHandler {
 };
 
 // Every frame the pointer moves during a drag.
-class IDragHandler : public virtual PointerHandler {
+class IDragHandler {
  public:
   virtual void OnDrag(PointerEventData& eventData) = 0;
 
@@ -106,7 +87,7 @@ class IDragHandler : public virtual PointerHandler {
   ~IDragHandler() = default;
 };
 
-class IEndDragHandler : public virtual PointerHandler {
+class IEndDragHandler {
  public:
   virtual void OnEndDrag(PointerEventData& eventData) = 0;
 
