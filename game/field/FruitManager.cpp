@@ -151,9 +151,10 @@ engine::GameObject* FruitManager::GetPooledParticle() {
   while (!particlePool.empty()) {
     engine::GameObject* effect = particlePool.front().Get();
     particlePool.erase(particlePool.begin());
-    if (!effect) continue;
-    effect->BeginNewLife();
-    return effect;
+    if (effect) {
+      effect->BeginNewLife();
+      return effect;
+    }
   }
   return engine::Instantiate(*mergeParticlePrefab, gameObject());
 }
