@@ -18,15 +18,21 @@ namespace {
 // Far above any content file, far below what would strain memory.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 constexpr size_t kShownCharacters = 60;
+// The content nests five levels at most; far deeper is a broken file, not a design.
+constexpr size_t kDeepestNesting = 32;
 
 // Follows the parser through the document, so an error names the JSON path where it stopped: the
 // parser reports every key, every finished value and the ends of objects and lists.
 class PathTracker {
  public:
+  explicit PathTracker(const std::string& file) : file_(file) {}
+
   bool operator()(int, json::parse_event_t event, json& parsed) {
     switch (event) {
       case json::parse_event_t::object_start:
       case json::parse_event_t::array_start:
+        if (levels_.size() == kDeepestNesting)
+          throw ContentError(file_, Path(), fmt::format("nested deeper than {} levels", kDeepestNesting));
         levels_.push_back({event == json::parse_event_t::array_start, 0, ""});
         break;
       case json::parse_event_t::key:
@@ -63,6 +69,7 @@ class PathTracker {
     if (!levels_.empty() && levels_.back().list) ++levels_.back().index;
   }
 
+  const std::string& file_;
   std::vector<Level> levels_;
 };
 
@@ -101,7 +108,7 @@ ContentError::ContentError(const std::string& file, const std::string& path, con
     : std::runtime_error(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, reason)) {}
 
 ContentNode ContentNode::Parse(const std::string& file, const std::string& text) {
-  PathTracker tracker;
+  PathTracker tracker(file);
   auto document = std::make_shared<json>();
   try {
     *document = json::parse(text, std::ref(tracker));

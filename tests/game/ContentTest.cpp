@@ -147,11 +147,15 @@ TEST_F(ContentErrorTest, NamesTheFileTheJsonPathAndTheReason) {
   }
 }
 
-TEST_F(ContentErrorTest, AFileThatIsNotJsonHasATooLargeNumberOrCannotBeReadIsReportedToo) {
+TEST_F(ContentErrorTest, AFileThatIsNotJsonHasATooLargeNumberIsTooDeepOrCannotBeReadIsReportedToo) {
   std::ofstream(dir_ / "scene.json") << "{ \"physics\": ";
   EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": /physics: not valid JSON (byte 14)");
   std::ofstream(dir_ / "scene.json") << R"({"camera": {"position": [0, 1e400, -10]}})";
   EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": /camera/position/1: a number too large to read");
+  std::string deep = "/camera";
+  for (int i = 0; i < 31; ++i) deep += "/0";
+  std::ofstream(dir_ / "scene.json") << R"({"camera": )" << std::string(100000, '[');
+  EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": " + deep + ": nested deeper than 32 levels");
   fs::remove(dir_ / "scene.json");
   fs::create_directory(dir_ / "scene.json");
   EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": /: is a folder, not a file");
