@@ -58,6 +58,7 @@ struct Options {
   std::string screenshot;
   bool bot = false;
   std::optional<int> mode;
+  bool portal = false;
 };
 
 // The whole of `text` as a number of type T.
@@ -325,7 +326,9 @@ int RunGame(const Options& o) {
                             {o.prefsPath.empty() ? std::filesystem::path() : std::filesystem::absolute(o.prefsPath).parent_path(),
                              {}, o.legacyPrefsPath, o.language});
   runtime.SetDrawHook([&display] { display.Present(); });
-  if (std::string contentError; !game::RegisterScenes(runtime.scenes(), contentError)) {
+  game::ContentOverrides overrides;
+  if (o.portal) overrides.portalEdition = true;
+  if (std::string contentError; !game::RegisterScenes(runtime.scenes(), contentError, overrides)) {
     std::cerr << "mergedrop: " << contentError << "\n";
     return 2;
   }
@@ -392,6 +395,7 @@ int Main(int argc, char** argv) {
   cli.add_option("--trace", o.trace, "Write events, log lines and scene loads as JSON lines");
   cli.add_option("--screenshot", o.screenshot, "Save the frame after --frames N as a PNG");
   cli.add_flag("--bot", o.bot, "Play one match on its own and print: score= merges= largest= frames= time= mode=");
+  cli.add_flag("--portal", o.portal, "Run the web-portal edition: every run starts in the portal's mode");
   cli.add_option("--mode", o.mode, "The mode the bot plays (0-based; default the menu's start mode)");
 
   StoreCommandOptions store;

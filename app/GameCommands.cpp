@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +17,7 @@
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/Actions.h"
+#include "game/shell/VexoSdkScript.h"
 
 namespace app {
 
@@ -91,6 +93,12 @@ engine::Button* FindButton(engine::Runtime& runtime, const std::string& name) {
 // The point a finger presses on the button: the middle of its rectangle.
 engine::Vec2 PressPoint(const engine::Button& button) {
   return button.gameObject()->GetComponent<engine::RectTransform>()->screenRect().center();
+}
+
+// The portal's reward flag, when the line gives one.
+std::optional<bool> RewardFlag(const std::vector<std::string>& args) {
+  if (args.size() < 2) return std::nullopt;
+  return args[1] == "true";
 }
 
 }  // namespace
@@ -182,6 +190,17 @@ void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) 
                                 runtime.services().SetClock(
                                     std::make_unique<engine::SetLocalClock>(*engine::ParseLocalTime(a[0])));
                               }});
+  // The web portal's calls, as its page script makes them.
+  commands.Register("portal", {{Arg::OneOf(game::VexoSdkScript::HandlerNames()), Arg::Rest()}, "portal HANDLER [true|false]",
+                               [](ScenarioContext& c, auto& a) {
+                                 if (std::string why = game::VexoSdkScript::Call(a[0], RewardFlag(a)); !why.empty())
+                                   c.Fail("portal " + a[0] + ": " + why);
+                               },
+                               [](const std::vector<std::string>& a) -> std::string {
+                                 if (a.size() > 2 || (a.size() == 2 && a[1] != "true" && a[1] != "false"))
+                                   return "the reward flag is true or false";
+                                 return game::VexoSdkScript::CheckCall(a[0], RewardFlag(a));
+                               }});
   auto actionArgs = [](const std::vector<std::string>& a) { return std::vector<std::string>(a.begin() + 1, a.end()); };
   commands.Register("invoke", {{Arg::Word(), Arg::Rest()}, "invoke Class.Method [ARGS]",
                                [actionArgs](ScenarioContext& c, auto& a) {

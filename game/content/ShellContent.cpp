@@ -16,9 +16,10 @@ std::string WebAddress(const ContentNode& node) {
 ShellContent ReadShellContent(const ContentFiles& files, int modeCount) {
   ShellContent c;
   files.Read("shell.json", [&](const ContentNode& root) {
-    root.Object({"modestart", "legacyImportDiagnostic", "privacyPolicyUrl", "promotedGameUrl"});
+    root.Object({"modestart", "legacyImportDiagnostic", "portalEdition", "privacyPolicyUrl", "promotedGameUrl"});
     c.modestart = root["modestart"].Int(0, modeCount - 1);
     c.legacyImportDiagnostic = root.Bool("legacyImportDiagnostic", false);
+    c.portalEdition = root.Bool("portalEdition", false);
     c.privacyPolicyUrl = WebAddress(root["privacyPolicyUrl"]);
     c.promotedGameUrl = WebAddress(root["promotedGameUrl"]);
   });

@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the build that the loader and the menus use (content/shell.json): the mode every
-// run starts in, the web pages the menu opens, and which import of the earlier edition runs.
+// run starts in, the web pages the menu opens, which import of the earlier edition runs, and
+// whether this is the web-portal edition.
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,8 @@ struct ShellContent {
   // The diagnostic import of the earlier edition's progress, at every start and shown on screen,
   // in place of the once-only one.
   bool legacyImportDiagnostic = false;
+  // The web-portal edition: every run starts in the portal's mode.
+  bool portalEdition = false;
   std::string privacyPolicyUrl;
   std::string promotedGameUrl;
 };

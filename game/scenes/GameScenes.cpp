@@ -23,7 +23,7 @@ LoadedContent LoadContent(const std::filesystem::path& directory) {
   return c;
 }
 
-bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
+bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const ContentOverrides& overrides) {
   std::shared_ptr<const GameAssets> assets;
   std::shared_ptr<const ShellAssets> shell;
   std::shared_ptr<const TaskAssets> tasks;
@@ -31,6 +31,7 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error) {
   std::shared_ptr<const CustomAssets> custom;
   try {
     LoadedContent content = LoadContent(ContentDirectory());
+    if (overrides.portalEdition) content.shell.portalEdition = *overrides.portalEdition;
     assets = std::make_shared<const GameAssets>(std::move(content.game));
     shell = std::make_shared<const ShellAssets>(std::move(content.shell), assets->art);
     tasks = std::make_shared<const TaskAssets>(std::move(content.tasks), assets->art);
@@ -49,6 +50,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
                     std::shared_ptr<const WorldAssets> world, std::shared_ptr<const CustomAssets> custom) {
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
   scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks, world, custom](engine::Scene& scene) {
+    BuildPortalBridge(scene, shell->content);
     const GameField field = BuildGameScene(scene, *assets);
     BuildCustomSet(scene, field, *custom);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);

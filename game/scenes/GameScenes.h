@@ -2,6 +2,7 @@
 // The game's scenes, registered with the engine by build index and name.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,14 @@ struct LoadedContent {
 // JSON path and the reason.
 LoadedContent LoadContent(const std::filesystem::path& directory);
 
+// Switches of one run that the command line (or a web page's address) sets over the content's.
+struct ContentOverrides {
+  std::optional<bool> portalEdition;
+};
+
 // Reads the content and registers the scenes built from it. False, with a message naming the
 // file, the JSON path and the reason, when the content cannot be used.
-bool RegisterScenes(engine::SceneManager& scenes, std::string& error);
+bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const ContentOverrides& overrides = {});
 // The loader scene, the game scene with its screens, tasks and custom set, and the build world, built from
 // content already read.
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,

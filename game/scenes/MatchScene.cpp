@@ -18,6 +18,7 @@
 #include "game/services/LeaderBoard.h"
 #include "game/shell/CameraAdjust.h"
 #include "game/shell/DontDistroy.h"
+#include "game/shell/VexoSdkScript.h"
 
 namespace game {
 
@@ -109,6 +110,10 @@ void PlaceBesideContainer(const GameField& field, const GameScreens& screens, co
 }
 
 }  // namespace
+
+void BuildPortalBridge(engine::Scene& scene, const ShellContent& shell) {
+  scene.CreateObject("VexoSdkScript")->AddComponent<VexoSdkScript>()->portalEdition = shell.portalEdition;
+}
 
 void BuildMatchManagers(engine::Scene& scene, const GameField& field, const GameScreens& screens,
                         const GameAssets& assets) {
