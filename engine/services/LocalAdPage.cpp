@@ -124,7 +124,7 @@ void LocalAdPage::Open() {
   Image* status = Panel(*page, "AdStatus", {0.5f, 0.255f}, {648, 134}, 38, kStatus);
   Text* statusText = Label(*Element(*status->gameObject(), "AdStatusText", Vec2(0), Vec2(1)), "", 54, Color::White());
 
-  // Shown once the reward is in.
+  // Shown once the countdown is over; closing the page earns the reward.
   constexpr float kCloseSize = 130, kCloseMargin = 43;
   RectTransform* closeRect = Element(*page, "AdCloseButton", Vec2(1), Vec2(1), Vec2(kCloseSize),
                                      Vec2(-kCloseMargin), Vec2(1));
@@ -147,7 +147,7 @@ void LocalAdPage::Update() {
     return;
   }
   closeButton_->SetActive(ad->canClose());
-  status_->text = ad->canClose() ? "Reward earned!"
+  status_->text = ad->canClose() ? "Close to collect"
                                  : "Reward in " + std::to_string(static_cast<int>(std::ceil(ad->secondsLeft())));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The full-screen page of the local rewarded ad: a canvas in front of every other one with the
-// "advertised" card, the countdown and, once the reward is in, the close button
+// "advertised" card, the countdown and, once the countdown is over, the close button
 // "AdCloseButton". It is a UI object like every panel (drawn as a canvas, pressed through the
 // event system), and its canvas captures the pointer, so no press on it reaches the game. The
 // ad opens a page when it goes on screen; the page closes itself in the first frame the ad is

@@ -82,8 +82,12 @@ bool LocalRewardedAds::Script(std::string_view outcome) {
 }
 
 float LocalRewardedAds::secondsLeft() const {
-  if (!adOnScreen() || rewarded_ || outcome_ != ShowOutcome::Interactive) return 0;
+  if (!adOnScreen() || outcome_ != ShowOutcome::Interactive) return 0;
   return static_cast<float>(std::max(0.0, shownAt_ + countdownSeconds - realTime_));
+}
+
+bool LocalRewardedAds::canClose() const {
+  return adOnScreen() && outcome_ == ShowOutcome::Interactive && realTime_ >= shownAt_ + countdownSeconds;
 }
 
 bool LocalRewardedAds::Close() {
@@ -159,11 +163,18 @@ void LocalRewardedAds::AdvanceShow() {
       for (; pendingClicks_ > 0; --pendingClicks_) onClicked.Raise();
       if (outcome_ == ShowOutcome::Close) {
         Hide();
-      } else if (!rewarded_) {
-        if (outcome_ == ShowOutcome::Interactive && realTime_ < shownAt_ + countdownSeconds) return;
-        rewarded_ = true;
+      } else if (outcome_ == ShowOutcome::Reward) {
+        // The SDK's own order: the reward one Update, the close the next.
+        if (!rewarded_) {
+          rewarded_ = true;
+          onRewardReceived.Raise();
+        } else {
+          Hide();
+        }
+      } else if (closeRequested_) {
+        // The player closed the page after the countdown: paid for, then gone, in one Update. The
+        // ad stays on screen while the reward is raised, so a show asked for then is refused.
         onRewardReceived.Raise();
-      } else if (closeRequested_ || outcome_ == ShowOutcome::Reward) {
         Hide();
       }
       return;

@@ -1,14 +1,16 @@
 #pragma once
 // The rewarded ad of this machine: an ad "loads" after a short real-time delay and shows as a
 // full-screen page with a countdown (LocalAdPage, opened in the running game while the ad is on
-// screen); when the countdown ends the reward is granted and the close button appears. The page
-// shows adOnScreen / secondsLeft / canClose and calls Close and Click. Everything runs on real
-// time, because the game clock is frozen while an ad is shown.
+// screen); when the countdown ends the close button appears, and closing the page earns the
+// reward: reward, then hidden, in one Update, so the game the ad froze comes back only as the
+// page goes and what the player paid for happens in view. The page shows adOnScreen /
+// secondsLeft / canClose and calls Close and Click. Everything runs on real time, because the
+// game clock is frozen while an ad is shown.
 //
 // Notification order ("|" separates the Updates that deliver them; each Update delivers at most
 // one step of a showing):
-//   interactive show   onDisplayed, onRevenuePaid | ... countdown ... | onRewardReceived (close
-//                      button shown) | ... | onHidden (the Update after Close)
+//   interactive show   onDisplayed, onRevenuePaid | ... countdown (then the close button) ... |
+//                      onRewardReceived, onHidden (the Update after Close)
 //   Script("reward")   onDisplayed, onRevenuePaid | onRewardReceived | onHidden
 //   Script("close")    onDisplayed, onRevenuePaid | onHidden (no reward)
 //   Script("displayfail"), or a show with nothing loaded:   onDisplayFailed
@@ -58,7 +60,7 @@ class LocalRewardedAds : public RewardedAdProvider {
   // What the full-screen ad shows.
   bool adOnScreen() const { return phase_ == ShowPhase::OnScreen; }
   float secondsLeft() const;
-  bool canClose() const { return adOnScreen() && rewarded_; }
+  bool canClose() const;
   // The close button: ends the showing at the next Update; false while the button is not shown.
   bool Close();
   // A tap on the ad itself: onClicked at the next Update.

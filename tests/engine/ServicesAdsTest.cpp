@@ -169,8 +169,9 @@ TEST_F(LocalAdsTest, ConsentFormAnswersAtTheNextUpdate) {
 }
 
 // The ad manager freezes the game clock while an ad shows; the interactive ad must still count
-// down, grant the reward and close.
-TEST(LocalAdsRuntimeTest, InteractiveAdCountsDownOnRealTimeWhileTheGameClockIsFrozen) {
+// down, and its reward comes when the player closes it, together with the close, so the game
+// comes back only as the page goes.
+TEST(LocalAdsRuntimeTest, InteractiveAdCountsDownOnRealTimeAndRewardsAtTheClose) {
   Runtime runtime;
   auto owned = std::make_unique<LocalRewardedAds>();
   LocalRewardedAds& ads = *owned;
@@ -178,6 +179,7 @@ TEST(LocalAdsRuntimeTest, InteractiveAdCountsDownOnRealTimeWhileTheGameClockIsFr
   AdJournal journal(ads);
   Subscription load = ads.onInitialized.Subscribe([&] { ads.LoadRewardedAd(kUnit); });
   Subscription freeze = ads.onDisplayed.Subscribe([&] { runtime.clock().timeScale = 0; });
+  Subscription thaw = ads.onRewardReceived.Subscribe([&] { runtime.clock().timeScale = 1; });
 
   ads.SetSdkKey("local-key");
   ads.Initialize();
@@ -209,20 +211,20 @@ TEST(LocalAdsRuntimeTest, InteractiveAdCountsDownOnRealTimeWhileTheGameClockIsFr
     ++frames;
   }
   EXPECT_NEAR(frames * kFrame, ads.countdownSeconds, 2 * kFrame);
-  EXPECT_EQ(runtime.clock().time(), frozenAt) << "the game clock stood still";
-  EXPECT_EQ(journal.Take(), "RewardReceived");
+  EXPECT_EQ(journal.Take(), "") << "no reward before the player closes the ad";
   EXPECT_EQ(ads.secondsLeft(), 0.0f);
-  EXPECT_TRUE(ads.adOnScreen());
-  EXPECT_EQ(status(), "Reward earned!");
+  EXPECT_EQ(status(), "Close to collect");
   EXPECT_NE(FindObject("AdCloseButton"), nullptr);
 
   runtime.RunFrame(5.0f);
   EXPECT_TRUE(ads.adOnScreen()) << "the ad waits for its close button";
+  EXPECT_EQ(runtime.clock().time(), frozenAt) << "the game clock stood still behind the page";
   EXPECT_TRUE(ads.Close());
-  EXPECT_EQ(journal.Step(), "Hidden");
-  EXPECT_FALSE(ads.adOnScreen());
   runtime.RunFrame(kFrame);
-  EXPECT_EQ(FindObject("LocalAdPage"), nullptr) << "the page went with the ad";
+  EXPECT_EQ(journal.Take(), "RewardReceived,Hidden") << "reward and close in the same frame";
+  EXPECT_FALSE(ads.adOnScreen());
+  EXPECT_EQ(FindObject("LocalAdPage"), nullptr) << "the page went in the frame the game came back";
+  EXPECT_EQ(runtime.clock().timeScale, 1.0f);
 }
 
 }  // namespace

@@ -131,15 +131,16 @@ TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysA
 }
 
 // A match with no shake in stock: the shake button shows the rewarded ad, whose page counts
-// down five seconds (300 frames) before the reward and its close button come. The reward starts
-// the shake behind the page, and the dropper is back before the page is closed. Taps are in
-// screenshot pixels of the headless 1080 x 1920 screen: the close button's place at the top
-// right, the card, and the page below it.
+// down five seconds (300 frames) before its close button comes. Taps are in screenshot pixels
+// of the headless 1080 x 1920 screen: the close button's place at the top right, the card, and
+// the page below it.
 const std::string kAdShown =
     "wait 1\nclick PlayButton\nwait 1\nclick ShakeButton\nframes 2\n"
     "tap 972 108\nframes 300\nwait 3\ntap 540 960\ntap 540 1700\n";
 
-TEST_F(ShellScenarioTest, TheAdPageTakesEveryTapAndClosesByItsButtonOnlyOnceTheRewardIsIn) {
+// The reward comes when the player closes the page after the countdown, in the very frame the
+// page goes and the game clock runs again, so the shake the player paid for happens in view.
+TEST_F(ShellScenarioTest, TheAdPageTakesEveryTapAndRewardsOnlyWhenClosedAfterTheCountdown) {
   struct Case {
     const char* name;
     std::string after;
@@ -160,10 +161,13 @@ TEST_F(ShellScenarioTest, TheAdPageTakesEveryTapAndClosesByItsButtonOnlyOnceTheR
     EXPECT_EQ(Trace("event", "RewardedAds.onClicked").size(), 1u);
     std::vector<json> rewards = Trace("event", "AdsManagerMax.onRewardedAd");
     std::vector<json> closes = Trace("event", "AdsManagerMax.onRewardedAdClosed");
-    ASSERT_EQ(rewards.size(), 1u);
+    std::vector<json> shakes = Trace("event", "GameManager.onShake");
+    ASSERT_EQ(rewards.size(), c.closes);
     ASSERT_EQ(closes.size(), c.closes);
+    ASSERT_EQ(shakes.size(), c.closes);
     if (!closes.empty()) {
-      EXPECT_GT(closes[0]["frame"], rewards[0]["frame"]);
+      EXPECT_EQ(closes[0]["frame"], rewards[0]["frame"]);
+      EXPECT_EQ(shakes[0]["frame"], rewards[0]["frame"]);
     }
   }
 
@@ -172,16 +176,16 @@ TEST_F(ShellScenarioTest, TheAdPageTakesEveryTapAndClosesByItsButtonOnlyOnceTheR
   EXPECT_NE(early.output.find("click AdCloseButton: the button is hidden"), std::string::npos) << early.output;
 }
 
-TEST_F(ShellScenarioTest, TheAdPageStaysUpWhileTheSceneReloadsBehindIt) {
-  // Play again while the page waits to be closed: the fresh scene loads behind it, and the page
-  // is still there to be closed.
-  AppRun run = Script(kAdShown + "invoke UIManager.NextButtonCallback\nframes 400\nclick AdCloseButton\nframes 1\n");
+TEST_F(ShellScenarioTest, PlayAgainAskedForBehindTheAdPageWaitsForItsClose) {
+  // The page holds the game clock frozen, so the cover fade of the reload waits with the rest of
+  // the game; the fresh scene comes once the player has closed the page.
+  AppRun run = Script(kAdShown + "invoke UIManager.NextButtonCallback\nframes 400\nclick AdCloseButton\nframes 30\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<json> scenes = Trace("scene", "WobbinsScene");
   std::vector<json> closes = Trace("event", "AdsManagerMax.onRewardedAdClosed");
   ASSERT_EQ(scenes.size(), 2u);
   ASSERT_EQ(closes.size(), 1u);
-  EXPECT_GT(closes[0]["frame"], scenes[1]["frame"]);
+  EXPECT_GT(scenes[1]["frame"], closes[0]["frame"]);
 }
 
 // The bot's one-line summary, as numbers by name; empty when the output has none.
