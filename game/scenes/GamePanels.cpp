@@ -24,6 +24,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AnimationUI.h"
 #include "game/shell/PauseMenu.h"
+#include "game/shell/TapGuard.h"
 #include "game/shell/UIManager.h"
 #include "game/sound/AudioOnOff.h"
 #include "game/sound/HapticManager.h"
@@ -108,6 +109,8 @@ HudScreen BuildGameHud(PanelBuilder& b) {
 
 FailedScreen BuildFailed(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Failed);
+  // It opens while the player may still be tapping at the field.
+  panel->AddComponent<TapGuard>();
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1180));
   engine::Text* title = b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle);

@@ -86,6 +86,17 @@ void UIManager::Start() {
   SetMenu();
   // Later returns to the main menu reveal the play button sooner.
   delayStartButton = 0.3f;
+  if (playOnReload) {
+    playOnReload = false;
+    StartRoutine(PlayOnceStarted());
+  }
+}
+
+// The scene has gone through its whole start (menu announced and shown) before the match starts,
+// as if the player had pressed Play at once.
+engine::Routine UIManager::PlayOnceStarted() {
+  co_await engine::NextFrame();
+  PlayButtonCallback();
 }
 
 void UIManager::SetMenu() {
@@ -237,7 +248,10 @@ void UIManager::HummerCallback() {
   if (GameManager::instance) GameManager::instance->SetHummer();
 }
 
-void UIManager::NextButtonCallback() { ReloadScene(); }
+void UIManager::NextButtonCallback() {
+  playOnReload = true;
+  ReloadScene();
+}
 
 void UIManager::BackHome() {
   if (FruitManager::Instance) FruitManager::Instance->BackHome();

@@ -38,6 +38,9 @@ class UIManager : public engine::Behaviour<UIManager> {
   static inline const StoredFlag firstPlayKey{"FirstPlay", true};
   // The player has used the cross-promotion button; it is never shown again.
   static inline const StoredFlag tovletKey{"Tovlet"};
+  // "Play again" asks the reloaded scene to start its match at once. Kept in memory only: a new
+  // run of the application always begins on the menu.
+  static inline bool playOnReload = false;
 
   std::vector<Panel> panels;
   engine::GameObject* playButton = nullptr;
@@ -101,6 +104,7 @@ class UIManager : public engine::Behaviour<UIManager> {
   void StopFade(Panel& record);
   void FadeProgressDisplays(float alpha);
   void ReloadScene();
+  engine::Routine PlayOnceStarted();
 
   std::vector<engine::Subscription> subscriptions_;
 };

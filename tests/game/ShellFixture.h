@@ -56,6 +56,8 @@ class ShellTest : public ::testing::Test {
 
   ShellTest() {
     engine::Log::SetConsoleEnabled(false);
+    // A play again asked for by an earlier test whose reload never came.
+    UIManager::playOnReload = false;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // A file of this process's own: other test runs may use the same tests meanwhile.
     std::string name = "mergedrop_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + ".db";

@@ -103,7 +103,7 @@ TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysA
   AppRun run = ScriptFile("first_match.txt");
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
-  EXPECT_EQ(States(), (std::vector<std::string>{"Menu", "Game", "Gameover", "Revive", "Gameover", "Menu"}));
+  EXPECT_EQ(States(), (std::vector<std::string>{"Menu", "Game", "Gameover", "Revive", "Gameover", "Menu", "Game"}));
   std::vector<json> scenes = Trace("scene", "");
   ASSERT_EQ(scenes.size(), 3u);
   EXPECT_EQ(scenes[0]["name"], "Loader");
@@ -120,14 +120,14 @@ TEST_F(ShellScenarioTest, ANewcomerPlaysLosesRevivesFromStockLosesAgainAndPlaysA
   EXPECT_EQ(keys["Modes"], 7);
   EXPECT_EQ(keys["is3dKey"], 0);
 
-  // One start of the match, and a fail each time the failure panel opened.
+  // A start for each match, and a fail each time the failure panel opened.
   std::vector<std::string> analytics;
   std::ifstream in(dir_ / "analytics.jsonl");
   for (std::string line; std::getline(in, line);) {
     json event = json::parse(line);
     analytics.push_back(event["event"] == "progression" ? event["status"] : event["event"]);
   }
-  EXPECT_EQ(analytics, (std::vector<std::string>{"session_start", "start", "fail", "fail"}));
+  EXPECT_EQ(analytics, (std::vector<std::string>{"session_start", "start", "fail", "fail", "start"}));
 }
 
 // A match with no shake in stock: the shake button shows the rewarded ad, whose page counts

@@ -189,20 +189,49 @@ TEST_F(UIManagerTest, TheProgressDisplaysShowDuringTheMatchAndFadeWhileItIsLost)
   EXPECT_EQ(medal->alpha, 1.0f);
 }
 
-TEST_F(UIManagerTest, PlayAgainFadesTheSceneOutAndStartsAFreshOne) {
+TEST_F(UIManagerTest, PlayAgainStartsTheNextMatchOnceTheFreshSceneHasStartedAndHomeStaysOnTheMenu) {
+  struct Case {
+    const char* button;
+    std::vector<GameState> afterReload;
+  };
+  const Case cases[] = {
+      {"NextButton", {GameState::Menu, GameState::Game}},
+      {"HomeButton", {GameState::Menu}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    LoadGameScene();
+    Seconds(1);
+    Tap("PlayButton");
+    GameManager::instance->SetGameoverState();
+    Seconds(1);
+    std::vector<GameState> states;
+    engine::Subscription journal = GameManager::onGameStateChanged.Subscribe([&](GameState s) { states.push_back(s); });
+    Tap(c.button);
+    EXPECT_TRUE(ui().fadeStart->activeSelf());
+    Seconds(0.1f);
+    EXPECT_EQ(GameManager::instance->gameState, GameState::Gameover);
+    Seconds(0.15f);
+    Seconds(0.5f);
+    EXPECT_EQ(states, c.afterReload);
+    EXPECT_FALSE(UIManager::playOnReload);
+  }
+}
+
+TEST_F(UIManagerTest, TheFailurePanelIgnoresTapsForItsFirstHalfSecond) {
   LoadGameScene();
   Seconds(1);
   Tap("PlayButton");
   GameManager::instance->SetGameoverState();
-  Seconds(0.6f);
+  Seconds(0.45f);
+  ASSERT_TRUE(Shown(UIPanels::Failed));
+  Tap("NextButton");
+  Seconds(0.3f);
+  EXPECT_FALSE(ui().fadeStart->activeSelf()) << "a tap at the panel's opening pressed its button";
+  EXPECT_TRUE(Shown(UIPanels::Failed));
+  Seconds(0.2f);
   Tap("NextButton");
   EXPECT_TRUE(ui().fadeStart->activeSelf());
-  Seconds(0.1f);
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Gameover);
-  Seconds(0.15f);
-  // A fresh scene: its manager starts in the menu.
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Menu);
-  EXPECT_TRUE(Shown(UIPanels::MainMenu));
 }
 
 TEST_F(UIManagerTest, TheCrossPromotionButtonShowsFromTheSecondMenuOfARunUntilItIsUsedOnce) {
