@@ -14,8 +14,10 @@
 #include "game/match/GameManager.h"
 #include "game/shell/MainMenu.h"
 #include "game/sound/AudioOnOff.h"
+#include "game/sound/AudioOnOff1.h"
 #include "game/sound/HapticManager.h"
 #include "game/sound/SettingsManager.h"
+#include "game/sound/SoundOff.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -88,6 +90,48 @@ TEST_F(SettingsTest, TheSwitchesShowStoreAndApplyTheirStateAndAnAdLeavesASwitche
   EXPECT_TRUE(ShowsOn("SoundButton"));
   EXPECT_FALSE(effects()->mute);
   EXPECT_EQ(runtime.prefs().GetInt("SoundOn", -1), 1);
+}
+
+// The two simple switches keep their state for the run only: nothing is stored.
+TEST_F(SettingsTest, TheSimpleSwitchesFlipTheirPictureAndStateForTheRunAndStoreNothing) {
+  StartApp();
+  auto switchButton = [&](const char* name, std::shared_ptr<engine::Sprite> picture) {
+    engine::GameObject* object = runtime.scenes().activeScene()->CreateObject(name);
+    object->AddComponent<engine::Image>()->sprite = std::move(picture);
+    return object->AddComponent<engine::Button>();
+  };
+  auto on = std::make_shared<engine::Sprite>("On", nullptr, 100.0f);
+  auto off = std::make_shared<engine::Sprite>("Off", nullptr, 100.0f);
+  engine::Button* musicButton = switchButton("MusicSwitch", on);
+  auto* music1 = musicButton->gameObject()->AddComponent<AudioOnOff1>();
+  music1->musicButton = musicButton;
+  music1->musicOffImage = off;
+  music1->bgMusic = music();
+  engine::Button* soundButton = switchButton("SoundSwitch", on);
+  auto* sound = soundButton->gameObject()->AddComponent<SoundOff>();
+  sound->button = soundButton;
+  sound->soundOffImage = off;
+  Frames(1);
+
+  music1->MusicButtonClickked();
+  sound->ButtonClickked();
+  EXPECT_FALSE(AudioOnOff1::musicOn);
+  EXPECT_TRUE(music()->mute);
+  EXPECT_FALSE(SoundOff::isOn);
+  EXPECT_EQ(musicButton->gameObject()->GetComponent<engine::Image>()->sprite, off);
+  EXPECT_EQ(soundButton->gameObject()->GetComponent<engine::Image>()->sprite, off);
+  EXPECT_FALSE(effects()->mute) << "the simple sound switch only remembers its state";
+  EXPECT_EQ(runtime.prefs().GetInt("MusicOn", -1), -1);
+
+  // The music switch's object outlives the scene; a second click brings the music back.
+  LoadGameScene();
+  ASSERT_TRUE(music1->gameObject()->activeInHierarchy());
+  music1->MusicButtonClickked();
+  sound->ButtonClickked();
+  EXPECT_TRUE(AudioOnOff1::musicOn);
+  EXPECT_FALSE(music()->mute);
+  EXPECT_TRUE(SoundOff::isOn);
+  EXPECT_EQ(musicButton->gameObject()->GetComponent<engine::Image>()->sprite, on);
 }
 
 TEST_F(SettingsTest, TheVibrationSwitchIsHiddenAndAPatternLeavesOnlyATraceLine) {
