@@ -191,3 +191,35 @@ TEST_F(GameScenarioTest, AScriptBuildsACustomSetThatTheCustomModeAndTheBotThenPl
   EXPECT_NE(bot.standardOutput.find("mode=15"), std::string::npos) << bot.standardOutput;
   EXPECT_EQ(bot.output.find("custom set is not complete"), std::string::npos) << bot.output;
 }
+
+// The script runs twice: up to its midnight marker, and whole.
+TEST_F(GameScenarioTest, ATaskClaimedFromThePanelStartsOverAtMidnightWithTheDaysBest) {
+  std::ifstream in(ProjectDir() / "tests/scenarios/daily_tasks.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  size_t midnight = text.find("# --- midnight ---");
+  ASSERT_NE(midnight, std::string::npos);
+  auto stored = [&] {
+    AppRun dump = App("prefs dump --prefs " + Prefs());
+    EXPECT_EQ(dump.exitCode, 0) << dump.output;
+    return json::parse(dump.standardOutput);
+  };
+
+  AppRun evening = Script(WriteScript(text.substr(0, midnight)));
+  ASSERT_EQ(evening.exitCode, 0) << evening.output;
+  json before = stored();
+  EXPECT_EQ(before["Ready, set, go_isCollected"], 1);
+  ASSERT_GT(before["bestScoreKey"].get<int>(), 0);
+  EXPECT_EQ(before["newBestScoreKey"], before["bestScoreKey"]);
+  EXPECT_TRUE(Events("WeeklyTimer.OnTimerComplete").empty());
+
+  fs::remove(Prefs());
+  AppRun night = Script(WriteScript(text));
+  ASSERT_EQ(night.exitCode, 0) << night.output;
+  json after = stored();
+  EXPECT_EQ(after["Ready, set, go_isCollected"], 0);
+  EXPECT_EQ(after["Ready, set, go_progress"], 0);
+  EXPECT_EQ(after["newBestScoreKey"], 0);
+  EXPECT_EQ(after["bestScoreKey"], before["bestScoreKey"]);
+  EXPECT_EQ(after["Coins"], before["Coins"]) << "a claimed reward stays paid";
+  EXPECT_EQ(Events("WeeklyTimer.OnTimerComplete").size(), 1u);
+}
