@@ -1,16 +1,21 @@
-// Cost of one fixed physics step for a field of 150 pieces of mixed sizes in the container,
-// while they fall and settle and once they rest: through the engine (transform sync, pose
-// write-back, contacts gathered and delivered to a component on every piece) and with bare
-// Box2D stepping the same bodies. The ratio of the two is the engine's share. Heap allocations
-// made during the timed steps are counted per step.
+// Cost of the engine's physics step against bare Box2D stepping the same bodies, on the reference
+// scene: an open box 6 units wide and 12 high, 150 circles of radius 0.25 * 2^((k mod 7) / 6)
+// dropped one every 4 steps from y = 11 at x = -2.4 + 4.8 * frac(0.618034 * k), gravity 9.81,
+// 60 Hz, 1200 steps. The engine's step is the whole wrapper: transform sync, pose write-back,
+// contacts gathered and delivered to a component on every piece that looks up the other piece as
+// the game's pieces do. Both worlds run in the same iteration, so the ratio holds when the
+// machine's speed drifts; the means are over all steps and over the last 600 (the pile resting).
+// The two worlds must end with the same poses (max_pose_difference), else they are not the same
+// bodies; heap allocations in the engine's resting steps are counted per step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <limits>
 #include <new>
-#include <random>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -41,96 +47,109 @@ bool g_countAllocations = false;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kPieces = 150;
-constexpr int kStepsPerRun = 300;  // 5 seconds of play
-constexpr int kSettleSteps = 1800;  // before the resting runs: by then the pile sleeps
-constexpr float kInnerHalfWidth = 3.7f;
+constexpr int kStepsBetweenDrops = 4;
+constexpr int kSteps = 1200;
+constexpr int kRestingSteps = 600;  // the last ones, long after the last drop
 
-struct Piece {
+struct Drop {
   float x, y, radius;
 };
 
-// Seven columns of pieces stacked above the floor, radii 0.2 to 0.5, the same every run.
-std::vector<Piece> Field() {
-  std::mt19937 rng(42);
-  std::uniform_real_distribution<float> radius(0.2f, 0.5f);
-  std::uniform_real_distribution<float> jitter(0.0f, 0.05f);
-  std::vector<Piece> pieces;
-  for (int i = 0; i < kPieces; ++i) {
-    float x = -3.15f + 1.05f * static_cast<float>(i % 7) + jitter(rng);
-    float y = 0.6f + 1.05f * static_cast<float>(i / 7);
-    pieces.push_back({x, y, radius(rng)});
-  }
-  return pieces;
+Drop DropOf(int k) {
+  double golden = 0.618034 * k;
+  float x = -2.4f + 4.8f * static_cast<float>(golden - std::floor(golden));
+  return {x, 11.0f, 0.25f * std::exp2(static_cast<float>(k % 7) / 6.0f)};
 }
 
 struct Wall {
   float x, y, width, height;
 };
+// The floor under y = 0 and the sides outside x = -3 .. 3, up to y = 12.
 const Wall kWalls[] = {
-    {0.0f, -0.5f, 2.0f * kInnerHalfWidth + 2.0f, 1.0f},
-    {-kInnerHalfWidth - 0.5f, 15.0f, 1.0f, 30.0f},
-    {kInnerHalfWidth + 0.5f, 15.0f, 1.0f, 30.0f},
+    {0.0f, -0.5f, 8.0f, 1.0f},
+    {-3.5f, 5.5f, 1.0f, 13.0f},
+    {3.5f, 5.5f, 1.0f, 13.0f},
 };
 
-// What a piece does with its contacts, at the least: it hears them.
-class ContactCounter : public engine::Behaviour<ContactCounter> {
+// What a piece does with its contacts, as the game's pieces do: it finds the piece it touches
+// and compares sizes.
+class Piece : public engine::Behaviour<Piece> {
  public:
-  explicit ContactCounter(long& count) : count_(&count) {}
-  void OnCollisionEnter(const engine::Collision&) override { ++*count_; }
-  void OnCollisionStay(const engine::Collision&) override { ++*count_; }
+  Piece(int size, long& meetings) : size_(size), meetings_(&meetings) {}
+  void OnCollisionEnter(const engine::Collision& c) override { Meet(c); }
+  void OnCollisionStay(const engine::Collision& c) override { Meet(c); }
 
  private:
-  long* count_;
+  void Meet(const engine::Collision& c) {
+    Piece* other = c.gameObject->GetComponentInParent<Piece>();
+    if (other && other->size_ == size_) ++*meetings_;
+  }
+  int size_;
+  long* meetings_;
 };
 
-class EngineField {
+struct Pose {
+  float x, y;
+};
+
+class EngineBox {
  public:
-  EngineField() {
+  EngineBox() {
     engine::Log::SetConsoleEnabled(false);
-    runtime_.scenes().Register(0, "Field", [](engine::Scene&) {});
+    runtime_.scenes().Register(0, "Box", [](engine::Scene&) {});
     runtime_.scenes().LoadScene(0);
-    engine::Scene& scene = *runtime_.scenes().activeScene();
+    scene_ = runtime_.scenes().activeScene();
     // Objects are filled in while inactive, as a template is, so every shape is made once at
-    // its final size and the engine's Box2D calls match the bare field's one for one.
+    // its final size and the engine's Box2D calls match the bare box's one for one.
     for (const Wall& w : kWalls) {
-      engine::GameObject* o = scene.CreateObject("Wall");
+      engine::GameObject* o = scene_->CreateObject("Wall");
       o->SetActive(false);
-      o->layer = engine::LayerMask::NameToLayer("Walls");
       o->transform().localPosition = {w.x, w.y, 0};
       o->AddComponent<engine::BoxCollider>()->size = {w.width, w.height};
       o->SetActive(true);
     }
-    for (const Piece& p : Field()) {
-      engine::GameObject* o = scene.CreateObject("Piece");
-      o->SetActive(false);
-      o->transform().localPosition = {p.x, p.y, 0};
-      o->AddComponent<engine::Rigidbody>();
-      o->AddComponent<engine::CircleCollider>()->radius = p.radius;
-      o->AddComponent<ContactCounter>(contacts);
-      o->SetActive(true);
-    }
-    world_ = &scene.physics();
+    world_ = &scene_->physics();
   }
 
+  void Add(int k) {
+    Drop d = DropOf(k);
+    engine::GameObject* o = scene_->CreateObject("Piece");
+    o->SetActive(false);
+    o->transform().localPosition = {d.x, d.y, 0};
+    o->AddComponent<engine::Rigidbody>();
+    o->AddComponent<engine::CircleCollider>()->radius = d.radius;
+    o->AddComponent<Piece>(k % 7, meetings);
+    o->SetActive(true);
+    pieces_.push_back(o);
+  }
   void Step() {
     world_->Step(kStep);
     world_->DeliverContacts();
   }
+  std::vector<Pose> Poses() const {
+    std::vector<Pose> poses;
+    for (engine::GameObject* o : pieces_) poses.push_back({o->transform().position().x, o->transform().position().y});
+    return poses;
+  }
 
-  long contacts = 0;
+  long meetings = 0;
 
  private:
   engine::Runtime runtime_;
+  engine::Scene* scene_;
   engine::PhysicsWorld* world_;
+  std::vector<engine::GameObject*> pieces_;
 };
 
 // The same bodies as the engine makes them: one fixed body per wall, a body and a circle per
 // piece, the engine's surface and damping defaults.
-class Box2DField {
+class Box2DBox {
  public:
-  Box2DField() : world_(b2Vec2(0.0f, -9.81f)) {
+  Box2DBox() : world_(b2Vec2(0.0f, -9.81f)) {
     for (const Wall& w : kWalls) {
       b2BodyDef def;
       def.position.Set(w.x, w.y);
@@ -144,61 +163,101 @@ class Box2DField {
       fixture.friction = 0.6f;
       world_.CreateBody(&def)->CreateFixture(&fixture);
     }
-    for (const Piece& p : Field()) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.position.Set(p.x, p.y);
-      def.angularDamping = 0.05f;
-      b2CircleShape circle;
-      circle.m_radius = p.radius;
-      b2FixtureDef fixture;
-      fixture.shape = &circle;
-      fixture.density = 1.0f;
-      fixture.friction = 0.6f;
-      world_.CreateBody(&def)->CreateFixture(&fixture);
-    }
   }
 
+  void Add(int k) {
+    Drop d = DropOf(k);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(d.x, d.y);
+    def.angularDamping = 0.05f;
+    b2CircleShape circle;
+    circle.m_radius = d.radius;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 1.0f;
+    fixture.friction = 0.6f;
+    b2Body* body = world_.CreateBody(&def);
+    body->CreateFixture(&fixture);
+    pieces_.push_back(body);
+  }
   void Step() { world_.Step(kStep, 8, 3); }
+  std::vector<Pose> Poses() const {
+    std::vector<Pose> poses;
+    for (b2Body* b : pieces_) poses.push_back({b->GetPosition().x, b->GetPosition().y});
+    return poses;
+  }
 
  private:
   b2World world_;
+  std::vector<b2Body*> pieces_;
 };
 
-template <class Field>
-void RunSteps(benchmark::State& state, bool settledFirst) {
-  long allocations = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto field = std::make_unique<Field>();
-    if (settledFirst)
-      for (int i = 0; i < kSettleSteps; ++i) field->Step();
-    if constexpr (std::is_same_v<Field, EngineField>) field->contacts = 0;
-    g_allocations = 0;
-    g_countAllocations = true;
-    state.ResumeTiming();
-    for (int i = 0; i < kStepsPerRun; ++i) field->Step();
-    state.PauseTiming();
-    g_countAllocations = false;
-    allocations += g_allocations;
-    if constexpr (std::is_same_v<Field, EngineField>)
-      state.counters["contact_calls_per_step"] = static_cast<double>(field->contacts) / kStepsPerRun;
-    field.reset();
-    state.ResumeTiming();
+struct Run {
+  double allSeconds = 0;
+  double restingSeconds = 0;
+  std::vector<Pose> poses;
+};
+
+// The reference run, each step timed on its own so the drops and the resting tail can be told
+// apart; a drop is timed with the step it comes before.
+template <class Box>
+Run RunBox(Box& box) {
+  Run run;
+  for (int step = 0; step < kSteps; ++step) {
+    if (step == kSteps - kRestingSteps) {
+      g_allocations = 0;
+      g_countAllocations = true;
+    }
+    Clock::time_point start = Clock::now();
+    if (step % kStepsBetweenDrops == 0 && step / kStepsBetweenDrops < kPieces) box.Add(step / kStepsBetweenDrops);
+    box.Step();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.allSeconds += seconds;
+    if (step >= kSteps - kRestingSteps) run.restingSeconds += seconds;
   }
-  double steps = static_cast<double>(state.iterations()) * kStepsPerRun;
-  state.counters["step"] = benchmark::Counter(kStepsPerRun, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  g_countAllocations = false;
+  run.poses = box.Poses();
+  return run;
 }
 
-void BM_EngineSettling(benchmark::State& state) { RunSteps<EngineField>(state, false); }
-void BM_Box2DSettling(benchmark::State& state) { RunSteps<Box2DField>(state, false); }
-void BM_EngineResting(benchmark::State& state) { RunSteps<EngineField>(state, true); }
-void BM_Box2DResting(benchmark::State& state) { RunSteps<Box2DField>(state, true); }
-
-BENCHMARK(BM_EngineSettling)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Box2DSettling)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineResting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Box2DResting)->Unit(benchmark::kMillisecond);
+void BM_ReferenceScene(benchmark::State& state) {
+  double engineAll = std::numeric_limits<double>::infinity(), engineResting = engineAll;
+  double box2dAll = engineAll, box2dResting = engineAll;
+  double poseDifference = 0;
+  long meetings = 0, allocations = 0;
+  for (auto _ : state) {
+    Run bare;
+    {
+      Box2DBox box;
+      bare = RunBox(box);
+    }
+    Run wrapped;
+    {
+      EngineBox box;
+      wrapped = RunBox(box);
+      allocations = g_allocations;
+      meetings = box.meetings;
+    }
+    // The best of the iterations: the machine is shared, and noise only ever adds time.
+    engineAll = std::min(engineAll, wrapped.allSeconds);
+    engineResting = std::min(engineResting, wrapped.restingSeconds);
+    box2dAll = std::min(box2dAll, bare.allSeconds);
+    box2dResting = std::min(box2dResting, bare.restingSeconds);
+    for (size_t i = 0; i < bare.poses.size(); ++i)
+      poseDifference = std::max({poseDifference, static_cast<double>(std::abs(bare.poses[i].x - wrapped.poses[i].x)),
+                                 static_cast<double>(std::abs(bare.poses[i].y - wrapped.poses[i].y))});
+  }
+  state.counters["engine_us_all"] = engineAll / kSteps * 1e6;
+  state.counters["box2d_us_all"] = box2dAll / kSteps * 1e6;
+  state.counters["ratio_all"] = engineAll / box2dAll;
+  state.counters["engine_us_resting"] = engineResting / kRestingSteps * 1e6;
+  state.counters["box2d_us_resting"] = box2dResting / kRestingSteps * 1e6;
+  state.counters["ratio_resting"] = engineResting / box2dResting;
+  state.counters["max_pose_difference"] = poseDifference;
+  state.counters["meetings"] = static_cast<double>(meetings);
+  state.counters["allocs_per_resting_step"] = static_cast<double>(allocations) / kRestingSteps;
+}
+BENCHMARK(BM_ReferenceScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
