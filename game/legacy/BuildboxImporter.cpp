@@ -4,9 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/Services.h"
-#include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
-#include "game/economy/ScoreManager.h"
 #include "game/legacy/BuildboxRecord.h"
 
 namespace game {
@@ -51,28 +49,18 @@ void BuildboxImporter::Import() {
     engine::Log::Error("Android PTP_Scores retrieval failed: {}", scores.failure);
     scores.value.clear();
   }
-  if (settings.value.empty()) {
-    engine::Log::Warning("No Buildbox data found.");
-    return;
-  }
-  engine::Log::Info("Retrieved JSON: {}", settings.value);
-  IntegerRecordRead record = ReadIntegerRecord(settings.value, SettingsMembers());
-  if (record.ok()) record.error = buildbox::CheckCounts(record, {"shakes", "revives"});
-  if (!record.ok()) {
-    engine::Log::Error("Failed to parse Buildbox JSON: {}", record.error);
-    return;
-  }
+  std::optional<IntegerRecordRead> found = buildbox::ReadSettings(settings.value, SettingsMembers(), {"shakes", "revives"});
+  if (!found) return;
+  const IntegerRecordRead& record = *found;
   const int score = buildbox::GlobalScore(scores.value);
 
-  CollectablesManager::shakesKey.Set(record["shakes"]);
-  CollectablesManager::reviveKey.Set(record["revives"]);
+  buildbox::StoreStocksAndBest(record, score);
   // Flags are copied as they are: a mode counts as passed only while its key holds 1.
   engine::PrefsStore& store = engine::Prefs();
   for (const buildbox::ModeFlag& flag : buildbox::PassedFlags())
     for (int mode : flag.modes) store.SetInt(ModesManager::ModesPassedKey(mode).key, record[flag.member]);
   for (int boss = 0; boss < buildbox::kBossCount; ++boss)
     store.SetInt(ModesManager::ModesBossKey(buildbox::kFirstBossMode + boss).key, record[buildbox::BossMember(boss)]);
-  ScoreManager::bestScoreKey.Set(score);
   store.Save();
   engine::Log::Info("Imported: Shakes = {}, Revives = {}, Global Score = {}", record["shakes"], record["revives"], score);
 }

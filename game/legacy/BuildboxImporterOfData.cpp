@@ -7,9 +7,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Text.h"
-#include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
-#include "game/economy/ScoreManager.h"
 #include "game/legacy/BuildboxImporter.h"
 #include "game/legacy/BuildboxRecord.h"
 
@@ -50,26 +48,16 @@ void BuildboxImporterOfData::Import() {
       return;
     }
   }
-  if (settings.value.empty()) {
-    engine::Log::Warning("No Buildbox data found.");
-    return;
-  }
-  engine::Log::Info("Retrieved JSON: {}", settings.value);
-  IntegerRecordRead record = ReadIntegerRecord(settings.value, SettingsMembers());
-  if (record.ok()) record.error = buildbox::CheckCounts(record, {"shakes", "revives", "coins"});
-  if (!record.ok()) {
-    engine::Log::Error("Failed to parse Buildbox JSON: {}", record.error);
-    return;
-  }
+  std::optional<IntegerRecordRead> found = buildbox::ReadSettings(settings.value, SettingsMembers(), {"shakes", "revives", "coins"});
+  if (!found) return;
+  const IntegerRecordRead& record = *found;
   const int score = buildbox::GlobalScore(scores.value);
 
-  CollectablesManager::shakesKey.Set(record["shakes"]);
-  CollectablesManager::reviveKey.Set(record["revives"]);
+  buildbox::StoreStocksAndBest(record, score);
   engine::PrefsStore& store = engine::Prefs();
   for (const buildbox::ModeFlag& flag : buildbox::PassedFlags())
     for (int mode : flag.modes)
       if (mode <= kLastPassedMode) store.SetInt(ModesManager::ModesPassedKey(mode).key, record[flag.member]);
-  ScoreManager::bestScoreKey.Set(score);
   store.Save();
   if (infoText)
     infoText->text = fmt::format("Shakes: {}, Revives: {}, Coins: {}, Global Score: {}", record["shakes"], record["revives"],

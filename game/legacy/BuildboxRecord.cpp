@@ -4,6 +4,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/Log.h"
+#include "game/economy/CollectablesManager.h"
+#include "game/economy/ScoreManager.h"
+
 namespace game::buildbox {
 
 const std::vector<ModeFlag>& PassedFlags() {
@@ -63,6 +67,28 @@ std::string CheckCounts(const IntegerRecordRead& record, const std::vector<std::
   for (const std::string& member : countMembers)
     if (record[member] < 0) return "\"" + member + "\" holds " + std::to_string(record[member]) + ", not a count";
   return {};
+}
+
+std::optional<IntegerRecordRead> ReadSettings(const std::string& settings, const std::vector<std::string>& members,
+                                              const std::vector<std::string>& countMembers) {
+  if (settings.empty()) {
+    engine::Log::Warning("No Buildbox data found.");
+    return std::nullopt;
+  }
+  engine::Log::Info("Retrieved JSON: {}", settings);
+  IntegerRecordRead record = ReadIntegerRecord(settings, members);
+  if (record.ok()) record.error = CheckCounts(record, countMembers);
+  if (!record.ok()) {
+    engine::Log::Error("Failed to parse Buildbox JSON: {}", record.error);
+    return std::nullopt;
+  }
+  return record;
+}
+
+void StoreStocksAndBest(const IntegerRecordRead& record, int bestScore) {
+  CollectablesManager::shakesKey.Set(record["shakes"]);
+  CollectablesManager::reviveKey.Set(record["revives"]);
+  ScoreManager::bestScoreKey.Set(bestScore);
 }
 
 }  // namespace game::buildbox

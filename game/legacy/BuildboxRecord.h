@@ -2,6 +2,7 @@
 // What the earlier edition (made with Buildbox on Cocos2d-x) kept of the player's progress and
 // where it lands in this game's keys. Both importers read the same preferences file through the
 // platform's legacy preferences reader.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,15 @@ int GlobalScore(std::string_view scores);
 
 // Why one of these members of the record is no count (below 0), or empty when all are counts.
 std::string CheckCounts(const IntegerRecordRead& record, const std::vector<std::string>& countMembers);
+
+// The settings text as a record of `members` whose `countMembers` are counts, logged as it
+// comes; or nothing, after logging why: "No Buildbox data found." for an empty text, the parse
+// failure for a text that is no such record.
+std::optional<IntegerRecordRead> ReadSettings(const std::string& settings, const std::vector<std::string>& members,
+                                              const std::vector<std::string>& countMembers);
+
+// What both imports carry over alike: the shake and revive stocks and the best score.
+void StoreStocksAndBest(const IntegerRecordRead& record, int bestScore);
 
 }  // namespace buildbox
 
