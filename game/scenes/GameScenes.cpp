@@ -60,11 +60,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     BuildProgressDisplays(screens, displays);
     BuildWorldEntry(scene, field, screens, *assets, world->content);
   });
-  scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) {
-    BuildWorldView(scene, *world);
-    const WorldScreens screens = BuildWorldScreens(scene, *world);
-    BuildAreaSequence(scene, screens, *world);
-  });
+  scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) { BuildWorldScene(scene, *world); });
 }
 
 }  // namespace game

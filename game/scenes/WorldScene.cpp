@@ -473,6 +473,12 @@ void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const 
   BuildCompletionEffects(scene, *sequence);
 }
 
+void BuildWorldScene(engine::Scene& scene, const WorldAssets& assets) {
+  BuildWorldView(scene, assets);
+  const WorldScreens screens = BuildWorldScreens(scene, assets);
+  BuildAreaSequence(scene, screens, assets);
+}
+
 void BuildWorldEntry(engine::Scene& scene, const GameField& field, const GameScreens& screens, const GameAssets& assets,
                      const WorldContent& world) {
   // A round house beside the play button, with the points there are to spend under it.

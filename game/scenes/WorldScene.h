@@ -56,6 +56,9 @@ struct WorldScreens {
 };
 
 // The camera and the sky behind everything; the areas find the sky by its name as they blend it.
+// The build world scene: its view, its screens, then the sequence of areas that uses both.
+void BuildWorldScene(engine::Scene& scene, const WorldAssets& assets);
+
 void BuildWorldView(engine::Scene& scene, const WorldAssets& assets);
 WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets);
 void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const WorldAssets& assets);

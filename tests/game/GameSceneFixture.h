@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "tests/game/ScratchPrefs.h"
 #include "game/field/Fruit.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
@@ -43,12 +44,7 @@ class GameSceneTest : public ::testing::Test {
   // `build` makes the game scene: the field's part of it unless a suite needs more.
   explicit GameSceneTest(SceneBuilder build = [](engine::Scene& s) { BuildGameScene(s, Assets()); }) {
     engine::Log::SetConsoleEnabled(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "mergedrop_" + std::string(info->test_suite_name()) + "_" + info->name() + ".db";
-    std::replace(name.begin(), name.end(), '/', '_');
-    prefsPath_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     runtime.scenes().Register(kGameSceneIndex, kGameSceneName, std::move(build));
     merges_ = MergeManager::onMergeProcessed.Subscribe([this](FruitType t, engine::Vec2 p) {
       merges.push_back({t, p, engine::Time::frameCount()});
@@ -57,7 +53,6 @@ class GameSceneTest : public ::testing::Test {
   ~GameSceneTest() override {
     merges_.Reset();
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -108,11 +103,12 @@ class GameSceneTest : public ::testing::Test {
   float RadiusOf(FruitType type) const { return Assets().content.body.Radius(type); }
   float FloorY() const { return Assets().content.scene.floorY; }
 
+  // Declared first: it outlives the runtime's open store.
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   std::vector<MergeRecord> merges;
 
  private:
-  std::filesystem::path prefsPath_;
   engine::Subscription merges_;
 };
 

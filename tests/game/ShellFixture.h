@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "tests/game/ScratchPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
@@ -58,18 +59,11 @@ class ShellTest : public ::testing::Test {
     engine::Log::SetConsoleEnabled(false);
     // A play again asked for by an earlier test whose reload never came.
     UIManager::playOnReload = false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // A file of this process's own: other test runs may use the same tests meanwhile.
-    std::string name = "mergedrop_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + ".db";
-    std::replace(name.begin(), name.end(), '/', '_');
-    prefsPath_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks(), World(), Custom());
   }
   ~ShellTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -107,10 +101,10 @@ class ShellTest : public ::testing::Test {
   bool Shown(UIPanels name) { return PanelObject(name)->activeSelf(); }
   float Alpha(UIPanels name) { return PanelObject(name)->GetComponent<engine::CanvasGroup>()->alpha; }
 
+  // Declared first: it outlives the runtime's open store.
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
 
- private:
-  std::filesystem::path prefsPath_;
 };
 
 }  // namespace game

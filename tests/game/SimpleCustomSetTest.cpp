@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/field/Fruit.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -33,10 +32,7 @@ class SimpleCustomSetTest : public ::testing::Test {
  protected:
   SimpleCustomSetTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_simple_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     for (const char* name : {"Pip", "Dot", "Bubbles"}) {
       auto piece = engine::MakeTemplate(name);
       piece->AddComponent<Fruit>();
@@ -86,7 +82,6 @@ class SimpleCustomSetTest : public ::testing::Test {
   }
   ~SimpleCustomSetTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -106,6 +101,8 @@ class SimpleCustomSetTest : public ::testing::Test {
   }
   const Fruit* FruitOf(size_t i) { return templates[i]->GetComponent<Fruit>(); }
 
+  // Declared first: it outlives the runtime's open store.
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   std::vector<std::unique_ptr<engine::GameObject>> templates;
   std::vector<std::shared_ptr<engine::Sprite>> pictures;
@@ -114,7 +111,6 @@ class SimpleCustomSetTest : public ::testing::Test {
 
  private:
   std::unique_ptr<engine::GameObject> cell_;
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(SimpleCustomSetTest, APickerShowsItsSlotsOwnEntriesAndMarksTheFreeOnesUnlocked) {

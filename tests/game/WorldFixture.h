@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "tests/game/ScratchPrefs.h"
 #include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/WorldScene.h"
@@ -56,27 +57,18 @@ class WorldTest : public ::testing::Test {
 
   WorldTest() {
     engine::Log::SetConsoleEnabled(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "mergedrop_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + ".db";
-    std::replace(name.begin(), name.end(), '/', '_');
-    prefsPath_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
   }
   ~WorldTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
   // The build world made of `content`, loaded with its first area in place and started.
   void Build(WorldContent content) {
     assets_ = std::make_unique<WorldAssets>(std::move(content));
-    runtime.scenes().Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [this](engine::Scene& scene) {
-      BuildWorldView(scene, *assets_);
-      const WorldScreens screens = BuildWorldScreens(scene, *assets_);
-      BuildAreaSequence(scene, screens, *assets_);
-    });
+    runtime.scenes().Register(kBuildWorldSceneIndex, kBuildWorldSceneName,
+                              [this](engine::Scene& scene) { BuildWorldScene(scene, *assets_); });
     Load();
   }
   // Loads the scene again, as a later visit would.
@@ -135,11 +127,11 @@ class WorldTest : public ::testing::Test {
     return area().objectMaterials[static_cast<size_t>(object)].front()->GetFloat(name);
   }
 
+  // Declared first: it outlives the runtime's open store.
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   std::unique_ptr<WorldAssets> assets_;
 
- private:
-  std::filesystem::path prefsPath_;
 };
 
 }  // namespace game
