@@ -184,6 +184,8 @@ float PhysicsWorld::AngleAboutZ(Quat rotation) {
 
 b2World& PhysicsWorld::box2d() { return box2d_->world; }
 
+const b2World& PhysicsWorld::box2dWorld() const { return box2d_->world; }
+
 b2Body* PhysicsWorld::groundBody() {
   if (!box2d_->ground) {
     b2BodyDef def;

@@ -72,6 +72,9 @@ class PhysicsWorld {
   // Step and by every query.
   void SyncTransforms();
 
+  // The Box2D world itself, read-only: benchmarks step a copy of the same bodies bare.
+  const b2World& box2dWorld() const;
+
  private:
   friend class Rigidbody;
   friend class Collider;
