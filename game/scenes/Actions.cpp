@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/custom/BuildYourOwnManager.h"
+#include "game/economy/CoinReward.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/field/MergeManager.h"
@@ -60,6 +61,21 @@ void BindCoin(ActionRegistry& r, const std::string& method, void (Coin::*operati
     if (coins.empty()) return name + ": there is no live instance in the scene";
     (coins.front()->*operation)();
     return {};
+  });
+}
+
+// The scene holds several coin rewards: a control names the one it asks by its object's name.
+void BindCoinReward(ActionRegistry& r, const std::string& method, void (CoinReward::*operation)()) {
+  std::string name = "CoinReward." + method;
+  r.Register(name, [name, operation](const std::vector<std::string>& args, bool run) -> std::string {
+    if (args.size() != 1) return name + " takes 1 argument(s), not " + std::to_string(args.size());
+    if (!run) return {};
+    for (CoinReward* reward : engine::FindObjectsOfType<CoinReward>())
+      if (reward->gameObject()->name == args[0]) {
+        (reward->*operation)();
+        return {};
+      }
+    return name + ": no coin reward named " + args[0] + " is shown";
   });
 }
 
@@ -129,6 +145,7 @@ ActionRegistry BuildActions() {
   BindCoin(r, "DoubleCrocs", &Coin::DoubleCrocs);
   BindCoin(r, "DoubleMuscles", &Coin::DoubleMuscles);
   BindCoin(r, "ResetCoin", &Coin::ResetCoin);
+  BindCoinReward(r, "RewardCoinsButton", &CoinReward::RewardCoinsButton);
   r.Bind("BaseManager.BuilWorld", BaseManager::Instance, &BaseManager::BuilWorld);
   r.Bind("PrefabManager.SpawnNextPrefab", PrefabManager::Instance, &PrefabManager::SpawnNextPrefab);
   r.Bind("PrefabManager.SpawnPreviousPrefab", PrefabManager::Instance, &PrefabManager::SpawnPreviousPrefab);

@@ -7,6 +7,7 @@
 #include "game/scenes/LoaderScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/ModesScene.h"
+#include "game/scenes/RewardScene.h"
 #include "game/scenes/ShellAssets.h"
 #include "game/scenes/TaskScene.h"
 #include "game/scenes/WorldScene.h"
@@ -55,6 +56,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     BuildCustomSet(scene, field, *custom);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
     BuildMatchManagers(scene, field, screens, *assets);
+    BuildMatchRewards(scene, field, screens, assets->art);
     BuildTaskStore(scene, field, screens, *tasks);
     const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
     BuildProgressDisplays(screens, displays);

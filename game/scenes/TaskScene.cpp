@@ -16,6 +16,7 @@
 #include "game/art/TaskArt.h"
 #include "game/art/UiArt.h"
 #include "game/scenes/Actions.h"
+#include "game/scenes/RewardScene.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AchievementUIManager.h"
@@ -202,7 +203,8 @@ TaskAssets::TaskAssets(std::vector<TaskContent> loaded, art::ArtCache& art)
       row(MakeTaskRow(art)),
       rowNormal(art::PanelSprite(art, kRowSize, kRowOpen)),
       rowCollect(art::PanelSprite(art, kRowSize, kRowReady)),
-      redDot(art::PanelSprite(art, Vec2(44), Color::Hex(0xe53935), 22)) {
+      redDot(art::PanelSprite(art, Vec2(44), Color::Hex(0xe53935), 22)),
+      claimReward(MakeClaimReward(art)) {
   for (const TaskContent& t : tasks) icons.emplace(t.icon, art::TaskIconSprite(art, t.icon));
 }
 
@@ -241,6 +243,8 @@ void BuildTaskStore(engine::Scene& scene, const GameField& field, const GameScre
   panel->achievementListContent = screens.tasks.list;
   panel->achievementManager = store;
   panel->achievementPanel = screens.tasks.panel;
+  panel->rewardCoinsObj = assets.claimReward.get();
+  panel->rewardCoinsTarget = field.coinCounter->gameObject();
   panel->redDot = redDot;
   panel->achievementSummaryText = screens.tasks.summary;
   panel->imageAchiveNormal = assets.rowNormal;

@@ -41,6 +41,8 @@ struct TaskAssets {
   std::shared_ptr<engine::Sprite> rowCollect;
   // The marker on the menu's Tasks button while a reward waits.
   std::shared_ptr<engine::Sprite> redDot;
+  // The coin reward copied for each claim.
+  std::unique_ptr<engine::GameObject> claimReward;
 };
 
 // The tasks panel: a card with the time left in the period, the count of completed tasks and a

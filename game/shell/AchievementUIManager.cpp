@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/economy/CoinReward.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/shell/UIManager.h"
@@ -202,11 +203,20 @@ void AchievementUIManager::ClickedButton(const Row& row, Achievement& achievemen
   if (row.background) row.background->sprite = imageAchiveNormal;
   if (row.button) row.button->interactable = false;
   Show(row.completedImage, true);
-  // The wallet's own count-up stands in for the flying coins.
-  if (CollectablesManager::Instance) CollectablesManager::Instance->AddCoins(achievement.coinsToReward);
+  PayClaim(achievement.coinsToReward, row.completedImage ? *row.completedImage : *row.object);
   Show(row.coins, false);
   if (achievementManager) achievementManager->AchievementRewardCollected(achievement);
   CheckAndNotifyUncollectedRewards();
+}
+
+void AchievementUIManager::PayClaim(int coins, const engine::GameObject& from) {
+  CoinReward* reward = nullptr;
+  if (rewardCoinsObj && achievementPanel)
+    reward = engine::Instantiate(*rewardCoinsObj, from.transform().position(), engine::kIdentityRotation, achievementPanel)
+                 ->GetComponent<CoinReward>();
+  if (reward) reward->RewardInstantiated(coins, rewardCoinsTarget);
+  // With nothing to show them, the coins still reach the wallet.
+  else if (CollectablesManager::Instance) CollectablesManager::Instance->AddCoins(coins);
 }
 
 bool AchievementUIManager::CheckForUncollectedRewards() const {

@@ -35,7 +35,9 @@ class AchievementUIManager : public engine::Behaviour<AchievementUIManager> {
   engine::RectTransform* achievementListContent = nullptr;
   AchievementManager* achievementManager = nullptr;
   engine::GameObject* achievementPanel = nullptr;
-  // The wallet's coin label the claimed coins go to.
+  // A coin reward copied under the panel for each claim.
+  const engine::GameObject* rewardCoinsObj = nullptr;
+  // The wallet's coin display the claimed coins fly to.
   engine::GameObject* rewardCoinsTarget = nullptr;
   engine::GameObject* redDot = nullptr;
   engine::Color completedColor{0, 1, 0, 1};
@@ -76,6 +78,8 @@ class AchievementUIManager : public engine::Behaviour<AchievementUIManager> {
   };
   Row FillRow(engine::GameObject* object, Achievement& achievement);
   void ClickedButton(const Row& row, Achievement& achievement, engine::Tween pulse);
+  // The coins fly from `from` to the wallet's display, and reach the wallet at once.
+  void PayClaim(int coins, const engine::GameObject& from);
   bool CheckForUncollectedRewards() const;
 
   std::vector<engine::Subscription> subscriptions_;

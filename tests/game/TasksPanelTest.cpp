@@ -12,8 +12,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/CoinReward.h"
+#include "game/economy/CollectablesManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/WeeklyTimer.h"
 
@@ -33,8 +36,17 @@ std::unique_ptr<engine::GameObject> MakeRow() {
   return row;
 }
 
-// Tasks A (claimable), B (open), C (claimed), D (claimable) in the store, the panel over them and
-// the period timer, under a clock the test sets.
+// The coin reward the panel copies for each claim: one coin that flies.
+std::unique_ptr<engine::GameObject> MakeClaimReward() {
+  auto reward = engine::MakeTemplate("ClaimReward");
+  engine::GameObject* hold = reward->CreateChild("CoinHold");
+  reward->AddComponent<CoinReward>()->coinHold = hold;
+  hold->CreateChild("Coin")->AddComponent<engine::Image>();
+  return reward;
+}
+
+// Tasks A (claimable), B (open), C (claimed), D (claimable) in the store, the panel over them, the
+// wallet its claims pay into and the period timer, under a clock the test sets.
 class TasksPanelTest : public ::testing::Test {
  protected:
   TasksPanelTest() {
@@ -53,6 +65,7 @@ class TasksPanelTest : public ::testing::Test {
     AchievementManager::CollectedKey("C").Set(true);
     done("D");
     runtime.scenes().Register(1, "Tasks", [this](engine::Scene& s) {
+      wallet = s.CreateObject("CollectablesManager")->AddComponent<CollectablesManager>();
       store = s.CreateObject("Store")->AddComponent<AchievementManager>();
       for (const char* name : {"A", "B", "C", "D"})
         store->achievements.push_back({.achievementName = name, .currency = std::string("id") + name, .coinsToReward = 10});
@@ -66,6 +79,8 @@ class TasksPanelTest : public ::testing::Test {
       panel->achievementListContent = list;
       panel->achievementPanel = panelObject;
       panel->redDot = redDot;
+      panel->rewardCoinsObj = claimReward_.get();
+      panel->rewardCoinsTarget = s.CreateObject("CoinCounter");
       summary = s.CreateObject("Summary")->AddComponent<engine::Text>();
       panel->achievementSummaryText = summary;
     });
@@ -103,6 +118,7 @@ class TasksPanelTest : public ::testing::Test {
   }
 
   engine::Runtime runtime;
+  CollectablesManager* wallet = nullptr;
   AchievementManager* store = nullptr;
   AchievementUIManager* panel = nullptr;
   engine::GameObject* redDot = nullptr;
@@ -112,6 +128,9 @@ class TasksPanelTest : public ::testing::Test {
 
  private:
   std::unique_ptr<engine::GameObject> row_ = MakeRow();
+  std::unique_ptr<engine::GameObject> claimReward_ = MakeClaimReward();
+
+ protected:
   std::filesystem::path prefsPath_;
 };
 
@@ -138,6 +157,25 @@ TEST_F(TasksPanelTest, ClaimingShowsClaimedInPlaceAndTheLastClaimHidesTheMarker)
   // Nothing is claimable now: the store's order.
   panel->ToggleAchievementPanelOn();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"A CLAIMED", "B", "C CLAIMED", "D CLAIMED"}));
+}
+
+TEST_F(TasksPanelTest, AClaimsCoinsFlyFromItsRowAndAreStoredWithTheClaimBeforeTheyLand) {
+  panel->ToggleAchievementPanelOn();
+  // Opened by the panel controller in the game; here by hand.
+  panelObject->SetActive(true);
+  Claim(0);
+  auto* flight = panelObject->GetComponentInChildren<CoinReward>();
+  ASSERT_NE(flight, nullptr);
+  EXPECT_TRUE(flight->rewardInstantiated);
+  EXPECT_EQ(wallet->ReturnCoins(), 210);
+  runtime.RunFrame(1.0f / 60.0f);
+  // A quit while the coins are in the air loses neither the claim nor its coins.
+  engine::PrefsStore stored(prefsPath_, engine::PrefsAccess::ReadOnly);
+  EXPECT_EQ(stored.GetInt("Coins", 0), 210);
+  EXPECT_EQ(stored.GetInt("A_isCollected", 0), 1);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(flight->coinHold->activeSelf());
+  EXPECT_EQ(wallet->ReturnCoins(), 210);
 }
 
 TEST_F(TasksPanelTest, MidnightWhileThePanelIsOpenStartsEveryTaskOverWithTheDaysBest) {
