@@ -11,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/render/ShaderNames.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -43,6 +42,7 @@
 #include "game/world/RandomIdleOffset.h"
 #include "game/world/UnlockableObjectScript.h"
 #include "game/world/UnlockableObjectsManager.h"
+#include "game/world/WorldViewFit.h"
 
 namespace game {
 
@@ -335,33 +335,32 @@ WorldAssets::WorldAssets(WorldContent loaded)
   for (const WorldAreaContent& area : content.areas) areas.push_back(MakeArea(area, *this));
 }
 
-void BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
-  // Narrow phones see the area's whole width, with more sky above; the foot of the view, where
-  // the buttons are, stays where it is.
-  float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
-  float size = std::max(kOrthographicSize, kShownHalfWidth / std::max(aspect, 0.01f));
-  Vec3 position = kCameraPosition + Vec3(0, size - kOrthographicSize, 0);
-
+WorldViewFit& BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
   GameObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
-  cameraObject->transform().SetPosition(position);
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographic = true;
-  camera->orthographicSize = size;
   const WorldAreaContent& first = assets.content.areas.front();
   camera->backgroundColor = first.bottomColor;
 
   // The sky: wide enough for a landscape window, as tall as the view.
   GameObject* sky = scene.CreateObject("BgColor");
-  sky->transform().SetPosition(Vec3(position.x, position.y, 0));
-  sky->transform().localScale = Vec3(60, 2 * size, 1);
+  sky->transform().localScale = Vec3(60, 1, 1);
   auto* skyRenderer = sky->AddComponent<engine::SpriteRenderer>();
   skyRenderer->sprite = BlockSprite(assets.art);
   skyRenderer->sortingOrder = kSkyOrder;
   skyRenderer->SetSharedMaterial(art::GradientMaterial(first.topColor, first.bottomColor));
+
+  auto* fit = cameraObject->AddComponent<WorldViewFit>();
+  fit->camera = camera;
+  fit->sky = &sky->transform();
+  fit->baseSize = kOrthographicSize;
+  fit->basePosition = kCameraPosition;
+  fit->shownHalfWidth = kShownHalfWidth;
+  return *fit;
 }
 
-WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets) {
+WorldScreens BuildWorldScreens(engine::Scene& scene, WorldViewFit& view, const WorldAssets& assets) {
   // First in the scene, so the frame's Update logic already sees this frame's presses.
   GameObject* events = scene.CreateObject("EventSystem");
   events->AddComponent<engine::EventSystem>();
@@ -371,10 +370,7 @@ WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets) 
   canvasObject->AddComponent<engine::RectTransform>();
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->SetReferenceResolution(Vec2(1080, 1920));
-  // The camera shows the same height on every screen: on screens wider than the reference the
-  // buttons keep their share of that height, on narrower ones they keep to the width.
-  bool wide = static_cast<float>(engine::Screen::width()) * 1920 > static_cast<float>(engine::Screen::height()) * 1080;
-  canvas->SetMatchWidthOrHeight(wide ? 1.0f : 0.0f);
+  view.canvas = canvas;
 
   // The foot of the screen takes the area's bottom colour, so the buttons sit on calm ground.
   engine::Image* fade = ui::Picture(scene, canvasObject, "FadeBg", {Vec2(0, 0), Vec2(1, 0), Vec2(0, 250), Vec2(0, 500)},
@@ -474,8 +470,8 @@ void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const 
 }
 
 void BuildWorldScene(engine::Scene& scene, const WorldAssets& assets) {
-  BuildWorldView(scene, assets);
-  const WorldScreens screens = BuildWorldScreens(scene, assets);
+  WorldViewFit& view = BuildWorldView(scene, assets);
+  const WorldScreens screens = BuildWorldScreens(scene, view, assets);
   BuildAreaSequence(scene, screens, assets);
 }
 

@@ -25,6 +25,8 @@ class Text;
 
 namespace game {
 
+class WorldViewFit;
+
 struct WorldAssets {
   explicit WorldAssets(WorldContent loaded);
   WorldAssets(const WorldAssets&) = delete;
@@ -59,8 +61,8 @@ struct WorldScreens {
 // The build world scene: its view, its screens, then the sequence of areas that uses both.
 void BuildWorldScene(engine::Scene& scene, const WorldAssets& assets);
 
-void BuildWorldView(engine::Scene& scene, const WorldAssets& assets);
-WorldScreens BuildWorldScreens(engine::Scene& scene, const WorldAssets& assets);
+WorldViewFit& BuildWorldView(engine::Scene& scene, const WorldAssets& assets);
+WorldScreens BuildWorldScreens(engine::Scene& scene, WorldViewFit& view, const WorldAssets& assets);
 void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const WorldAssets& assets);
 
 // The game scene's entry to the build world on the main menu, with its reminder dot, and the

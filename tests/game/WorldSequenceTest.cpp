@@ -2,7 +2,10 @@
 // automatic advance after a completion.
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "tests/game/WorldFixture.h"
 
@@ -160,6 +163,40 @@ TEST_F(WorldSequenceTest, AStoredAreaTheBuildDoesNotHaveOpensTheNearestOneWithAW
     return l.level == engine::LogLevel::Warning && l.text.find("LastPrefabIndex is 9") != std::string::npos;
   });
   EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class WorldViewTest : public WorldTest {};
+
+TEST_F(WorldViewTest, AResizedWindowIsFramedAgainWithTheFootOfTheViewInPlace) {
+  engine::Screen::SetSize(1080, 1920);
+  Build(Areas({{100}}));
+  auto* camera = Find("Main Camera")->GetComponent<engine::Camera>();
+  auto* canvas = Find("Canvas")->GetComponent<engine::Canvas>();
+  engine::Transform& sky = Find("BgColor")->transform();
+  auto foot = [&] { return camera->transform()->position().y - camera->orthographicSize; };
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 8);
+  float footY = foot();
+  EXPECT_FLOAT_EQ(canvas->matchWidthOrHeight(), 0);
+
+  // A taller phone sees more sky; the foot, where the buttons are, stays.
+  engine::Screen::SetSize(1080, 2340);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f * 2340 / 1080);
+  EXPECT_FLOAT_EQ(foot(), footY);
+  EXPECT_FLOAT_EQ(sky.localScale.y, 2 * camera->orthographicSize);
+  EXPECT_FLOAT_EQ(sky.position().y, camera->transform()->position().y);
+
+  engine::Screen::SetSize(1920, 1080);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 8);
+  EXPECT_FLOAT_EQ(foot(), footY);
+  EXPECT_FLOAT_EQ(canvas->matchWidthOrHeight(), 1);
 }
 
 }  // namespace
