@@ -166,6 +166,12 @@ bool SdlDisplay::PollEvents(engine::InputState& input) {
       case SDL_MOUSEMOTION:
         input.PointerMove(ToScreen(e.motion.x, e.motion.y));
         break;
+      case SDL_MOUSEWHEEL: {
+        // A "natural" wheel reports its turns reversed.
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.Wheel(engine::Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+        break;
+      }
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         else if (!e.key.repeat) input.KeyDown(SDL_GetKeyName(e.key.keysym.sym));

@@ -16,6 +16,8 @@ void InputState::PointerUp(Vec2 screen) {
   held_ = false;
 }
 
+void InputState::Wheel(Vec2 notches) { wheel_ += notches; }
+
 void InputState::KeyDown(const std::string& key) {
   if (keysHeld_.insert(key).second) keysDown_.insert(key);
 }
@@ -29,6 +31,7 @@ void InputState::CapturePress() {
 void InputState::EndFrame() {
   wentDown_ = false;
   wentUp_ = false;
+  wheel_ = Vec2(0);
   if (!held_) captured_ = false;
   keysDown_.clear();
 }

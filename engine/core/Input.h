@@ -1,5 +1,6 @@
 #pragma once
-// Input state of one frame: the primary pointer (mouse and touch alike) and the keyboard.
+// Input state of one frame: the primary pointer (mouse and touch alike), the mouse wheel and the
+// keyboard.
 // Backends and the scenario driver feed it before the frame; the frame reads it. The UI sees
 // every press first and may capture one (a press on a page in front of the whole game): game
 // code then does not see that press at all, from its start to its release.
@@ -16,6 +17,8 @@ class InputState {
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
+  // The wheel turned by `notches` (up and right positive); turns within a frame add up.
+  void Wheel(Vec2 notches);
   void KeyDown(const std::string& key);
   void KeyUp(const std::string& key);
   // Clears the per-frame edges; the runtime calls it after each frame.
@@ -27,6 +30,8 @@ class InputState {
   bool pointerHeld() const { return held_ && !captured_; }
   bool pointerUp() const { return wentUp_ && !captured_; }
   Vec2 pointerPosition() const { return position_; }
+  // Notches the wheel turned in this frame, over whatever is under the pointer.
+  Vec2 wheel() const { return wheel_; }
 
   // The UI's side: every press, captured or not.
   bool uiPointerDown() const { return wentDown_; }
@@ -44,6 +49,7 @@ class InputState {
   bool wentDown_ = false;
   bool wentUp_ = false;
   bool captured_ = false;
+  Vec2 wheel_{0};
   std::set<std::string> keysHeld_;
   std::set<std::string> keysDown_;
 };

@@ -85,6 +85,7 @@ void EventSystem::Update() {
   // Only a touch needs to know what is under it.
   bool touching = input.uiPointerDown() || pressed_;
   data_.pointerCurrentRaycast = touching ? Raycast(data_.position) : RaycastResult{};
+  if (input.wheel() != Vec2(0.0f)) Scroll(input.wheel());
   if (input.uiPointerDown()) {
     if (pressed_) Release();  // the last release never reached us
     // Game code updating after this system sees nothing of the press.
@@ -95,6 +96,13 @@ void EventSystem::Update() {
   if (!pressed_) return;
   ProcessDrag();
   if (input.uiPointerUp() || !input.uiPointerHeld()) Release();
+}
+
+void EventSystem::Scroll(Vec2 notches) {
+  RaycastResult hit = data_.pointerCurrentRaycast ? data_.pointerCurrentRaycast : Raycast(data_.position);
+  data_.scrollDelta = notches;
+  Send<IScrollHandler>(HandlerObject<IScrollHandler>(hit.gameObject), [this](IScrollHandler& h) { h.OnScroll(data_); });
+  data_.scrollDelta = Vec2(0.0f);
 }
 
 void EventSystem::Press() {

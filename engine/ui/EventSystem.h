@@ -6,7 +6,8 @@
 //   drag every frame it moves; a press object that is not the drag object gets its pointer-up
 //   then and clicks no more;
 // - on release: pointer-up to the press object, a click when the pointer is still over it, and
-//   end-drag to a dragged object.
+//   end-drag to a dragged object;
+// - when the wheel turns: a scroll to the object under the pointer, pressed or not.
 // A press that lands on a canvas that captures the pointer is kept from game code (InputState).
 // Handlers on inactive objects and disabled components get nothing. One event system works at
 // a time (the first enabled one); put it early in the scene so the frame's Update logic sees
@@ -46,6 +47,7 @@ class EventSystem : public Behaviour<EventSystem> {
     }
   };
 
+  void Scroll(Vec2 notches);
   void Press();
   void ProcessDrag();
   void Release();

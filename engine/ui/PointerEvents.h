@@ -33,6 +33,8 @@ struct PointerEventData {
   bool eligibleForClick = false;
   // Cleared by a drag handler that wants drags from the first movement on.
   bool useDragThreshold = true;
+  // Wheel notches of this frame (up and right positive), for scroll handlers.
+  Vec2 scrollDelta{0.0f};
 };
 
 class IPointerDownHandler {
@@ -93,6 +95,15 @@ class IEndDragHandler {
 
  protected:
   ~IEndDragHandler() = default;
+};
+
+// The wheel turned over the object.
+class IScrollHandler {
+ public:
+  virtual void OnScroll(PointerEventData& eventData) = 0;
+
+ protected:
+  ~IScrollHandler() = default;
 };
 
 }  // namespace engine

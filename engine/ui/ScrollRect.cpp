@@ -207,6 +207,19 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+  if (!content) return;
+  Vec2 notches = eventData.scrollDelta;
+  // A view that scrolls one way only takes either turn of the wheel as that way.
+  if (vertical && !horizontal && std::abs(notches.x) > std::abs(notches.y)) notches = Vec2(0, notches.x);
+  if (horizontal && !vertical && std::abs(notches.y) > std::abs(notches.x)) notches = Vec2(-notches.y, 0);
+  // Turning up shows what lies above: the content goes down; turning right shows what lies right.
+  Vec2 position = content->anchoredPosition() + Vec2(-notches.x, -notches.y) * scrollSensitivity;
+  if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - content->anchoredPosition());
+  velocity = Vec2(0.0f);
+  SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::VisitReferences(ReferenceMap& map) {
   map(content);
   map(viewport);

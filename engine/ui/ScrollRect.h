@@ -1,6 +1,7 @@
 #pragma once
 // A scroll view: dragging inside it moves `content` behind `viewport` (its own rectangle when
-// none is set) along the enabled axes. Elastic content may be pulled past its edges with growing
+// none is set) along the enabled axes, and so does the wheel, scrollSensitivity canvas units a
+// notch, stopping at the content's edges. Elastic content may be pulled past its edges with growing
 // resistance and springs back; clamped content stops at them. Released content glides on with
 // its drag velocity, slowing by decelerationRate per second. The listeners hear the normalized
 // position (0 at the left or bottom end, 1 at the right or top end) in every frame in which the
@@ -20,7 +21,8 @@ class ScrollRect : public Behaviour<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -36,6 +38,8 @@ class ScrollRect : public Behaviour<ScrollRect>,
   float decelerationRate = 0.135f;
   // Canvas units a second.
   Vec2 velocity{0.0f};
+  // Canvas units one wheel notch moves the content.
+  float scrollSensitivity = 60;
   UiEvent<Vec2> onValueChanged;
 
   bool dragging() const { return dragging_; }
@@ -54,6 +58,7 @@ class ScrollRect : public Behaviour<ScrollRect>,
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
+  void OnScroll(PointerEventData& eventData) override;
   void VisitReferences(ReferenceMap& map) override;
 
  private:

@@ -284,5 +284,27 @@ TEST_F(UiScrollTest, ContentPulledPastItsEndResistsAndSpringsBack) {
   EXPECT_NEAR(contentY(), 350, 0.01f);
 }
 
+TEST_F(UiScrollTest, TheWheelOverTheViewScrollsItAndStopsAtTheEnds) {
+  auto turn = [this](Vec2 at, float notches) {
+    runtime.input().PointerMove(at);
+    runtime.input().Wheel({0, notches});
+    Frames();
+  };
+  turn({540, 1000}, -2);  // turning down shows what lies below
+  EXPECT_NEAR(contentY(), 2 * scroll->scrollSensitivity, 0.01f);
+  EXPECT_FALSE(positions.empty());
+  turn({540, 1000}, 1);
+  EXPECT_NEAR(contentY(), scroll->scrollSensitivity, 0.01f);
+  turn({540, 1000}, -100);
+  EXPECT_NEAR(contentY(), 700, 0.01f) << "the bottom of the content stops at the bottom of the view";
+  turn({540, 1000}, 100);
+  EXPECT_NEAR(contentY(), 0, 0.01f);
+  Frames(30);
+  EXPECT_NEAR(contentY(), 0, 0.01f) << "nothing glides on after a wheel";
+  turn({540, 200}, -3);
+  EXPECT_NEAR(contentY(), 0, 0.01f) << "a wheel turned outside the view leaves it alone";
+  EXPECT_EQ(clicks, 0);
+}
+
 }  // namespace
 }  // namespace engine
