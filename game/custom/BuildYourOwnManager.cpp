@@ -7,10 +7,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/custom/VirtualizedGrid.h"
 #include "game/economy/CollectablesManager.h"
+#include "game/economy/ModesManager.h"
 #include "game/field/Fruit.h"
 #include "game/field/MergeManager.h"
+#include "game/services/AdsManagerMax.h"
 
 namespace game {
 
@@ -26,6 +37,31 @@ BuildYourOwnManager::SpritePtr PictureOf(const BuildYourOwnManager::WobbinsData&
   const Fruit* fruit = entry.prefap ? entry.prefap->GetComponent<Fruit>() : nullptr;
   return fruit ? fruit->GetSprite() : nullptr;
 }
+
+const Fruit* TemplateOf(const BuildYourOwnManager::WobbinsData& entry) {
+  return entry.prefap ? entry.prefap->GetComponent<Fruit>() : nullptr;
+}
+
+void Show(engine::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+// How the picker fades in and out.
+constexpr float kPickerFade = 0.1f;
+// The floating message rises to this height over kMessageRise seconds; it fades in, stays, then
+// fades out and goes.
+constexpr float kMessageTop = 300;
+constexpr float kMessageRise = 1.7f;
+constexpr float kMessageFadeIn = 0.2f;
+constexpr float kMessageStay = 0.7f;
+constexpr float kMessageFadeOut = 1;
+// Where the picker scrolls a chosen character to: rows from the top, near the end, and the
+// margins that put it in the middle of the view or above the bottom.
+constexpr int kRowsFromEnd = 5;
+constexpr int kRowsShownAtEnd = 4;
+constexpr float kMarginMiddle = 405;
+constexpr float kMarginEnd = 280;
+constexpr int kRowsNeedingNoScroll = 2;
 }  // namespace
 
 StoredFlag BuildYourOwnManager::WobbinUnlockedKey(int slot, int position) { return {EntryKey(slot, position, "Unlocked")}; }
@@ -47,24 +83,75 @@ void BuildYourOwnManager::Awake() {
     engine::Log::Warning("{} custom slots; only the first {} are sizes", buildMenus.size(), kFruitTypeCount);
     buildMenus.resize(kFruitTypeCount);
   }
-  engine::ClaimInstance(Instance, this);
+  if (!engine::ClaimInstance(Instance, this)) return;
+  // The advertisement events are everyone's: the builder acts only on the ads it asked for.
+  subscriptions_.push_back(AdsManagerMax::onRewardedAd.Subscribe([this] { RewardedAdCallback(); }));
+  subscriptions_.push_back(AdsManagerMax::onRewardedFailed.Subscribe([this] { RewardedFailedAdCallback(); }));
+  subscriptions_.push_back(AdsManagerMax::onRewardedNotReceived.Subscribe([this] { RewardNotReceived(); }));
+  subscriptions_.push_back(AdsManagerMax::onRewardedAdClosed.Subscribe([this] { RewardAdClosed(); }));
 }
 
 void BuildYourOwnManager::Start() {
+  tutCustom = tutCustomKey.Get();
+  CollectablesManager* wallet = CollectablesManager::Instance;
+  if (wallet && wallet->ReturnShakes() > kShakesForNoRewards) {
+    for (engine::GameObject* o : buttons) Show(o, false);
+    if (MergeManager::Instance) {
+      MergeManager::Instance->NoMoreReward();
+      MergeManager::Instance->NoMoreRewardPuzzle();
+    }
+  }
+  Show(tutorialHand, tutCustom <= 0);
+  Show(tutorialHand2, false);
+  Show(tutorialHandPlay, false);
+  if (selectMenu) canvasSelectMenu = selectMenu->GetComponent<engine::CanvasGroup>();
+  if (scrollArea) initScrollSize = {scrollArea->rect().width, scrollArea->rect().height};
   LoadOnce();
-  allWobbins.clear();
-  for (const BuildMenu& menu : buildMenus)
-    if (!menu.hidden) allWobbins.insert(allWobbins.end(), menu.menuList.begin(), menu.menuList.end());
+  Show(selectMenu, false);
+  for (size_t m = 0; m < buildMenus.size(); ++m) {
+    engine::Button* button = buildMenus[m].button;
+    if (!button) continue;
+    int slot = static_cast<int>(m);
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this, slot] { ToggleSelectMenu(slot); });
+  }
+  BuildAllWobbinsMenu();
+  ShowPlayButton(CheckAllMenusHaveSelection());
   CheckAllPricedWobbinsUnlocked();
 }
 
-void BuildYourOwnManager::OnDestroy() { engine::ReleaseInstance(Instance, this); }
+void BuildYourOwnManager::OnDestroy() {
+  subscriptions_.clear();
+  engine::ReleaseInstance(Instance, this);
+}
 
 void BuildYourOwnManager::VisitReferences(engine::ReferenceMap& map) {
   for (Fruit*& f : selectedWobbinsPrefabs) map(f);
   map(customParent);
   map(progressionImages);
   map(coinsObjexts);
+  for (BuildMenu& menu : buildMenus) map(menu.button);
+  map(selectMenu);
+  map(canvasSelectMenu);
+  map(gridButtonsSelectMenu);
+  map(scrollArea);
+  map(virtualizedGrid);
+  map(progresionNumber);
+  map(playModeButton);
+  map(progressionImage);
+  map(originalParentProgression);
+  map(newParentProgression);
+  map(tutorialHand);
+  map(tutorialHand2);
+  map(tutorialHandPlay);
+  map(buttons);
+}
+
+void BuildYourOwnManager::BuildAllWobbinsMenu() {
+  allWobbins.clear();
+  for (const BuildMenu& menu : buildMenus)
+    if (!menu.hidden) allWobbins.insert(allWobbins.end(), menu.menuList.begin(), menu.menuList.end());
+  if (virtualizedGrid) virtualizedGrid->Init(allWobbins);
 }
 
 void BuildYourOwnManager::LoadOnce() {
@@ -137,6 +224,9 @@ void BuildYourOwnManager::TakeChoice(size_t slot, WobbinsData& entry) {
   BuildMenu& menu = buildMenus[slot];
   menu.wobbinPrefabs = entry.prefap ? entry.prefap->GetComponent<Fruit>() : nullptr;
   menu.brainRotSound = entry.brainRotSound;
+  if (menu.button)
+    if (engine::GameObject* face = menu.button->gameObject()->FindDescendant("Image"))
+      if (auto* image = face->GetComponent<engine::Image>()) image->sprite = entry.image;
   if (slot < progressionImages.size() && progressionImages[slot]) progressionImages[slot]->sprite = entry.image;
 }
 
@@ -196,6 +286,13 @@ void BuildYourOwnManager::AllMenusComplete() {
   std::fill(customSounds.begin(), customSounds.end(), nullptr);
   for (size_t m = 0; m < buildMenus.size(); ++m)
     if (buildMenus[m].brainRotSound) customSounds[m] = buildMenus[m].brainRotSound;
+  ShowPlayButton(true);
+  if (tutCustom == 2) {
+    SetTutorial(3);
+    Show(tutorialHandPlay, true);
+  }
+  // The old copies go at the end of the frame; the field lets go of them before that.
+  onCustomSetBuilt.Raise();
 }
 
 void BuildYourOwnManager::CheckAllPricedWobbinsUnlocked() {
@@ -231,6 +328,215 @@ void BuildYourOwnManager::ChooseWobbin(int slot, int entry) {
     isComplete = true;
     AllMenusComplete();
   }
+}
+
+// ---- the panel and the picker ----
+
+void BuildYourOwnManager::SetTutorial(int step) {
+  tutCustom = step;
+  tutCustomKey.Set(step);
+}
+
+void BuildYourOwnManager::ShowPlayButton(bool shown) {
+  if (playModeButton) playModeButton->gameObject()->SetActive(shown);
+}
+
+void BuildYourOwnManager::MoveProgression(bool ontoPanel) {
+  if (!progressionImage) return;
+  engine::GameObject* parent = ontoPanel ? newParentProgression : originalParentProgression;
+  if (parent) progressionImage->transform().SetParent(&parent->transform(), false);
+  progressionImage->SetActive(ontoPanel);
+}
+
+void BuildYourOwnManager::EnterCustomMode() {
+  MoveProgression(true);
+  Show(tutorialHandPlay, false);
+  isComplete = false;
+  customModeOpened = true;
+  onOpenCloseCustomMenu.Raise(true);
+}
+
+void BuildYourOwnManager::ExitCustomMenu() {
+  onOpenCloseCustomMenu.Raise(false);
+  // A set finished on this visit is played at once when the custom mode is the one chosen.
+  if (isComplete && ModesManager::Instance && ModesManager::Instance->ReturnCustom() && playModeButton)
+    playModeButton->onClick.Invoke();
+  customModeOpened = false;
+  MoveProgression(false);
+}
+
+void BuildYourOwnManager::ExitCustomMenuFromModes() {
+  if (!customModeOpened) return;
+  if (!allMenuComplete) AllMenusComplete();
+  customModeOpened = false;
+  onOpenCloseCustomMenu.Raise(false);
+  MoveProgression(false);
+}
+
+int BuildYourOwnManager::CalculateRowCount(int count) const {
+  if (!gridButtonsSelectMenu) {
+    engine::Log::Error("the picker has no grid layout; it has no rows");
+    return 0;
+  }
+  int columns = std::max(1, gridButtonsSelectMenu->constraintCount);
+  return (count + columns - 1) / columns;
+}
+
+void BuildYourOwnManager::ToggleSelectMenu(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(buildMenus.size())) {
+    engine::Log::Warning("there is no custom slot {} (the slots are 0 to {})", slot, static_cast<int>(buildMenus.size()) - 1);
+    return;
+  }
+  if (tutCustom == 1) {
+    SetTutorial(2);
+    Show(tutorialHand, false);
+    Show(tutorialHand2, false);
+  }
+  currentMenuIndex = slot;
+  if (progresionNumber) progresionNumber->text = std::to_string(slot + 1) + ".";
+  const Fruit* chosen = buildMenus[static_cast<size_t>(slot)].wobbinPrefabs;
+  int chosenAt = -1;
+  for (size_t i = 0; i < allWobbins.size(); ++i) {
+    allWobbins[i]->selected = chosen && TemplateOf(*allWobbins[i]) == chosen;
+    if (allWobbins[i]->selected) chosenAt = static_cast<int>(i);
+  }
+  if (canvasSelectMenu) {
+    canvasSelectMenu->alpha = 0;
+    engine::DOFade(*canvasSelectMenu, 1, kPickerFade).SetEase(engine::Ease::Linear);
+    Show(selectMenu, true);
+  }
+  rowCount = CalculateRowCount(static_cast<int>(allWobbins.size()));
+  if (scrollArea) scrollArea->SetSizeDelta({initScrollSize.x, initScrollSize.y * static_cast<float>(rowCount)});
+  if (chosenAt >= 0 && gridButtonsSelectMenu) {
+    int row = chosenAt / std::max(1, gridButtonsSelectMenu->constraintCount);
+    float margin = kMarginMiddle;
+    if (row > rowCount - kRowsFromEnd) {
+      row = rowCount - kRowsShownAtEnd;
+      margin = kMarginEnd;
+    }
+    float pitch = gridButtonsSelectMenu->cellSize.y + gridButtonsSelectMenu->spacing.y;
+    float y = row > kRowsNeedingNoScroll ? pitch * static_cast<float>(row) - margin : 0;
+    engine::ScrollRect* view = scrollArea ? scrollArea->gameObject()->GetComponentInParent<engine::ScrollRect>() : nullptr;
+    if (view && view->content) {
+      view->StopMovement();
+      view->content->SetAnchoredPositionY(y);
+    }
+  }
+  if (virtualizedGrid) virtualizedGrid->UpdateVisible(true);
+}
+
+void BuildYourOwnManager::ExitSelectMenu() {
+  if (!canvasSelectMenu) {
+    Show(selectMenu, false);
+    return;
+  }
+  engine::GameObject* picker = selectMenu;
+  engine::DOFade(*canvasSelectMenu, 0, kPickerFade).SetEase(engine::Ease::Linear).OnComplete([picker] { Show(picker, false); });
+}
+
+void BuildYourOwnManager::ClickedOnAnyButton(const WobbinPtr& wobbin, engine::GameObject* selectedObj,
+                                             engine::GameObject* grey, int targetMenuIndex, engine::Image* bg) {
+  if (!wobbin) return;
+  WobbinsData& entry = *wobbin;
+  if (entry.notAvail) {
+    SpawnMessage("FIRST UNBLOCK IN " + entry.notAvailableText);
+    return;
+  }
+  if (!entry.isUnlocked) {
+    if (entry.price > 0) {
+      CollectablesManager* wallet = CollectablesManager::Instance;
+      coins = wallet ? wallet->ReturnCoins() : 0;
+      if (coins < entry.price) {
+        SpawnMessage("NOT ENOUGH COINS");
+        return;
+      }
+      wallet->RemoveCoins(entry.price);
+      Show(grey, false);
+      entry.isUnlocked = true;
+    }
+    if (entry.adCount > 0 && entry.adViewed < entry.adCount) {
+      if (!AdsManagerMax::Instance) return;
+      rewardedAd = true;
+      rewardedReceived = false;
+      wobbinFromAd = {wobbin, selectedObj, grey, targetMenuIndex, bg};
+      AdsManagerMax::Instance->ShowRewardedAd();
+      return;
+    }
+  }
+  if (targetMenuIndex < 0 || targetMenuIndex >= static_cast<int>(buildMenus.size())) {
+    // A paid unlock above is kept; there is just no slot to put the character in.
+    engine::Log::Warning("a character was tapped with no custom slot open");
+    return;
+  }
+  if (tutCustom == 0) {
+    SetTutorial(1);
+    Show(tutorialHand, false);
+    Show(tutorialHand2, true);
+  }
+  if (virtualizedGrid) virtualizedGrid->Deselect();
+  entry.image = PictureOf(entry);
+  TakeChoice(static_cast<size_t>(targetMenuIndex), entry);
+  entry.selected = true;
+  Show(selectedObj, true);
+  if (bg) bg->sprite = spriteSelected;
+  SaveWobbinsData();
+  if (CheckAllMenusHaveSelection()) {
+    isComplete = true;
+    AllMenusComplete();
+  }
+}
+
+void BuildYourOwnManager::SpawnMessage(const std::string& textToDispay) {
+  if (!textNotAvailable || !newParentProgression) return;
+  engine::GameObject* message = engine::Instantiate(*textNotAvailable, newParentProgression);
+  message->SetActive(true);
+  auto* text = message->GetComponent<engine::Text>();
+  if (text) text->text = textToDispay;
+  // Every tween belongs to the message, so a message destroyed early takes them along.
+  engine::DOLocalMoveY(message->transform(), kMessageTop, kMessageRise);
+  if (!text) return;
+  text->color.a = 0;
+  engine::DOFade(*text, 1, kMessageFadeIn);
+  engine::DOFade(*text, 0, kMessageFadeOut).SetDelay(kMessageStay).OnComplete([message] { engine::Destroy(message); });
+}
+
+// ---- rewarded advertisements ----
+
+void BuildYourOwnManager::DropPendingAd() {
+  wobbinFromAd = {};
+  rewardedAd = false;
+  rewardedReceived = false;
+}
+
+void BuildYourOwnManager::RewardedAdCallback() {
+  rewardedReceived = true;
+  if (!rewardedAd) return;
+  WobbinFromAd pending = wobbinFromAd;
+  if (pending.wobbin) {
+    WobbinsData& entry = *pending.wobbin;
+    ++entry.adViewed;
+    SaveWobbinsData();
+    if (pending.grey)
+      if (engine::GameObject* count = pending.grey->FindDescendant("AdCount"))
+        if (auto* text = count->GetComponent<engine::Text>())
+          text->text = std::to_string(entry.adViewed) + "/" + std::to_string(entry.adCount);
+    if (entry.adViewed >= entry.adCount) {
+      entry.isUnlocked = true;
+      Show(pending.grey, false);
+      ClickedOnAnyButton(pending.wobbin, pending.selectedObj, pending.grey, pending.index, pending.bgObj);
+    }
+  }
+  DropPendingAd();
+}
+
+void BuildYourOwnManager::RewardedFailedAdCallback() { DropPendingAd(); }
+
+void BuildYourOwnManager::RewardNotReceived() { DropPendingAd(); }
+
+void BuildYourOwnManager::RewardAdClosed() {
+  // The reward may come before or after the closing; a closing without it ends the request.
+  if (rewardedReceived) rewardedReceived = false;
+  else rewardedAd = false;
 }
 
 }  // namespace game

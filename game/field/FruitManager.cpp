@@ -35,6 +35,7 @@ void FruitManager::Awake() {
   subscriptions_.push_back(GameManager::onShakeOff.Subscribe([this] { MixBack(); }));
   subscriptions_.push_back(GameManager::onHummerOff.Subscribe([this] { MixBack(); }));
   subscriptions_.push_back(GameManager::onRewardedShakeHummer.Subscribe([this] { ShakeHummerCallback(); }));
+  subscriptions_.push_back(BuildYourOwnManager::onCustomSetBuilt.Subscribe([this] { CustomSetRebuilt(); }));
   allowMerge = true;
   allowInput = true;
   canPlay = true;
@@ -100,16 +101,39 @@ void FruitManager::ChangeMode(int mode, bool t3d, bool custom) {
   if (custom && !(builder && builder->HasCompleteSet()))
     // A merge needs the template of the next size: an unfinished set would end the match.
     engine::Log::Warning("the custom set is not complete; mode {} plays its own pieces", mode);
-  if (custom && builder && builder->HasCompleteSet()) {
-    const auto& set = builder->selectedWobbinsPrefabs;
+  playsCustomSet_ = custom && builder && builder->HasCompleteSet();
+  TakePieceSet();
+  SetNextFruitIndex();
+  StartRoutine(DelayedSpawnFruit(0));
+}
+
+void FruitManager::TakePieceSet() {
+  if (playsCustomSet_) {
+    const auto& set = BuildYourOwnManager::Instance->selectedWobbinsPrefabs;
     fruitPrefabs.assign(set.begin(), set.end());
     spawnableFruits.assign(set.begin(), set.begin() + 5);
   } else {
-    fruitPrefabs = fruits[static_cast<size_t>(mode)].fruitPrefabs;
-    spawnableFruits = fruits[static_cast<size_t>(mode)].spawnableFruits;
+    fruitPrefabs = fruits[static_cast<size_t>(currentModeIndex)].fruitPrefabs;
+    spawnableFruits = fruits[static_cast<size_t>(currentModeIndex)].spawnableFruits;
   }
-  SetNextFruitIndex();
-  StartRoutine(DelayedSpawnFruit(0));
+}
+
+void FruitManager::CustomSetRebuilt() {
+  if (!playsCustomSet_) return;
+  // The old copies are destroyed at the end of this frame. Their pieces in play stay and merge
+  // on into the new set's; no new piece comes from them.
+  for (FruitPool& pool : fruitPools)
+    if (std::find(fruitPrefabs.begin(), fruitPrefabs.end(), pool.fruitTemplate) != fruitPrefabs.end())
+      pool.fruitTemplate = nullptr;
+  auto pending = std::find(fruitPrefabs.begin(), fruitPrefabs.end(), fruitToInstantiate);
+  size_t pendingSize = static_cast<size_t>(pending - fruitPrefabs.begin());
+  BuildYourOwnManager* builder = BuildYourOwnManager::Instance;
+  playsCustomSet_ = builder && builder->HasCompleteSet();
+  if (!playsCustomSet_)
+    engine::Log::Warning("the custom set is not complete; mode {} plays its own pieces", currentModeIndex);
+  TakePieceSet();
+  // The piece about to come into the dropper comes in the new set's look.
+  if (fruitToInstantiate) fruitToInstantiate = pendingSize < fruitPrefabs.size() ? fruitPrefabs[pendingSize] : nullptr;
 }
 
 Fruit* FruitManager::GetFruitFromPool(Fruit* fruitTemplate, engine::Vec2 position) {

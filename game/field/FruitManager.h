@@ -93,6 +93,8 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   // at `position`.
   Fruit* GetFruitFromPool(Fruit* fruitTemplate, engine::Vec2 position);
   void ClearPool();
+  // The rebuilt custom set replaces the one the field plays, without a new start.
+  void CustomSetRebuilt();
   std::vector<Fruit*> GetAllActiveFruits() const;
   // An idle merge effect in a new life, else a new one.
   engine::GameObject* GetPooledParticle();
@@ -133,6 +135,11 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   engine::Routine LineRoutine();
   engine::Routine ParticleReturn(engine::Ref<engine::GameObject> particle, float delay);
 
+  // fruitPrefabs and spawnableFruits of the current mode, or the custom set's pieces.
+  void TakePieceSet();
+
+  // The field's pieces are the builder's custom set, which it may build again during the scene.
+  bool playsCustomSet_ = false;
   engine::RoutineHandle spawnRoutine_;
   engine::RoutineHandle lineRoutine_;
   std::vector<engine::Subscription> subscriptions_;

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/custom/BuildYourOwnManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
@@ -45,6 +46,8 @@ void UIManager::Awake() {
   if (!engine::ClaimInstance(Instance, this)) return;
   subscriptions_.push_back(GameManager::onGameStateChanged.Subscribe([this](GameState s) { GameStateChangedCallback(s); }));
   subscriptions_.push_back(ModesManager::onModeChange.Subscribe([this] { ModeChangeCallabck(); }));
+  subscriptions_.push_back(
+      BuildYourOwnManager::onOpenCloseCustomMenu.Subscribe([this](bool open) { OpenCloseCustomMenu(open); }));
 }
 
 void UIManager::OnDestroy() {

@@ -250,6 +250,50 @@ TEST_F(DropperTest, TheCustomModeDropsTheFirstFiveSizesOfTheBuiltSet) {
   EXPECT_EQ(field().fruitPrefabs[12]->fruitType, FruitType::Treispe);
 }
 
+TEST_F(DropperTest, ASetRebuiltDuringAMatchIsTakenByTheFieldAndItsOldPiecesMergeIntoTheNewOnes) {
+  runtime.prefs().SetInt("isCustomKey", 1);
+  Load(15, false, 0);
+  // Every slot may take a candy piece or a space piece; the set starts all candy.
+  BuildYourOwnManager& builder = *BuildYourOwnManager::Instance;
+  builder.customParent = runtime.scenes().activeScene()->CreateObject("CustomParent");
+  builder.customParent->SetActive(false);
+  const auto& candy = Assets().pieces.Set("candy");
+  const auto& space = Assets().pieces.Set("space");
+  for (size_t i = 0; i < candy.size(); ++i) {
+    BuildYourOwnManager::BuildMenu slot;
+    for (Fruit* f : {candy[i], space[i]}) {
+      auto entry = std::make_shared<BuildYourOwnManager::WobbinsData>();
+      entry->prefap = f->gameObject();
+      slot.menuList.push_back(entry);
+    }
+    builder.buildMenus.push_back(slot);
+  }
+  runtime.prefs().SetInt("EraseDataKey", 1);
+  for (int slot = 0; slot < kFruitTypeCount; ++slot) runtime.prefs().SetInt("SelectedWobbinIndex_" + std::to_string(slot), 2 * slot);
+  Frames(2);
+  ASSERT_TRUE(builder.HasCompleteSet());
+  Play();
+  Fruit* old = builder.selectedWobbinsPrefabs[1];
+  float r = RadiusOf(FruitType::Doi);
+  Place(FruitType::Doi, {-1.5f, FloorY() + r});
+
+  // Size 2 becomes a space piece while the match goes on: the old copies go at the frame's end.
+  builder.ChooseWobbin(2, 5);
+  Frames(2);
+  for (size_t i = 0; i < kFruitTypeCount; ++i) EXPECT_EQ(field().fruitPrefabs[i], builder.selectedWobbinsPrefabs[i]);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(field().spawnableFruits[i], builder.selectedWobbinsPrefabs[i]);
+  EXPECT_NE(builder.selectedWobbinsPrefabs[1], old);
+
+  // A piece of the old set meets one of the new: they merge into the new set's size 2.
+  Place(FruitType::Doi, {-1.5f + 0.05f, FloorY() + 3 * r + 0.05f});
+  ASSERT_TRUE(FramesUntil([&] { return !merges.empty(); }, 3));
+  EXPECT_EQ(merges[0].type, FruitType::Trei);
+  int spacePieces = 0;
+  for (Fruit* piece : field().GetAllActiveFruits())
+    if (piece->fruitType == FruitType::Trei && piece->gameObject()->name.rfind("space", 0) == 0) ++spacePieces;
+  EXPECT_EQ(spacePieces, 1);
+}
+
 TEST_F(DropperTest, ACustomModeWithoutACompleteSetPlaysTheModesOwnPieces) {
   runtime.prefs().SetInt("isCustomKey", 1);
   engine::LogCapture log;
