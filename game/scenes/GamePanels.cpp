@@ -20,6 +20,7 @@
 #include "game/boosters/ShakeScript.h"
 #include "game/scenes/PanelBuilder.h"
 #include "game/scenes/ScenePalette.h"
+#include "game/scenes/StorePanels.h"
 #include "game/scenes/TaskScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AnimationUI.h"
@@ -306,11 +307,11 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   screens.gameOverScore = BuildGameOver(b);
   BuildSettings(b, field.effects);
   screens.modesCard = b.SimplePanel(UIPanels::Modes, "Modes");
-  b.SimplePanel(UIPanels::Store, "Store");
+  BuildStore(b, *field.wallet);
   BuildPause(b);
   b.SimplePanel(UIPanels::Custom, "My set");
   screens.tasks = BuildTasksPanel(b);
-  b.SimplePanel(UIPanels::Sale, "Offers");
+  BuildSale(b);
   BuildHammer(b, shell);
   screens.covers = BuildCovers(b, *ui);
   screens.table = BuildShake(scene, assets.art, field.container);

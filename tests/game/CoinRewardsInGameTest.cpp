@@ -58,6 +58,8 @@ TEST_F(CoinRewardsInGameTest, ALostMatchPaysItsBonusByItselfAndOffersTwiceItsCoi
   Seconds(1.5f);
   EXPECT_FALSE(Find("DoubleCoins")->GetComponent<engine::Image>()->raycastTarget);
   EXPECT_EQ(runtime.prefs().GetInt("Coins", 0), 345);
+  // The store's counter has counted up with the others.
+  EXPECT_EQ(Find("StoreCoins")->GetComponent<engine::Text>()->text, "345");
 }
 
 }  // namespace
