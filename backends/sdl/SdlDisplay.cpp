@@ -143,11 +143,19 @@ bool SdlDisplay::PollEvents(engine::InputState& input) {
             }
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Only a window that had the focus can lose it: without a window manager the focus
+            // may never come, and the game runs all the same.
+            if (!scripted && !options_.hidden && hadFocus_) paused_ = true;
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
             if (!scripted && !options_.hidden) paused_ = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hadFocus_ = true;
+            if (paused_) resumed_ = true;
+            paused_ = false;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
             if (paused_) resumed_ = true;

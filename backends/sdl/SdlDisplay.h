@@ -71,6 +71,7 @@ class SdlDisplay : public engine::Display {
   int windowWidth_ = 0;
   int windowHeight_ = 0;
   bool paused_ = false;
+  bool hadFocus_ = false;
   bool resumed_ = false;
   std::uint64_t lastFrameTicks_ = 0;
   std::uint64_t presentTicks_ = 0;
