@@ -336,6 +336,7 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   sounds->mergeSource = source;
   sounds->mergeClips = assets.sounds.merges;
   sounds->dropSound = assets.sounds.drop;
+  sounds->clickSound = assets.sounds.click;
   sounds->coinSound = assets.sounds.coin;
   sounds->coinsSound = assets.sounds.coins;
   auto* builder = scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/art/Sprites.h"
 #include "game/economy/CollectablesManager.h"
@@ -36,6 +37,7 @@ constexpr Color kCount = Color::Hex(0xe04848);
 constexpr Color kOutOfStock = Color::Hex(0xb8ad9c);
 
 struct BoosterButton {
+  engine::RectTransform* place;
   engine::Image* image;
   engine::Text* count;
 };
@@ -45,9 +47,10 @@ BoosterButton AddBoosterButton(engine::Scene& scene, GameObject* parent, const s
                                const std::string& caption, const std::string& action) {
   engine::Button* button = ui::ActionButton(scene, parent, name, place, nullptr, kWhite, action);
   ui::BlocksDropper(button->gameObject());
-  ui::Label(scene, button->gameObject(), "Caption", ui::Fill(), caption, 28, kWhite);
-  engine::Text* count = ui::Label(scene, button->gameObject(), "Count", At(Vec2(1), Vec2(-10, -30), Vec2(70)), "0", 44, kCount);
-  return {button->gameObject()->GetComponent<engine::Image>(), count};
+  engine::GameObject* face = ui::Face(*button)->gameObject();
+  ui::Label(scene, face, "Caption", ui::Fill(), caption, 28, kWhite);
+  engine::Text* count = ui::Label(scene, face, "Count", At(Vec2(1), Vec2(-10, -30), Vec2(70)), "0", 44, kCount);
+  return {button->gameObject()->GetComponent<engine::RectTransform>(), ui::Face(*button), count};
 }
 
 void BuildScore(engine::Scene& scene, const GameScreens& screens) {
@@ -97,7 +100,7 @@ Boosters BuildWallet(engine::Scene& scene, const GameField& field, const GameScr
                                           "UIManager.PlayReviveCallback");
   wallet->reviveImage = revive.image;
   wallet->revivesText = revive.count;
-  return {shake.image->rectTransform(), hummer.image->rectTransform()};
+  return {shake.place, hummer.place};
 }
 
 // A landscape screen leaves room beside the container: the score stands to its upper left and the boosters to either

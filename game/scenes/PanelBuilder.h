@@ -65,7 +65,7 @@ class PanelBuilder {
     ui::BlocksDropper(button->gameObject());
     // The caption sits on the face, above the button's lip.
     engine::Text* label =
-        Text(button->gameObject(), "Caption", {engine::Vec2(0, 0.09f), engine::Vec2(1), engine::Vec2(0), engine::Vec2(0)}, caption, fontSize, palette::kWhite);
+        Text(ui::Face(*button)->gameObject(), "Caption", {engine::Vec2(0, 0.09f), engine::Vec2(1), engine::Vec2(0), engine::Vec2(0)}, caption, fontSize, palette::kWhite);
     return {button, label};
   }
   // A panel that only shows its title and leads back to the main menu.

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/Actions.h"
+#include "game/shell/ButtonFace.h"
 
 namespace game::ui {
 
@@ -50,9 +51,13 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std:
 engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                              const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
                              const std::string& action, std::vector<std::string> args) {
-  engine::Image* image = Picture(scene, parent, name, place, color, std::move(sprite), true);
-  image->preserveAspect = false;
-  auto* button = image->gameObject()->AddComponent<engine::Button>();
+  // The button's own rectangle takes the touches and keeps its place while the face shrinks.
+  engine::Image* area = Picture(scene, parent, name, place, engine::Color::Clear(), nullptr, true);
+  engine::Image* face = Picture(scene, area->gameObject(), "Face", Fill(), color, std::move(sprite));
+  face->preserveAspect = false;
+  auto* button = area->gameObject()->AddComponent<engine::Button>();
+  button->targetGraphic = face;
+  area->gameObject()->AddComponent<ButtonFace>()->face = face->gameObject();
   if (!Actions().Has(action)) engine::Log::Error("button {} calls the unknown action {}", name, action);
   button->onClick.AddListener([name, action, args] {
     std::string error;
@@ -60,6 +65,8 @@ engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, c
   });
   return button;
 }
+
+engine::Image* Face(const engine::Button& button) { return dynamic_cast<engine::Image*>(button.targetGraphic); }
 
 void BlocksDropper(engine::GameObject* control) {
   auto* trigger = control->AddComponent<engine::EventTrigger>();

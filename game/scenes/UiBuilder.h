@@ -43,10 +43,14 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std:
                     const std::string& text, int fontSize, engine::Color color,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A button with its picture; a click runs the game action `action` with `args`. An action the
-// game does not know is a mistake in the scene and is logged as an error when it is built.
+// game does not know is a mistake in the scene and is logged as an error when it is built. The
+// picture is the button's face, a child "Face" that shrinks while the button is held; what the
+// button shows (captions, icons) goes on the face.
 engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                              const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
                              const std::string& action, std::vector<std::string> args = {});
+// The picture of a button made by ActionButton.
+engine::Image* Face(const engine::Button& button);
 // A press on the control blocks the dropper until the release, so pressing a button during a
 // match never drops the held piece.
 void BlocksDropper(engine::GameObject* control);

@@ -110,6 +110,8 @@ engine::Routine AudioManager::ReturnToNormalDelay() {
 
 void AudioManager::PlayDropSound() { PlayOnce(dropSound); }
 
+void AudioManager::PlayClickSound() { PlayOnce(clickSound); }
+
 void AudioManager::PlayCoinSound() { PlayOnce(coinSound); }
 
 void AudioManager::PlayCoinsSound() { PlayOnce(coinsSound); }

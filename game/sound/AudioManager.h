@@ -34,6 +34,8 @@ class AudioManager : public engine::Behaviour<AudioManager> {
   // Many coins at once (the coin reward) and one coin (a merge's coin).
   AudioClipPtr coinsSound;
   AudioClipPtr coinSound;
+  // A button pressed.
+  AudioClipPtr clickSound;
 
   FruitType currentHighestFruit = FruitType::Unu;
   engine::RoutineHandle delayCoroutine;
@@ -62,6 +64,7 @@ class AudioManager : public engine::Behaviour<AudioManager> {
   void PlayCoinSound();
   // The coin reward.
   void PlayCoinsSound();
+  void PlayClickSound();
   void HapticOnOff(bool value) { hapticOn = value; }
 
  private:

@@ -11,7 +11,12 @@ namespace game {
 
 namespace {
 
-engine::Image* Picture(engine::Button* button) { return button ? button->gameObject()->GetComponent<engine::Image>() : nullptr; }
+// What the button shows: its target graphic, else its own picture.
+engine::Image* Picture(engine::Button* button) {
+  if (!button) return nullptr;
+  if (auto* shown = dynamic_cast<engine::Image*>(button->targetGraphic)) return shown;
+  return button->gameObject()->GetComponent<engine::Image>();
+}
 
 void Show(engine::Button* button, bool on, const std::shared_ptr<engine::Sprite>& onImage,
           const std::shared_ptr<engine::Sprite>& offImage) {

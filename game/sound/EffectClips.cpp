@@ -10,6 +10,7 @@ EffectClips MakeEffectClips(const std::vector<std::string>& voicedSets) {
   clips.drop = synth::Drop();
   clips.coin = synth::Coin();
   clips.coins = synth::Coins();
+  clips.click = synth::Click();
   for (const std::string& set : voicedSets)
     if (!clips.voices.contains(set)) clips.voices[set] = synth::Voices(set);
   return clips;

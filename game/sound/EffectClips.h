@@ -17,6 +17,7 @@ struct EffectClips {
   std::shared_ptr<const engine::AudioClip> drop;
   std::shared_ptr<const engine::AudioClip> coin;
   std::shared_ptr<const engine::AudioClip> coins;
+  std::shared_ptr<const engine::AudioClip> click;
   // Per piece set, one clip per size.
   std::map<std::string, std::vector<std::shared_ptr<const engine::AudioClip>>> voices;
 };

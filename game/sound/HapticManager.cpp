@@ -24,8 +24,10 @@ void HapticManager::VisitReferences(engine::ReferenceMap& map) { map(hapticButto
 
 void HapticManager::Show(bool on) {
   if (!hapticButton) return;
-  if (auto* picture = hapticButton->gameObject()->GetComponent<engine::Image>())
-    picture->sprite = on ? hapticOnImage : hapticOffImage;
+  // What the button shows: its target graphic, else its own picture.
+  auto* picture = dynamic_cast<engine::Image*>(hapticButton->targetGraphic);
+  if (!picture) picture = hapticButton->gameObject()->GetComponent<engine::Image>();
+  if (picture) picture->sprite = on ? hapticOnImage : hapticOffImage;
 }
 
 void HapticManager::HaptiButtonClicked() {

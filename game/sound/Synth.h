@@ -23,6 +23,8 @@ Clip Drop();
 // A few pops of different pitch; the sound effects pick one at random per merge.
 std::vector<Clip> Merges();
 Clip Coin();
+// The tick of a button pressed.
+Clip Click();
 // A shower of coins (the coin reward).
 Clip Coins();
 // One clip per size, smallest first, named "<set>_<size>"; each set has its own voice.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/Mixer.h"
+#include "engine/audio/RecordingMixer.h"
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Text.h"
@@ -215,6 +217,33 @@ TEST_F(UIManagerTest, PlayAgainStartsTheNextMatchOnceTheFreshSceneHasStartedAndH
     Seconds(0.5f);
     EXPECT_EQ(states, c.afterReload);
     EXPECT_FALSE(UIManager::playOnReload);
+  }
+}
+
+TEST_F(UIManagerTest, AButtonsFaceShrinksWhileItIsHeldAndEveryPressClicks) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  LoadGameScene();
+  Seconds(1);
+  for (const char* name : {"SettingsButton", "ModesButton"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* button = Find(name);
+    engine::Transform& face = button->FindDescendant("Face")->transform();
+    engine::Vec3 scaleBefore = button->transform().localScale;
+    engine::Vec2 point = button->GetComponent<engine::RectTransform>()->screenRect().center();
+    mixer.Clear();
+    runtime.input().PointerDown(point);
+    Frames(1);
+    EXPECT_LT(face.localScale.x, 1.0f);
+    EXPECT_EQ(button->transform().localScale, scaleBefore) << "the button itself keeps its own scale";
+    EXPECT_EQ(mixer.Count("click"), 1);
+    Frames(5);
+    EXPECT_EQ(mixer.Count("click"), 1) << "one click per press";
+    runtime.input().PointerUp(point);
+    Frames(1);
+    EXPECT_EQ(face.localScale.x, 1.0f);
+    Seconds(0.3f);
+    ui().OpenPanel(UIPanels::MainMenu, false, 0);
+    Seconds(0.5f);
   }
 }
 
