@@ -23,6 +23,7 @@
 #include "game/scenes/StorePanels.h"
 #include "game/scenes/TaskScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/shell/AdNotice.h"
 #include "game/shell/AnimationUI.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/TapGuard.h"
@@ -250,6 +251,17 @@ void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
   hammer->canvas = b.canvas();
 }
 
+// The word that a press asking for a video found none, over whatever panel is shown.
+void BuildAdNotice(PanelBuilder& b) {
+  Vec2 size(760, 130);
+  GameObject* holder = ui::Rect(b.scene(), b.canvas()->gameObject(), "AdNotice", At(Vec2(0.5f, 0), Vec2(0, 330), size))->gameObject();
+  engine::Image* pill = ui::Picture(b.scene(), holder, "Notice", Fill(), kWhite, art::PanelSprite(b.art(), size, kInk, 65));
+  pill->preserveAspect = false;
+  b.Text(pill->gameObject(), "Caption", Fill(), AdNotice::kText, 52, kWhite);
+  pill->gameObject()->SetActive(false);
+  holder->AddComponent<AdNotice>()->notice = pill->gameObject();
+}
+
 // The shake rocks the container through its body; the lid comes down over the pieces meanwhile,
 // and in the 3D presentation the table under the container dips with it. Returns the table.
 GameObject* BuildShake(engine::Scene& scene, art::ArtCache& art, const Container& container) {
@@ -313,6 +325,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   screens.tasks = BuildTasksPanel(b);
   BuildSale(b);
   BuildHammer(b, shell);
+  BuildAdNotice(b);
   screens.covers = BuildCovers(b, *ui);
   screens.table = BuildShake(scene, assets.art, field.container);
   return screens;

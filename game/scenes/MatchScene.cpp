@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/art/Sprites.h"
+#include "game/art/UiArt.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/match/GameoverManager.h"
@@ -19,6 +19,7 @@
 #include "game/services/LeaderBoard.h"
 #include "game/shell/CameraAdjust.h"
 #include "game/shell/DontDistroy.h"
+#include "game/shell/StockBadge.h"
 #include "game/shell/VexoSdkScript.h"
 
 namespace game {
@@ -34,7 +35,7 @@ namespace {
 using palette::kInk;
 using palette::kWhite;
 constexpr Color kCount = Color::Hex(0xe04848);
-constexpr Color kOutOfStock = Color::Hex(0xb8ad9c);
+constexpr Color kAdBadge = Color::Hex(0x2f6fd6);
 
 struct BoosterButton {
   engine::RectTransform* place;
@@ -42,14 +43,28 @@ struct BoosterButton {
   engine::Text* count;
 };
 
-// A round button with its caption and, at its corner, the stock (hidden by the wallet when empty).
-BoosterButton AddBoosterButton(engine::Scene& scene, GameObject* parent, const std::string& name, const ui::Place& place,
-                               const std::string& caption, const std::string& action) {
-  engine::Button* button = ui::ActionButton(scene, parent, name, place, nullptr, kWhite, action);
+// A round button with the booster's icon and, at its corner, the stock. The wallet hides the stock
+// when it is empty; the ad badge below the icon then says that a press plays a video instead.
+BoosterButton AddBoosterButton(engine::Scene& scene, art::ArtCache& art, GameObject* parent, const std::string& name,
+                               const ui::Place& place, art::Icon icon, const std::string& action) {
+  engine::Button* button =
+      ui::ActionButton(scene, parent, name, place, art::BoosterSprite(art, icon, true), kWhite, action);
   ui::BlocksDropper(button->gameObject());
   engine::GameObject* face = ui::Face(*button)->gameObject();
-  ui::Label(scene, face, "Caption", ui::Fill(), caption, 28, kWhite);
-  engine::Text* count = ui::Label(scene, face, "Count", At(Vec2(1), Vec2(-10, -30), Vec2(70)), "0", 44, kCount);
+  // The figure on a white disc of its own, so it reads over any icon.
+  ui::Place corner = At(Vec2(1), Vec2(-28, -28), Vec2(56));
+  engine::Image* countDisc =
+      ui::Picture(scene, face, "CountDisc", corner, kWhite, art::PanelSprite(art, Vec2(56), kWhite, 28));
+  engine::Text* count = ui::Label(scene, face, "Count", corner, "0", 38, kCount);
+  Vec2 pill(place.size.x * 0.86f, place.size.y * 0.3f);
+  engine::Image* badge = ui::Picture(scene, face, "AdBadge", At(Vec2(0.5f, 0), Vec2(0, pill.y * 0.5f + 2), pill), kWhite,
+                                     art::PanelSprite(art, pill, kAdBadge, pill.y / 2));
+  badge->preserveAspect = false;
+  ui::Label(scene, badge->gameObject(), "Caption", ui::Fill(), "\u25b6 Free", static_cast<int>(pill.y * 0.62f), kWhite);
+  badge->gameObject()->SetActive(false);
+  auto* stock = count->gameObject()->AddComponent<StockBadge>();
+  stock->adBadge = badge->gameObject();
+  stock->stockDisc = countDisc->gameObject();
   return {button->gameObject()->GetComponent<engine::RectTransform>(), ui::Face(*button), count};
 }
 
@@ -68,7 +83,7 @@ struct Boosters {
 };
 
 // The wallet the field's scene already holds gets its counters and booster buttons.
-Boosters BuildWallet(engine::Scene& scene, const GameField& field, const GameScreens& screens) {
+Boosters BuildWallet(engine::Scene& scene, art::ArtCache& art, const GameField& field, const GameScreens& screens) {
   CollectablesManager* wallet = field.wallet;
   // The figures beside the corner icons leave the top middle to the score, even on a 9:21 phone.
   wallet->coinsTxt.push_back(ui::Label(scene, field.coinCounter->gameObject(), "Coins",
@@ -78,25 +93,26 @@ Boosters BuildWallet(engine::Scene& scene, const GameField& field, const GameScr
                                         At(Vec2(0, 0.5f), Vec2(-90, 0), Vec2(140, 84)), "0", 56, kInk,
                                         TextAnchor::MiddleRight));
 
-  wallet->shakeAvailable = DiscSprite("ShakeAvailable", Color::Hex(0xf28c28), 1);
-  wallet->shakeNotAvailable = DiscSprite("ShakeNotAvailable", kOutOfStock, 1);
-  wallet->hummerAvailable = DiscSprite("HummerAvailable", Color::Hex(0x4a90d9), 1);
-  wallet->hummerNotAvailable = DiscSprite("HummerNotAvailable", kOutOfStock, 1);
-  wallet->reviveAvailable = DiscSprite("ReviveAvailable", Color::Hex(0x58b368), 1);
-  wallet->reviveNotAvailable = DiscSprite("ReviveNotAvailable", kOutOfStock, 1);
+  // Out of stock the icon stays in its colours: the ad badge tells the two apart.
+  wallet->shakeAvailable = art::BoosterSprite(art, art::Icon::Shake, true);
+  wallet->shakeNotAvailable = wallet->shakeAvailable;
+  wallet->hummerAvailable = art::BoosterSprite(art, art::Icon::Hammer, true);
+  wallet->hummerNotAvailable = wallet->hummerAvailable;
+  wallet->reviveAvailable = art::BoosterSprite(art, art::Icon::Revive, true);
+  wallet->reviveNotAvailable = wallet->reviveAvailable;
 
   // The boosters sit below the container during play; the revive waits on the failure card.
   GameObject* hud = screens.hud.panel;
-  BoosterButton shake = AddBoosterButton(scene, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 75), Vec2(140)),
-                                         "Shake", "UIManager.ShakeCallback");
-  BoosterButton hummer = AddBoosterButton(scene, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 75), Vec2(140)),
-                                          "Hammer", "UIManager.HummerCallback");
+  BoosterButton shake = AddBoosterButton(scene, art, hud, "ShakeButton", At(Vec2(0.5f, 0), Vec2(-150, 75), Vec2(140)),
+                                         art::Icon::Shake, "UIManager.ShakeCallback");
+  BoosterButton hummer = AddBoosterButton(scene, art, hud, "HummerButton", At(Vec2(0.5f, 0), Vec2(150, 75), Vec2(140)),
+                                          art::Icon::Hammer, "UIManager.HummerCallback");
   wallet->shakeImage = shake.image;
   wallet->shakesText = shake.count;
   wallet->hummerImage = hummer.image;
   wallet->hummersText = hummer.count;
-  BoosterButton revive = AddBoosterButton(scene, screens.failed.card, "ReviveButton",
-                                          At(Vec2(0.5f), Vec2(0, -110), Vec2(180)), "Revive",
+  BoosterButton revive = AddBoosterButton(scene, art, screens.failed.card, "ReviveButton",
+                                          At(Vec2(0.5f), Vec2(0, -110), Vec2(180)), art::Icon::Revive,
                                           "UIManager.PlayReviveCallback");
   wallet->reviveImage = revive.image;
   wallet->revivesText = revive.count;
@@ -126,7 +142,7 @@ void BuildMatchManagers(engine::Scene& scene, const GameField& field, const Game
   detection->durationThreshold = s.durationThreshold;
 
   BuildScore(scene, screens);
-  PlaceBesideContainer(field, screens, BuildWallet(scene, field, screens));
+  PlaceBesideContainer(field, screens, BuildWallet(scene, assets.art, field, screens));
 
   scene.CreateObject("LeaderBoard")->AddComponent<LeaderBoard>();
   scene.CreateObject("AnalyticsStart")->AddComponent<AnalyticsStart>();
