@@ -5,6 +5,8 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/RecordingMixer.h"
 #include "engine/services/AnalyticsSink.h"
+#include "engine/services/LocalRewardedAds.h"
+#include "game/economy/CollectablesManager.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
@@ -245,6 +247,35 @@ TEST_F(UIManagerTest, AButtonsFaceShrinksWhileItIsHeldAndEveryPressClicks) {
     ui().OpenPanel(UIPanels::MainMenu, false, 0);
     Seconds(0.5f);
   }
+}
+
+TEST_F(UIManagerTest, AnEmptyBoosterShowsItsAdBadgeAndAPressWithNoVideoReadySaysSo) {
+  auto& ads = dynamic_cast<engine::LocalRewardedAds&>(runtime.services().ads());
+  ads.Script("notready");
+  LoadGameScene();
+  Seconds(1);
+  Tap("PlayButton");
+  Seconds(0.5f);
+  CollectablesManager& wallet = *CollectablesManager::Instance;
+  engine::GameObject* shake = Find("ShakeButton");
+  auto shown = [&](const char* part) { return shake->FindDescendant(part)->activeInHierarchy(); };
+
+  wallet.AddShakes(2);
+  EXPECT_TRUE(shown("Count"));
+  EXPECT_TRUE(shown("CountDisc"));
+  EXPECT_FALSE(shown("AdBadge"));
+  wallet.shakes = 0;
+  wallet.ChangeImages();
+  EXPECT_FALSE(shown("CountDisc"));
+  EXPECT_TRUE(shown("AdBadge"));
+
+  engine::GameObject* notice = Find("AdNotice")->FindDescendant("Notice");
+  EXPECT_FALSE(notice->activeSelf());
+  Tap("ShakeButton");
+  EXPECT_TRUE(notice->activeSelf()) << "the press was met by nothing";
+  EXPECT_EQ(notice->FindDescendant("Caption")->GetComponent<engine::Text>()->text, "No video right now");
+  Seconds(2);
+  EXPECT_FALSE(notice->activeSelf());
 }
 
 TEST_F(UIManagerTest, TheFailurePanelIgnoresTapsForItsFirstHalfSecond) {
