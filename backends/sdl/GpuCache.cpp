@@ -7,13 +7,15 @@ namespace backends {
 
 namespace {
 
-void Upload(GLuint id, const engine::Texture& texture) {
+// The driver keeps its own copy of what is uploaded, so a painted texture's pixels go.
+void Upload(GLuint id, engine::Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Engine rows run from the bottom up, as GL expects.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture.pixels().data());
   glGenerateMipmap(GL_TEXTURE_2D);
+  texture.ReleasePixels();
 }
 
 void FreeMesh(GpuMesh& mesh) {

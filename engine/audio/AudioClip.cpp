@@ -23,11 +23,29 @@ std::vector<float> Scaled(const std::vector<std::int16_t>& samples) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(CheckedRate(name_, sampleRate)) {}
+    : name_(std::move(name)),
+      sampleCount_(samples.size()),
+      samples_(std::move(samples)),
+      sampleRate_(CheckedRate(name_, sampleRate)) {}
 
 AudioClip::AudioClip(std::string name, const std::vector<std::int16_t>& samples, int sampleRate)
     : AudioClip(std::move(name), Scaled(samples), sampleRate) {}
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, int sampleRate, std::function<std::vector<float>()> render)
+    : name_(std::move(name)), sampleCount_(sampleCount), render_(std::move(render)), sampleRate_(CheckedRate(name_, sampleRate)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (!render_) return samples_;
+  samples_ = render_();
+  render_ = nullptr;
+  if (samples_.size() != sampleCount_) {
+    // The length the game timed with stays the length that plays.
+    Log::Error("audio clip {}: rendered {} samples for {}", name_, samples_.size(), sampleCount_);
+    samples_.resize(sampleCount_, 0.0f);
+  }
+  return samples_;
+}
+
+float AudioClip::length() const { return static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_); }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 class Texture {
  public:
-  // A fully transparent image.
+  // A fully transparent image. Its pixels take no memory until they are read or set.
   Texture(std::string name, int width, int height);
   // An image painted the first time its pixels are read, so pictures that are never shown cost
   // nothing; `paint` returns width x height x 4 bytes.
@@ -31,12 +31,19 @@ class Texture {
   // Coordinates outside the image read its nearest edge pixel.
   Color GetPixel(int x, int y) const;
 
+  // Lets go of the pixels of a painted image once a backend holds its own copy of them; read
+  // again, they are painted again, the same. Pixels that were set are kept.
+  void ReleasePixels();
+
  private:
+  std::size_t byteCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+
   std::string name_;
   int width_;
   int height_;
   mutable std::vector<std::uint8_t> pixels_;
-  mutable std::function<std::vector<std::uint8_t>()> paint_;
+  // Kept after painting, so released pixels can be painted again.
+  std::function<std::vector<std::uint8_t>()> paint_;
   std::uint64_t version_ = 0;
 };
 

@@ -35,12 +35,7 @@ void PaintCrown(Painter& p, Vec2 base, float width) {
   for (float x : {-w, 0.0f, w}) p.Disc(base + Vec2(x, x == 0 ? h * 1.05f : h), width * 0.07f, Color::Hex(0xff4d6d));
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Sprite> ProgressionSprite(const PieceSetContent& set, Progress progress) {
-  // The medal wears the colour of the eleventh size, whose merge passes the mode.
-  Color goal = set.palette.size() > 10 ? set.palette[10] : Color::Hex(0xf6c177);
-  Painter p(kSide, kSide);
+void PaintProgression(Painter& p, Color goal, Progress progress) {
   Vec2 c(kSide * 0.5f, kSide * 0.56f);
   float r = kSide * 0.36f;
   p.Disc(c + Vec2(0, -4), r + 6, Darker(goal, 0.45f));
@@ -56,8 +51,18 @@ std::shared_ptr<engine::Sprite> ProgressionSprite(const PieceSetContent& set, Pr
   float starY = kSide * 0.13f;
   PaintStar(p, Vec2(kSide * 0.36f, starY), kSide * 0.11f, progress != Progress::Plain);
   PaintStar(p, Vec2(kSide * 0.64f, starY), kSide * 0.11f, progress == Progress::Boss);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> ProgressionSprite(ArtCache& art, const PieceSetContent& set, Progress progress) {
   static const char* kNames[] = {"plain", "passed", "boss"};
-  return ToSprite(p, "progression_" + set.name + "_" + kNames[static_cast<int>(progress)], 1.0f);
+  std::string name = "progression_" + set.name + "_" + kNames[static_cast<int>(progress)];
+  return art.Get<engine::Sprite>(name, [&] {
+    // The medal wears the colour of the eleventh size, whose merge passes the mode.
+    Color goal = set.palette.size() > 10 ? set.palette[10] : Color::Hex(0xf6c177);
+    return PaintedSprite(name, kSide, kSide, 1.0f, [goal, progress](Painter& p) { PaintProgression(p, goal, progress); });
+  });
 }
 
 }  // namespace game::art

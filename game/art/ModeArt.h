@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
+#include "game/art/ArtCache.h"
 #include "game/content/GameContent.h"
 
 namespace game::art {
 
 enum class Progress { Plain, Passed, Boss };
 
-std::shared_ptr<engine::Sprite> ProgressionSprite(const PieceSetContent& set, Progress progress);
+// Painted on first draw and kept in `art`, so scene loads share them.
+std::shared_ptr<engine::Sprite> ProgressionSprite(ArtCache& art, const PieceSetContent& set, Progress progress);
 
 }  // namespace game::art

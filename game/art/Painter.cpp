@@ -211,17 +211,15 @@ std::vector<std::uint8_t> Painter::Bytes(int y0, int y1) const {
   return rgba;
 }
 
-std::shared_ptr<engine::Texture> Painter::ToTexture(const std::string& name) const {
-  auto texture = std::make_shared<engine::Texture>(name, width_, height_);
-  texture->SetPixels(Bytes());
-  return texture;
-}
-
-std::shared_ptr<engine::Sprite> ToSprite(const Painter& painter, const std::string& name, float widthWorld, Vec2 pivot) {
-  auto texture = painter.ToTexture(name);
-  return std::make_shared<engine::Sprite>(name, texture,
-                                          engine::Rect{0, 0, static_cast<float>(painter.width()), static_cast<float>(painter.height())},
-                                          static_cast<float>(painter.width()) / widthWorld, pivot);
+std::shared_ptr<engine::Sprite> PaintedSprite(const std::string& name, int width, int height, float widthWorld,
+                                              std::function<void(Painter&)> paint, Vec2 pivot) {
+  auto texture = std::make_shared<engine::Texture>(name, width, height, [width, height, paint = std::move(paint)] {
+    Painter painter(width, height);
+    paint(painter);
+    return painter.Bytes();
+  });
+  return std::make_shared<engine::Sprite>(name, texture, engine::Rect{0, 0, static_cast<float>(width), static_cast<float>(height)},
+                                          static_cast<float>(width) / widthWorld, pivot);
 }
 
 }  // namespace game::art

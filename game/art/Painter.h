@@ -4,6 +4,7 @@
 // with y up, as texture rows do, so the result becomes a texture as it stands.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,6 @@ class Painter {
   // RGBA bytes of the rows [y0, y1), bottom row first, ready for a texture.
   std::vector<std::uint8_t> Bytes(int y0, int y1) const;
   std::vector<std::uint8_t> Bytes() const { return Bytes(0, height_); }
-  std::shared_ptr<engine::Texture> ToTexture(const std::string& name) const;
 
  private:
   void Blend(int x, int y, Color color, float coverage);
@@ -75,10 +75,11 @@ class Painter {
   std::vector<Color> pixels_;
 };
 
-// A sprite of a whole painted picture whose width is `widthWorld` world units, pivot at `pivot`
+// A sprite of a `width` x `height` picture that `paint` paints the first time it is drawn, so
+// a picture never shown costs nothing; `widthWorld` world units wide, pivot at `pivot`
 // (fractions of the picture).
-std::shared_ptr<engine::Sprite> ToSprite(const Painter& painter, const std::string& name, float widthWorld,
-                                         Vec2 pivot = Vec2(0.5f));
+std::shared_ptr<engine::Sprite> PaintedSprite(const std::string& name, int width, int height, float widthWorld,
+                                              std::function<void(Painter&)> paint, Vec2 pivot = Vec2(0.5f));
 
 template <class Distance, class Shade>
 void Painter::PaintShaded(Vec2 centre, float reach, Distance distance, Shade shade) {

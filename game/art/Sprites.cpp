@@ -1,5 +1,6 @@
 #include "game/art/Sprites.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/render/Sprite.h"
@@ -11,14 +12,17 @@ namespace game {
 using engine::Color;
 using engine::Vec2;
 
-std::shared_ptr<engine::Sprite> DiscSprite(const std::string& name, Color color, float diameter) {
-  constexpr int kSize = 64;
-  art::Painter painter(kSize, kSize);
-  Vec2 c(kSize * 0.5f);
-  float r = kSize * 0.5f - 1;
-  painter.Disc(c, r, art::Darker(color, 0.3f));
-  painter.Disc(c + Vec2(-0.06f * r, 0.06f * r), r * 0.84f, color);
-  return art::ToSprite(painter, name, diameter);
+std::shared_ptr<engine::Sprite> DiscSprite(art::ArtCache& art, const std::string& name, Color color, float diameter) {
+  std::string key = "disc/" + name + "/" + std::to_string(color.r) + "," + std::to_string(color.g) + "," +
+                    std::to_string(color.b) + "," + std::to_string(color.a) + "/" + std::to_string(diameter);
+  return art.Get<engine::Sprite>(key, [&] {
+    return art::PaintedSprite(name, 64, 64, diameter, [color](art::Painter& painter) {
+      Vec2 c(painter.width() * 0.5f);
+      float r = painter.width() * 0.5f - 1;
+      painter.Disc(c, r, art::Darker(color, 0.3f));
+      painter.Disc(c + Vec2(-0.06f * r, 0.06f * r), r * 0.84f, color);
+    });
+  });
 }
 
 std::shared_ptr<engine::Sprite> BlockSprite(art::ArtCache& art) {

@@ -9,8 +9,8 @@
 
 namespace game {
 
-// A shaded disc of `diameter` world units.
-std::shared_ptr<engine::Sprite> DiscSprite(const std::string& name, engine::Color color, float diameter);
+// A shaded disc of `diameter` world units, painted on first draw and kept in `art`.
+std::shared_ptr<engine::Sprite> DiscSprite(art::ArtCache& art, const std::string& name, engine::Color color, float diameter);
 // One world unit square of white, kept in `art`; tinted and scaled into blocks.
 std::shared_ptr<engine::Sprite> BlockSprite(art::ArtCache& art);
 

@@ -37,17 +37,21 @@ void AddNote(std::vector<float>& out, float startBeat, float beats, int semitone
 }  // namespace
 
 std::shared_ptr<const engine::AudioClip> MakeMenuMusic() {
-  std::vector<float> samples(static_cast<size_t>(kBeats * kBeat * kRate), 0.0f);
-  // C major pentatonic around C5 (semitones from A4): a lazy, bouncing tune.
-  const int melody[kBeats] = {3, 7, 10, 7, 12, 10, 7, 5, 3, 5, 7, 10, 7, 5, 3, -2};
-  for (int beat = 0; beat < kBeats; ++beat) AddNote(samples, static_cast<float>(beat), 0.9f, melody[beat], 0.16f);
-  // Bass: C, A, F, G, one a bar, with a softer fifth on the third beat.
-  const int bass[4] = {-21, -24, -28, -26};
-  for (int bar = 0; bar < 4; ++bar) {
-    AddNote(samples, bar * 4.0f, 3.5f, bass[bar], 0.2f);
-    AddNote(samples, bar * 4.0f + 2, 1.5f, bass[bar] + 7, 0.1f);
-  }
-  return std::make_shared<engine::AudioClip>("music", std::move(samples), kRate);
+  auto count = static_cast<size_t>(kBeats * kBeat * kRate);
+  // Rendered when it first plays: a run without sound never needs the samples.
+  return std::make_shared<engine::AudioClip>("music", count, kRate, [count] {
+    std::vector<float> samples(count, 0.0f);
+    // C major pentatonic around C5 (semitones from A4): a lazy, bouncing tune.
+    const int melody[kBeats] = {3, 7, 10, 7, 12, 10, 7, 5, 3, 5, 7, 10, 7, 5, 3, -2};
+    for (int beat = 0; beat < kBeats; ++beat) AddNote(samples, static_cast<float>(beat), 0.9f, melody[beat], 0.16f);
+    // Bass: C, A, F, G, one a bar, with a softer fifth on the third beat.
+    const int bass[4] = {-21, -24, -28, -26};
+    for (int bar = 0; bar < 4; ++bar) {
+      AddNote(samples, bar * 4.0f, 3.5f, bass[bar], 0.2f);
+      AddNote(samples, bar * 4.0f + 2, 1.5f, bass[bar] + 7, 0.1f);
+    }
+    return samples;
+  });
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The background music: a short, soft loop made from a few notes at start, so no sound file
-// is needed.
+// The background music: a short, soft loop made from a few notes when it first plays, so no
+// sound file is needed.
 #include <memory>
 
 namespace engine {

@@ -133,19 +133,19 @@ void DressModes(const GameContent& content, art::ArtCache& art, ModesManager& mo
     ModesManager::ModesData& data = modes.modesData[i];
     const PieceSetContent* set = content.FindSet(m.set);
     if (!set) continue;
-    data.selectedModeProgression = art::ProgressionSprite(*set, art::Progress::Plain);
-    data.selectedModeProgressionPassed = art::ProgressionSprite(*set, art::Progress::Passed);
+    data.selectedModeProgression = art::ProgressionSprite(art, *set, art::Progress::Plain);
+    data.selectedModeProgressionPassed = art::ProgressionSprite(art, *set, art::Progress::Passed);
     // Only a line that goes past the twelfth size has a boss to reach.
     if (m.largest > FruitType::Doispe)
-      data.selectedModeProgressionBoss = art::ProgressionSprite(*set, art::Progress::Boss);
+      data.selectedModeProgressionBoss = art::ProgressionSprite(art, *set, art::Progress::Boss);
     if (m.isCustom) continue;
     data.cutie = art::PieceSprite(art, *set, m.largest, kMascotDiameter);
     data.textureBg = art::BackgroundTexture(art, *set);
     if (m.jp > 0 && m.jp <= static_cast<int>(content.fruitsJp.size())) {
       if (const PieceSetContent* jp = content.FindSet(content.fruitsJp[static_cast<size_t>(m.jp - 1)].set)) {
-        data.progressionJp = {art::ProgressionSprite(*jp, art::Progress::Plain),
-                              art::ProgressionSprite(*jp, art::Progress::Passed),
-                              art::ProgressionSprite(*jp, art::Progress::Boss)};
+        data.progressionJp = {art::ProgressionSprite(art, *jp, art::Progress::Plain),
+                              art::ProgressionSprite(art, *jp, art::Progress::Passed),
+                              art::ProgressionSprite(art, *jp, art::Progress::Boss)};
         if (!data.selectedModeProgressionBoss) data.progressionJp[2] = nullptr;
       }
     }
@@ -208,7 +208,7 @@ ModeDisplays BuildModeHud(engine::Scene& scene, art::ArtCache& art, GameObject* 
   modes.puzzleProgression = field.puzzleCounter;
 
   engine::Image* dot = ui::Picture(scene, menu.modesButton, "RedDot", At(Vec2(1), Vec2(-12, -12), Vec2(40)), kWhite,
-                                   DiscSprite("RedDot", Color::Hex(0xe53935), 1));
+                                   DiscSprite(art, "RedDot", Color::Hex(0xe53935), 1));
   modes.redDot = dot->gameObject();
   // The newest mode is the last one that plays a set of its own.
   for (size_t i = 0; i < modes.modesData.size(); ++i)

@@ -490,7 +490,7 @@ void BuildWorldEntry(engine::Scene& scene, const GameField& field, const GameScr
   field.wallet->puzzleTxt.push_back(ui::Label(scene, badge->gameObject(), "Puzzles", ui::Fill(), "0", 36, kWhite));
   ui::Label(scene, badge->gameObject(), "Caption", At(Vec2(0.5f, 0), Vec2(0, -28), Vec2(200, 50)), "Build", 38, kBuild);
   engine::Image* dot = ui::Picture(scene, button, "BuildDot", At(Vec2(1), Vec2(-22, -22), Vec2(44)), kWhite,
-                                   DiscSprite("RedDot", kDot, 1));
+                                   DiscSprite(assets.art, "RedDot", kDot, 1));
 
   auto* base = scene.CreateObject("BaseManager")->AddComponent<BaseManager>();
   base->worldNumber = world.RevealableAreaCount();

@@ -1,6 +1,7 @@
 #pragma once
-// The game scene's sound effects, generated once at start: merge pops, the drop, the coins, and
-// the voice line of every piece set that a mode says its sizes with.
+// The game scene's sound effects, described once at start and rendered when first played: merge
+// pops, the drop, the coins, and the voice line of every piece set that a mode says its sizes
+// with.
 #include <map>
 #include <memory>
 #include <string>

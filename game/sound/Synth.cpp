@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 
 #include "engine/audio/AudioClip.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr float kRate = static_cast<float>(kSampleRate);
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
-std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 float TimeOf(size_t sample) { return static_cast<float>(sample) / kRate; }
 float Note(float semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
 
@@ -101,8 +101,15 @@ void Normalise(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= peak / loudest;
 }
 
-Clip MakeClip(std::string name, std::vector<float> samples) {
-  return std::make_shared<engine::AudioClip>(std::move(name), std::move(samples), kSampleRate);
+// A clip `seconds` long whose samples `fill` writes over silence the first time they are
+// asked for; its length is known before that.
+Clip MakeClip(std::string name, float seconds, std::function<void(std::vector<float>&)> fill) {
+  auto count = static_cast<size_t>(seconds * kRate);
+  return std::make_shared<engine::AudioClip>(std::move(name), count, kSampleRate, [count, fill = std::move(fill)] {
+    std::vector<float> samples(count, 0.0f);
+    fill(samples);
+    return samples;
+  });
 }
 
 // A bell-like pluck added into `out` at `start` seconds; with `wrap` its tail comes round to
@@ -155,19 +162,19 @@ constexpr std::array<Vowel, 5> kVowels = {{{800, 1200}, {500, 900}, {330, 850}, 
 
 Clip Drop() {
   // A quick whoosh as the hook lets go, then a soft plop.
-  std::vector<float> s = Silence(0.22f);
-  Noise noise(7);
-  Smooth hush(1800);
-  float phase = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = TimeOf(i);
-    float whoosh = hush.Next(noise.Next()) * std::sin(std::numbers::pi_v<float> * std::min(t / 0.07f, 1.0f)) * (t < 0.07f ? 1.0f : 0.0f);
-    phase += kTwoPi * (160.0f + 260.0f * std::exp(-30.0f * t)) / kRate;
-    float plop = std::sin(phase) * std::min(1.0f, t / 0.004f) * std::exp(-20.0f * t);
-    s[i] = 0.5f * whoosh + plop;
-  }
-  Normalise(s, 0.55f);
-  return MakeClip("drop", std::move(s));
+  return MakeClip("drop", 0.22f, [](std::vector<float>& s) {
+    Noise noise(7);
+    Smooth hush(1800);
+    float phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      float t = TimeOf(i);
+      float whoosh = hush.Next(noise.Next()) * std::sin(std::numbers::pi_v<float> * std::min(t / 0.07f, 1.0f)) * (t < 0.07f ? 1.0f : 0.0f);
+      phase += kTwoPi * (160.0f + 260.0f * std::exp(-30.0f * t)) / kRate;
+      float plop = std::sin(phase) * std::min(1.0f, t / 0.004f) * std::exp(-20.0f * t);
+      s[i] = 0.5f * whoosh + plop;
+    }
+    Normalise(s, 0.55f);
+  });
 }
 
 std::vector<Clip> Merges() {
@@ -175,18 +182,19 @@ std::vector<Clip> Merges() {
   const float pitches[] = {520, 640, 780};
   for (int k = 0; k < 3; ++k) {
     // A bubble: a tone that shoots up as it bursts, with a sparkle on top.
-    std::vector<float> s = Silence(0.26f);
-    float phase = 0, sparkle = 0, f = pitches[k];
-    for (size_t i = 0; i < s.size(); ++i) {
-      float t = TimeOf(i);
-      float rise = 1.0f + 0.9f * (1 - std::exp(-35.0f * t));
-      phase += kTwoPi * f * rise / kRate;
-      sparkle += kTwoPi * f * 3.01f / kRate;
-      float env = std::min(1.0f, t / 0.003f) * std::exp(-18.0f * t);
-      s[i] = env * (std::sin(phase) + 0.35f * std::sin(2 * phase)) + 0.25f * std::sin(sparkle) * std::exp(-40.0f * t);
-    }
-    Normalise(s, 0.6f);
-    clips.push_back(MakeClip("merge" + std::to_string(k + 1), std::move(s)));
+    float f = pitches[k];
+    clips.push_back(MakeClip("merge" + std::to_string(k + 1), 0.26f, [f](std::vector<float>& s) {
+      float phase = 0, sparkle = 0;
+      for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        float rise = 1.0f + 0.9f * (1 - std::exp(-35.0f * t));
+        phase += kTwoPi * f * rise / kRate;
+        sparkle += kTwoPi * f * 3.01f / kRate;
+        float env = std::min(1.0f, t / 0.003f) * std::exp(-18.0f * t);
+        s[i] = env * (std::sin(phase) + 0.35f * std::sin(2 * phase)) + 0.25f * std::sin(sparkle) * std::exp(-40.0f * t);
+      }
+      Normalise(s, 0.6f);
+    }));
   }
   return clips;
 }
@@ -207,22 +215,22 @@ Clip Click() {
 }
 
 Clip Coin() {
-  std::vector<float> s = Silence(0.5f);
-  AddCoin(s, 0, Note(14), 1.0f);  // B5 then E6
-  Normalise(s, 0.5f);
-  return MakeClip("coin", std::move(s));
+  return MakeClip("coin", 0.5f, [](std::vector<float>& s) {
+    AddCoin(s, 0, Note(14), 1.0f);  // B5 then E6
+    Normalise(s, 0.5f);
+  });
 }
 
 Clip Coins() {
-  std::vector<float> s = Silence(1.3f);
-  Noise pick(11);
-  const float notes[] = {14, 16, 19, 21, 23, 26};  // a bright pentatonic run
-  for (int i = 0; i < 9; ++i) {
-    float start = 0.1f * static_cast<float>(i) + 0.03f * pick.Next();
-    AddCoin(s, std::max(start, 0.0f), Note(notes[static_cast<size_t>(i) % 6]), 0.8f + 0.2f * pick.Next());
-  }
-  Normalise(s, 0.55f);
-  return MakeClip("coins", std::move(s));
+  return MakeClip("coins", 1.3f, [](std::vector<float>& s) {
+    Noise pick(11);
+    const float notes[] = {14, 16, 19, 21, 23, 26};  // a bright pentatonic run
+    for (int i = 0; i < 9; ++i) {
+      float start = 0.1f * static_cast<float>(i) + 0.03f * pick.Next();
+      AddCoin(s, std::max(start, 0.0f), Note(notes[static_cast<size_t>(i) % 6]), 0.8f + 0.2f * pick.Next());
+    }
+    Normalise(s, 0.55f);
+  });
 }
 
 namespace {
@@ -232,31 +240,31 @@ Clip SungSyllable(std::string name, std::uint32_t h, float registerShift, int si
   float f0 = 440.0f * std::pow(0.885f, static_cast<float>(size)) * registerShift;
   Vowel from = kVowels[(h / 7 + static_cast<std::uint32_t>(size)) % kVowels.size()];
   Vowel to = kVowels[(h / 7 + static_cast<std::uint32_t>(size) * 3 + 2) % kVowels.size()];
-  std::vector<float> s = Silence(length);
-  Saw saw;
-  BandPass first, second;
-  float sine = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = TimeOf(i), u = t / length;
-    // Up a little, then down: a cheerful "wee-oo" that ends lower for the big ones.
-    float contour = u < 0.2f ? 1.1f + 0.5f * u : 1.2f - 0.4f * (u - 0.2f) / 0.8f;
-    float vibrato = 1 + 0.025f * std::sin(kTwoPi * 5.5f * t) * std::min(1.0f, t / 0.1f);
-    float f = f0 * contour * vibrato;
-    if (i % 32 == 0) {
-      float blend = std::clamp((u - 0.15f) / 0.6f, 0.0f, 1.0f);
-      first.Tune(from.f1 + (to.f1 - from.f1) * blend, 6);
-      second.Tune(from.f2 + (to.f2 - from.f2) * blend, 9);
+  return MakeClip(std::move(name), length, [length, f0, from, to, size](std::vector<float>& s) {
+    Saw saw;
+    BandPass first, second;
+    float sine = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      float t = TimeOf(i), u = t / length;
+      // Up a little, then down: a cheerful "wee-oo" that ends lower for the big ones.
+      float contour = u < 0.2f ? 1.1f + 0.5f * u : 1.2f - 0.4f * (u - 0.2f) / 0.8f;
+      float vibrato = 1 + 0.025f * std::sin(kTwoPi * 5.5f * t) * std::min(1.0f, t / 0.1f);
+      float f = f0 * contour * vibrato;
+      if (i % 32 == 0) {
+        float blend = std::clamp((u - 0.15f) / 0.6f, 0.0f, 1.0f);
+        first.Tune(from.f1 + (to.f1 - from.f1) * blend, 6);
+        second.Tune(from.f2 + (to.f2 - from.f2) * blend, 9);
+      }
+      float source = saw.Next(f);
+      sine += kTwoPi * f / kRate;
+      float voiced = first.Next(source) + 0.6f * second.Next(source) + 0.15f * std::sin(sine);
+      // The larger sizes get a chubby octave below.
+      if (size >= 6) voiced += 0.25f * std::sin(sine * 0.5f) * static_cast<float>(size - 5) / 7.0f;
+      float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (length - t) / (0.3f * length));
+      s[i] = voiced * env;
     }
-    float source = saw.Next(f);
-    sine += kTwoPi * f / kRate;
-    float voiced = first.Next(source) + 0.6f * second.Next(source) + 0.15f * std::sin(sine);
-    // The larger sizes get a chubby octave below.
-    if (size >= 6) voiced += 0.25f * std::sin(sine * 0.5f) * static_cast<float>(size - 5) / 7.0f;
-    float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (length - t) / (0.3f * length));
-    s[i] = voiced * env;
-  }
-  Normalise(s, 0.6f);
-  return MakeClip(std::move(name), std::move(s));
+    Normalise(s, 0.6f);
+  });
 }
 
 float RegisterOf(std::uint32_t h) { return 0.85f + 0.35f * static_cast<float>(h % 1000) / 1000.0f; }
@@ -279,69 +287,69 @@ Clip Voice(const std::string& character, FruitType size, float semitones) {
 Clip SpendLoop() {
   // Quick, light plucks on a rising arpeggio, seamless when looped.
   constexpr float kStep = 0.09f;
-  const float notes[] = {14, 19, 23, 26, 23, 19};
-  std::vector<float> s = Silence(kStep * 12);
-  for (int i = 0; i < 12; ++i)
-    AddPluck(s, kStep * static_cast<float>(i), Note(notes[i % 6] + (i >= 6 ? 2.0f : 0.0f)), 0.5f, 16.0f, true, 0.5f);
-  Normalise(s, 0.35f);
-  return MakeClip("spend", std::move(s));
+  return MakeClip("spend", kStep * 12, [](std::vector<float>& s) {
+    const float notes[] = {14, 19, 23, 26, 23, 19};
+    for (int i = 0; i < 12; ++i)
+      AddPluck(s, kStep * static_cast<float>(i), Note(notes[i % 6] + (i >= 6 ? 2.0f : 0.0f)), 0.5f, 16.0f, true, 0.5f);
+    Normalise(s, 0.35f);
+  });
 }
 
 Clip ObjectRevealed() {
-  std::vector<float> s = Silence(1.0f);
-  AddPluck(s, 0, Note(15), 0.8f, 5.0f, false, 0.4f);
-  AddPluck(s, 0.08f, Note(22), 0.7f, 4.5f, false, 0.4f);
-  AddPluck(s, 0.16f, Note(27), 0.6f, 4.0f, false, 0.3f);
-  Normalise(s, 0.55f);
-  return MakeClip("revealed", std::move(s));
+  return MakeClip("revealed", 1.0f, [](std::vector<float>& s) {
+    AddPluck(s, 0, Note(15), 0.8f, 5.0f, false, 0.4f);
+    AddPluck(s, 0.08f, Note(22), 0.7f, 4.5f, false, 0.4f);
+    AddPluck(s, 0.16f, Note(27), 0.6f, 4.0f, false, 0.3f);
+    Normalise(s, 0.55f);
+  });
 }
 
 Clip AreaComplete() {
   // Up a major chord, then the chord together.
-  std::vector<float> s = Silence(1.8f);
-  const float run[] = {3, 7, 10, 15};
-  for (int i = 0; i < 4; ++i) AddPluck(s, 0.11f * static_cast<float>(i), Note(run[i]), 0.7f, 4.0f, false, 0.45f);
-  for (float note : {3.0f, 7.0f, 10.0f, 15.0f}) AddPluck(s, 0.5f, Note(note), 0.45f, 2.2f, false, 0.3f);
-  AddCoin(s, 0.5f, Note(27), 0.4f);
-  Normalise(s, 0.6f);
-  return MakeClip("areaComplete", std::move(s));
+  return MakeClip("areaComplete", 1.8f, [](std::vector<float>& s) {
+    const float run[] = {3, 7, 10, 15};
+    for (int i = 0; i < 4; ++i) AddPluck(s, 0.11f * static_cast<float>(i), Note(run[i]), 0.7f, 4.0f, false, 0.45f);
+    for (float note : {3.0f, 7.0f, 10.0f, 15.0f}) AddPluck(s, 0.5f, Note(note), 0.45f, 2.2f, false, 0.3f);
+    AddCoin(s, 0.5f, Note(27), 0.4f);
+    Normalise(s, 0.6f);
+  });
 }
 
 Clip MusicLoop() {
   constexpr float kBeat = 60.0f / 112.0f;
   constexpr int kBars = 8;
-  std::vector<float> s = Silence(kBars * 4 * kBeat);
-  // C, A minor, F, G, twice; chord tones in semitones from A4.
-  const std::array<std::array<float, 3>, 4> chords = {{{-9, -5, -2}, {-12, -9, -5}, {-4, 0, 3}, {-2, 2, 5}}};
-  const std::array<float, 4> roots = {-33, -36, -28, -26};
-  // A little tune over it, in eighths (-100 rests).
-  const std::array<float, 32> tune = {3, -100, 7, 10, 7, -100, 3, -100, 3, -100, 0, 3, 7, -100, -100, -100,
-                                      8, -100, 7, 3, 0, -100, 3, -100, 5, -100, 7, 5, 2, -100, -100, -100};
-  Noise hats(3);
-  for (int bar = 0; bar < kBars; ++bar) {
-    int chord = bar % 4;
-    float barStart = static_cast<float>(bar) * 4 * kBeat;
-    for (int eighth = 0; eighth < 8; ++eighth) {
-      float t = barStart + static_cast<float>(eighth) * kBeat / 2;
-      // Arpeggio up and down the chord, an octave up.
-      const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
-      AddPluck(s, t, Note(chords[static_cast<size_t>(chord)][static_cast<size_t>(order[eighth])] + 12), 0.16f, 7.0f, true);
-      // The tune comes in the second time round.
-      float note = tune[static_cast<size_t>((bar % 4) * 8 + eighth)];
-      if (bar >= 4 && note > -100) AddPluck(s, t, Note(note + 12), 0.14f, 3.5f, true, 0.15f);
+  return MakeClip("music", kBars * 4 * kBeat, [](std::vector<float>& s) {
+    // C, A minor, F, G, twice; chord tones in semitones from A4.
+    const std::array<std::array<float, 3>, 4> chords = {{{-9, -5, -2}, {-12, -9, -5}, {-4, 0, 3}, {-2, 2, 5}}};
+    const std::array<float, 4> roots = {-33, -36, -28, -26};
+    // A little tune over it, in eighths (-100 rests).
+    const std::array<float, 32> tune = {3, -100, 7, 10, 7, -100, 3, -100, 3, -100, 0, 3, 7, -100, -100, -100,
+                                        8, -100, 7, 3, 0, -100, 3, -100, 5, -100, 7, 5, 2, -100, -100, -100};
+    Noise hats(3);
+    for (int bar = 0; bar < kBars; ++bar) {
+      int chord = bar % 4;
+      float barStart = static_cast<float>(bar) * 4 * kBeat;
+      for (int eighth = 0; eighth < 8; ++eighth) {
+        float t = barStart + static_cast<float>(eighth) * kBeat / 2;
+        // Arpeggio up and down the chord, an octave up.
+        const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
+        AddPluck(s, t, Note(chords[static_cast<size_t>(chord)][static_cast<size_t>(order[eighth])] + 12), 0.16f, 7.0f, true);
+        // The tune comes in the second time round.
+        float note = tune[static_cast<size_t>((bar % 4) * 8 + eighth)];
+        if (bar >= 4 && note > -100) AddPluck(s, t, Note(note + 12), 0.14f, 3.5f, true, 0.15f);
+      }
+      for (int beat = 0; beat < 4; ++beat) {
+        float t = barStart + static_cast<float>(beat) * kBeat;
+        // Bass on one and three, a soft pulse on every beat.
+        if (beat % 2 == 0) AddPluck(s, t, Note(roots[static_cast<size_t>(chord)]), 0.45f, 3.0f, true, 0.5f);
+        auto first = static_cast<size_t>(t * kRate) + static_cast<size_t>(kBeat * kRate / 2);
+        Smooth tick(6000);
+        for (size_t i = 0; i < static_cast<size_t>(0.05f * kRate); ++i)
+          s[(first + i) % s.size()] += 0.05f * tick.Next(hats.Next()) * std::exp(-90.0f * TimeOf(i));
+      }
     }
-    for (int beat = 0; beat < 4; ++beat) {
-      float t = barStart + static_cast<float>(beat) * kBeat;
-      // Bass on one and three, a soft pulse on every beat.
-      if (beat % 2 == 0) AddPluck(s, t, Note(roots[static_cast<size_t>(chord)]), 0.45f, 3.0f, true, 0.5f);
-      auto first = static_cast<size_t>(t * kRate) + static_cast<size_t>(kBeat * kRate / 2);
-      Smooth tick(6000);
-      for (size_t i = 0; i < static_cast<size_t>(0.05f * kRate); ++i)
-        s[(first + i) % s.size()] += 0.05f * tick.Next(hats.Next()) * std::exp(-90.0f * TimeOf(i));
-    }
-  }
-  Normalise(s, 0.45f);
-  return MakeClip("music", std::move(s));
+    Normalise(s, 0.45f);
+  });
 }
 
 }  // namespace game::synth

@@ -1,8 +1,9 @@
 #pragma once
-// The game's sounds, synthesised at start instead of loaded: the drop, merge pops, coins, a
-// voice line per size of a piece set (a sung syllable that gets lower and longer as the pieces
-// grow), and a background music loop that repeats without a seam. The same seed of content
-// always gives the same samples.
+// The game's sounds, synthesised instead of loaded: the drop, merge pops, coins, a voice line
+// per size of a piece set (a sung syllable that gets lower and longer as the pieces grow), and a
+// background music loop that repeats without a seam. A clip is described at start, with its
+// length, and its samples are rendered the first time they are asked for (a run that plays no
+// sound renders none). The same seed of content always gives the same samples.
 #include <memory>
 #include <string>
 #include <vector>

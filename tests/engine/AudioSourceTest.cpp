@@ -78,6 +78,27 @@ TEST_F(AudioSourceTest, TheOwnClipPlaysOutOnRealTimeOrLoops) {
   EXPECT_EQ(mixer.Count("theme"), 2);
 }
 
+TEST(AudioClipTest, ADescribedClipKnowsItsLengthAtOnceAndRendersItsSamplesOnceWhenFirstAsked) {
+  int renders = 0;
+  AudioClip clip("described", 500, 1000, [&renders] {
+    ++renders;
+    return std::vector<float>(500, 0.25f);
+  });
+  EXPECT_FLOAT_EQ(clip.length(), 0.5f);
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(clip.samples(), std::vector<float>(500, 0.25f));
+  EXPECT_EQ(clip.samples().size(), 500u);
+  EXPECT_EQ(renders, 1);
+
+  // Rendered samples that disagree with the description are cut or padded to the described length.
+  Log::SetConsoleEnabled(false);
+  AudioClip shorter("shorter", 4, 1000, [] { return std::vector<float>{0.5f, 0.5f}; });
+  EXPECT_EQ(shorter.samples(), (std::vector<float>{0.5f, 0.5f, 0, 0}));
+  AudioClip longer("longer", 1, 1000, [] { return std::vector<float>{0.5f, 0.5f}; });
+  EXPECT_EQ(longer.samples(), std::vector<float>{0.5f});
+  Log::SetConsoleEnabled(true);
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndADisabledSourceStaysQuiet) {
   LogCapture log;
   GameObject* o = Make("Loop");

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/CoreFixture.h"
 
 namespace engine {
@@ -75,6 +76,36 @@ TEST_F(RenderModelTest, PrimitivesAreClosedAroundTheOriginAndWindOutward) {
     }
   }
   ExpectNear(Mesh::Quad()->normals[0], {0, 0, -1});
+}
+
+TEST(TextureTest, APaintedPictureIsPaintedWhenFirstReadAndAgainOnlyAfterItsPixelsWereLetGo) {
+  int paints = 0;
+  Texture painted("painted", 2, 1, [&paints] {
+    ++paints;
+    return std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128};
+  });
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(painted.GetPixel(1, 0), Color(0, 0, 1, 128 / 255.0f));
+  EXPECT_EQ(painted.GetPixel(0, 0), Color(1, 0, 0, 1));
+  EXPECT_EQ(paints, 1);
+  // As a backend does once its copy is uploaded: the same picture comes back when read again.
+  std::vector<std::uint8_t> first = painted.pixels();
+  painted.ReleasePixels();
+  EXPECT_EQ(painted.pixels(), first);
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(painted.version(), 0u);
+
+  // Pixels that were set cannot be painted again, so they stay; a blank image reads transparent.
+  Texture set("set", 1, 1);
+  EXPECT_EQ(set.GetPixel(0, 0), Color::Clear());
+  ASSERT_TRUE(set.SetPixels({1, 2, 3, 4}));
+  set.ReleasePixels();
+  EXPECT_EQ(set.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_FALSE(set.SetPixels({1, 2, 3}));
+
+  // A painter that gets the size wrong leaves the picture transparent instead of overrunning it.
+  Texture wrong("wrong", 2, 2, [] { return std::vector<std::uint8_t>(3, 255); });
+  EXPECT_EQ(wrong.pixels(), std::vector<std::uint8_t>(16, 0));
 }
 
 TEST_F(RenderModelTest, BoundsFollowTheObjectIntoTheWorld) {

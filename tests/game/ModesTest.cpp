@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/custom/BuildYourOwnManager.h"
+#include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/scenes/Actions.h"
@@ -250,6 +251,20 @@ TEST_F(ModesTest, MergesOfTheEleventhAndTwelfthSizesPassTheModeAndReachItsBossOn
   Merge(FruitType::Doispe);
   EXPECT_EQ(BossTasks(), 2);
   EXPECT_EQ(picture.sprite, mode(8).selectedModeProgressionBoss);
+}
+
+TEST_F(ModesTest, EverySceneLoadShowsTheMedalsAndDotsPaintedForTheFirst) {
+  Load(8);
+  std::shared_ptr<engine::Sprite> plain = mode(8).selectedModeProgression;
+  std::shared_ptr<engine::Sprite> boss = mode(8).selectedModeProgressionBoss;
+  std::shared_ptr<engine::Sprite> shake = CollectablesManager::Instance->shakeAvailable;
+  ASSERT_TRUE(plain && boss && shake);
+  runtime.scenes().LoadScene(kGameSceneIndex);
+  Frames(2);
+  EXPECT_EQ(mode(8).selectedModeProgression, plain);
+  EXPECT_EQ(mode(8).selectedModeProgressionBoss, boss);
+  EXPECT_EQ(CollectablesManager::Instance->shakeAvailable, shake);
+  EXPECT_NE(plain, boss);
 }
 
 TEST_F(ModesTest, AModeWhoseBossCameFirstCanNoLongerBePassedAndShortLinesHaveNoBoss) {

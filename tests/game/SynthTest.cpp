@@ -1,10 +1,12 @@
-// The synthesised sounds: sane samples, voices that grow with the pieces, a loop without a seam.
+// The synthesised sounds: sane samples, voices that grow with the pieces, a loop without a seam,
+// and lengths known before any sample is rendered (the game times itself by them headless).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "game/scenes/MenuMusic.h"
 #include "game/sound/Synth.h"
 
 namespace game::synth {
@@ -26,6 +28,19 @@ TEST(SynthTest, EveryClipIsAudibleAndStaysInRange) {
     EXPECT_EQ(clip->sampleRate(), kSampleRate);
     for (float s : clip->samples()) ASSERT_TRUE(std::isfinite(s) && std::abs(s) <= 1.0f);
     EXPECT_GT(Peak(*clip), 0.1f);
+  }
+}
+
+TEST(SynthTest, EveryClipIsAsLongBeforeItIsRenderedAsItsRenderedSamplesAre) {
+  std::vector<Clip> clips = {Drop(), Coin(), Coins(), SpendLoop(), ObjectRevealed(), AreaComplete(), MusicLoop(),
+                             MakeMenuMusic(), Voice("Pip", FruitType::Opt, 3)};
+  for (const Clip& c : Merges()) clips.push_back(c);
+  for (const Clip& c : Voices("garden")) clips.push_back(c);
+  for (const Clip& clip : clips) {
+    SCOPED_TRACE(clip->name());
+    float described = clip->length();
+    EXPECT_GT(described, 0.1f);
+    EXPECT_EQ(static_cast<float>(clip->samples().size()) / static_cast<float>(clip->sampleRate()), described);
   }
 }
 
