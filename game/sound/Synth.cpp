@@ -201,17 +201,17 @@ std::vector<Clip> Merges() {
 
 Clip Click() {
   // A soft wooden tick: a short knock of a falling tone with a breath of noise on top.
-  std::vector<float> s = Silence(0.06f);
-  Noise noise(3);
-  float phase = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = TimeOf(i);
-    phase += kTwoPi * (1400.0f + 900.0f * std::exp(-120.0f * t)) / kRate;
-    float env = std::min(1.0f, t / 0.001f) * std::exp(-90.0f * t);
-    s[i] = env * (std::sin(phase) + 0.2f * noise.Next());
-  }
-  Normalise(s, 0.35f);
-  return MakeClip("click", std::move(s));
+  return MakeClip("click", 0.06f, [](std::vector<float>& s) {
+    Noise noise(3);
+    float phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      float t = TimeOf(i);
+      phase += kTwoPi * (1400.0f + 900.0f * std::exp(-120.0f * t)) / kRate;
+      float env = std::min(1.0f, t / 0.001f) * std::exp(-90.0f * t);
+      s[i] = env * (std::sin(phase) + 0.2f * noise.Next());
+    }
+    Normalise(s, 0.35f);
+  });
 }
 
 Clip Coin() {
