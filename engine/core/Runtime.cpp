@@ -14,7 +14,9 @@ Runtime* g_current = nullptr;
 }
 
 Runtime::Runtime(std::uint64_t seed)
-    : mixer_(std::make_unique<RecordingMixer>()), random_(seed), tweens_(std::make_unique<TweenManager>()) {
+    : mixer_(std::make_unique<RecordingMixer>()), random_(seed),
+      effectsRandom_(seed ^ 0x9e3779b97f4a7c15ULL),
+      tweens_(std::make_unique<TweenManager>()) {
   previous_ = g_current;
   g_current = this;
 }

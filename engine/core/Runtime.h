@@ -48,6 +48,9 @@ class Runtime {
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return *tweens_; }
   Rng& random() { return random_; }
+  // A second stream for what only shows or sounds (merge bursts, jolts), so adding or changing
+  // an effect never shifts the game's own draws.
+  Rng& effectsRandom() { return effectsRandom_; }
 
   // The persistent store; the runtime flushes it at the end of every frame.
   void SetPrefs(std::unique_ptr<PrefsStore> prefs);
@@ -98,6 +101,7 @@ class Runtime {
   Clock clock_;
   InputState input_;
   Rng random_;
+  Rng effectsRandom_;
   RoutineScheduler routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PrefsStore> prefs_;
@@ -125,6 +129,7 @@ inline unsigned long long frameCount() { return Runtime::Current().clock().frame
 
 inline InputState& Input() { return Runtime::Current().input(); }
 inline Rng& Random() { return Runtime::Current().random(); }
+inline Rng& EffectsRandom() { return Runtime::Current().effectsRandom(); }
 inline SceneManager& Scenes() { return Runtime::Current().scenes(); }
 PrefsStore& Prefs();
 

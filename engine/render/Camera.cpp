@@ -55,7 +55,8 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 
 Mat4 Camera::worldToCameraMatrix() const {
   const Transform& t = *transform();
-  Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                       glm::translate(Mat4(1.0f), viewOffset);
   // Our cameras look along +z; OpenGL's eye looks along -z.
   return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }

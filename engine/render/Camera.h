@@ -35,6 +35,9 @@ class Camera : public Behaviour<Camera> {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor = Color::Hex(0x314D79);
+  // Shifts only the drawn picture, in camera space (world units): a jolt of the view. Screen and
+  // world conversions leave it out, so aim and framing never follow it.
+  Vec3 viewOffset{0.0f};
 
   // Screen width over height.
   static float aspect();
@@ -45,7 +48,8 @@ class Camera : public Behaviour<Camera> {
   // From the near plane through the screen point, away from the camera.
   Ray ScreenPointToRay(Vec2 screen) const;
 
-  // For backends: world to eye space (eye looks down -z, as OpenGL expects) and eye to clip space.
+  // For backends: world to eye space (eye looks down -z, as OpenGL expects), `viewOffset`
+  // included, and eye to clip space.
   Mat4 worldToCameraMatrix() const;
   Mat4 projectionMatrix() const;
 

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-float Pick(const ParticleRange& range) { return range.max > range.min ? Random().Range(range.min, range.max) : range.min; }
+float Pick(Rng& random, const ParticleRange& range) {
+  return range.max > range.min ? random.Range(range.min, range.max) : range.min;
+}
 
 // The shortest cycle the emitter runs, so a zero duration cannot spin the loop below.
 constexpr float kMinimumDuration = 1e-3f;
@@ -133,20 +135,23 @@ void ParticleSystem::EmitBetween(float from, float to) {
   Emit(due + fromRate);
 }
 
+Rng& ParticleSystem::Stream() const { return random == ParticleRandom::Effects ? EffectsRandom() : Random(); }
+
 Particle ParticleSystem::NewParticle() {
+  Rng& rng = Stream();
   // A direction on the cap of half-angle `shapeAngle` around local up: uniform in its cosine.
   const float pi = std::numbers::pi_v<float>;
   float cosLimit = std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
-  float up = Random().Range(cosLimit, 1.0f);
-  float around = Random().Range(0.0f, 2 * pi);
+  float up = rng.Range(cosLimit, 1.0f);
+  float around = rng.Range(0.0f, 2 * pi);
   float side = std::sqrt(std::max(0.0f, 1 - up * up));
   Vec3 direction(side * std::cos(around), up, side * std::sin(around));
-  Vec3 offset = direction * (shapeRadius > 0 ? Random().Range(0.0f, shapeRadius) : 0.0f);
+  Vec3 offset = direction * (shapeRadius > 0 ? rng.Range(0.0f, shapeRadius) : 0.0f);
 
   Particle p;
-  float speed = Pick(startSpeed);
-  p.startLifetime = p.remainingLifetime = Pick(startLifetime);
-  p.size = Pick(startSize);
+  float speed = Pick(rng, startSpeed);
+  p.startLifetime = p.remainingLifetime = Pick(rng, startLifetime);
+  p.size = Pick(rng, startSize);
   p.color = startColor;
   if (simulationSpace == ParticleSimulationSpace::World) {
     p.position = transform()->TransformPoint(offset);

@@ -1,7 +1,7 @@
 #pragma once
 // A particle emitter simulated on game time (a stopped clock freezes it) and drawn by the
-// backends as camera-facing quads with its material. Random starts come from the engine's one
-// random source, so a seeded run repeats exactly.
+// backends as camera-facing quads with its material. Random starts come from the game's random
+// source or the effects' own stream (`random`), so a seeded run repeats exactly.
 //
 // A cycle lasts `duration`: emission at `rateOverTime` plus the `bursts`; a looping system
 // starts the next cycle, another stops emitting and is done once its last particle has died.
@@ -11,6 +11,8 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+class Rng;
 
 // Positions and velocities are in the simulation space: the emitter's local space or the world.
 struct Particle {
@@ -38,6 +40,10 @@ struct ParticleRange {
 
 enum class ParticleSimulationSpace { Local, World };
 
+// Which stream a system's random starts draw from: the game's (as every system always has) or
+// the effects' own, for systems added later that must leave the game's draws as they were.
+enum class ParticleRandom { Game, Effects };
+
 class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
  public:
   float duration = 5;
@@ -51,6 +57,7 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
   Vec3 gravity{0.0f};
   int maxParticles = 1000;
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  ParticleRandom random = ParticleRandom::Game;
 
   float rateOverTime = 10;  // particles per second
   std::vector<ParticleBurst> bursts;
@@ -111,6 +118,7 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
   void Simulate(float dt);
   void EmitBetween(float from, float to);
   Particle NewParticle();
+  Rng& Stream() const;
 
   State state_;
 };

@@ -1,5 +1,8 @@
 #include "game/field/Fruit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +21,14 @@ namespace game {
 namespace {
 constexpr float kSpeedLimit = 13;
 constexpr float kSlowedSpeed = 6;
+// The merge pop: the drawn size springs from half to whole, overshooting by about a tenth.
+constexpr float kPopSeconds = 0.5f;
+constexpr float kPopSettle = 0.1f;   // seconds for the swing to die down by e
+constexpr float kPopPeriod = 0.32f;  // seconds for one swing
+
+float PoppedSize(float age) {
+  return 1.0f - 0.5f * std::exp(-age / kPopSettle) * std::cos(6.2831853f * age / kPopPeriod);
+}
 
 engine::Quat TurnAboutZOnly(engine::Quat rotation) {
   return engine::EulerDegrees(0, 0, engine::ToEulerDegrees(rotation).z);
@@ -27,6 +38,7 @@ engine::Quat TurnAboutZOnly(engine::Quat rotation) {
 void Fruit::Awake() {
   engine::GameObject* root = gameObject();
   boundsTransform = transform()->Find("bounds");
+  look = FindOchi(transform(), "Look");
   rb = GetComponent<engine::Rigidbody>();
   ragdollRigidbodies = root->GetComponentsInChildren<engine::Rigidbody>(true);
   hingeJoints = root->GetComponentsInChildren<engine::HingeJoint>(true);
@@ -83,6 +95,7 @@ void Fruit::VisitReferences(engine::ReferenceMap& map) {
   map(ragdollRigidbodies);
   map(hingeJoints);
   map(boundsTransform);
+  map(look);
 }
 
 engine::Routine Fruit::Blink() {
@@ -98,6 +111,23 @@ engine::Routine Fruit::Blink() {
 
 void Fruit::Update() {
   if (shouldFollowCloud) transform()->SetPosition(engine::Vec3(FruitManager::cloudxPos, 0.0f));
+}
+
+// After the tweens, so the root's growth of this frame is known.
+void Fruit::LateUpdate() {
+  if (popAge_ < 0 || !look) return;
+  popAge_ += engine::Time::deltaTime();
+  if (popAge_ >= kPopSeconds) {
+    EndPop();
+    return;
+  }
+  float grown = std::max(transform()->localScale.x, 0.01f);
+  look->localScale = engine::Vec3(PoppedSize(popAge_) / grown);
+}
+
+void Fruit::EndPop() {
+  popAge_ = -1;
+  if (look) look->localScale = engine::Vec3(1.0f);
 }
 
 void Fruit::FixedUpdate() {
@@ -195,6 +225,7 @@ void Fruit::StartAnim(float delay) {
   shouldFollowCloud = true;
   canBeMerged = false;
   EnablePhysics(false);
+  EndPop();
   if (startAnim) return;
   transform()->localScale = engine::Vec3(0.0f);
   startAnim = engine::DOScale(*transform(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetDelay(delay);
@@ -211,6 +242,7 @@ void Fruit::MergeAnim() {
   EnablePhysics(true);
   activated = true;
   transform()->localScale = engine::Vec3(0.5f);
+  popAge_ = 0;
   mergeAnim = engine::DOScale(*transform(), 1.0f, mergeDuration).SetEase(engine::Ease::OutSine).OnComplete([this] {
     if (!is3D) return;
     FlattenRotations();
@@ -221,6 +253,7 @@ void Fruit::MergeAnim() {
 void Fruit::Merge() {
   StopAndForget(mergeAnim);
   StopAndForget(startAnim);
+  EndPop();
   canBeMerged = false;
   dinamic = false;
   activated = false;

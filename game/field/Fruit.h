@@ -30,6 +30,8 @@ class Fruit : public engine::Behaviour<Fruit> {
 
   // Set by the template.
   engine::SpriteRenderer* spriteRenderer = nullptr;
+  // The piece's own colour, which its merge effects take.
+  engine::Color colour = engine::Color::White();
   FruitType fruitType = FruitType::Unu;
   bool is3D = false;
   bool eyesInverse = false;
@@ -52,6 +54,9 @@ class Fruit : public engine::Behaviour<Fruit> {
   std::vector<engine::HingeJoint*> hingeJoints;
   std::vector<engine::Vec3> originalPositions;
   engine::Transform* boundsTransform = nullptr;
+  // The drawn parts (the child "Look", found anywhere below the root): a piece born from a merge
+  // pops on it, overshooting and settling, while the root grows as the merge growth says.
+  engine::Transform* look = nullptr;
 
   // Empty once stopped and forgotten; a finished animation stays set.
   std::optional<engine::Tween> startAnim;
@@ -64,6 +69,7 @@ class Fruit : public engine::Behaviour<Fruit> {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionStay(const engine::Collision& collision) override;
@@ -106,7 +112,10 @@ class Fruit : public engine::Behaviour<Fruit> {
   static void StopAndForget(std::optional<engine::Tween>& tween);
   // Every body keeps only its turn about z.
   void FlattenRotations();
+  void EndPop();
 
+  // Game time since the merge pop began; negative when none runs.
+  float popAge_ = -1;
   engine::RoutineHandle boolDelay_;
   engine::RoutineHandle blink_;
   std::vector<engine::Subscription> subscriptions_;

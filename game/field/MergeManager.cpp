@@ -98,6 +98,7 @@ void MergeManager::ProcessMerge(Fruit* sender, Fruit* otherFruit) {
   engine::Vec2 mergePoint = reviveOnOff ? b : (a + b) * 0.5f;
   engine::Quat rotation = CalculateAverageRotation(sender->transform()->rotation(), otherFruit->transform()->rotation());
 
+  onPairLeaving.Raise(sender, otherFruit);
   sender->Merge();
   otherFruit->Merge();
 

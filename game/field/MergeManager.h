@@ -39,6 +39,9 @@ class MergeManager : public engine::Behaviour<MergeManager> {
   static inline engine::Event<FruitType, engine::Vec2, engine::Quat> onMergeProcessedRotation{
       "MergeManager.onMergeProcessedRotation"};
   static inline engine::Event<> onMergeAndReviveOff{"MergeManager.onMergeAndReviveOff"};
+  // The two pieces of a merge, just before they leave the field, for the merge's look (not
+  // traced: nothing of the game follows it).
+  static inline engine::Event<Fruit*, Fruit*> onPairLeaving{nullptr};
 
   // The piece whose report started this frame's merge; further reports wait for the next frame.
   engine::Ref<Fruit> lastSender;

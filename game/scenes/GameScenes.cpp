@@ -2,6 +2,7 @@
 
 #include "game/content/ContentReader.h"
 #include "game/scenes/CustomScene.h"
+#include "game/scenes/EffectsScene.h"
 #include "game/scenes/GamePanels.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -61,6 +62,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
     BuildProgressDisplays(screens, displays);
     BuildWorldEntry(scene, field, screens, *assets, world->content);
+    BuildMatchEffects(scene, field, screens, *assets);
   });
   scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) { BuildWorldScene(scene, *world); });
 }

@@ -90,13 +90,16 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   collider->density = b.density;
   collider->friction = b.friction;
   collider->bounciness = b.restitution;
-  auto* renderer = root->AddComponent<engine::SpriteRenderer>();
+  // What the player sees of the body hangs on "Look", which the merge pop scales on its own.
+  engine::GameObject* look = root->CreateChild("Look");
+  look->layer = root->layer;
+  // 3D pieces are balls; their picture stays on the root for the next-piece display.
+  auto* renderer = (set.is3D ? root.get() : look)->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = art::PieceSprite(art, set, size, diameter);
   renderer->sortingOrder = kBodyOrder;
-  // 3D pieces are balls; their picture stays for the next-piece display.
   if (set.is3D) {
     renderer->SetEnabled(false);
-    AddBall(art, *root, diameter, art::PieceMaterial(art, set, size));
+    AddBall(art, *look, diameter, art::PieceMaterial(art, set, size));
   }
 
   engine::GameObject* bounds = root->CreateChild("bounds");
@@ -105,22 +108,23 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   if (set.is3D) {
     // The eyes sit just in front of the ball, facing the camera.
     engine::Vec3 eyes(0.0f, 0.0f, -1.02f * radius);
-    engine::GameObject* open = root->CreateChild("Eye");
+    engine::GameObject* open = look->CreateChild("Eye");
     open->layer = root->layer;
     AddSpriteChild(*open, "Eye_Open", art::EyesSprite(art, set, size, art::Eyes::Open, false, diameter), eyes, kBodyOrder + 1);
     AddSpriteChild(*open, "Eye_Blink", art::EyesSprite(art, set, size, art::Eyes::Blink, false, diameter), eyes, kBodyOrder + 1);
-    AddSpriteChild(*root, "Eye_Close", art::EyesSprite(art, set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
+    AddSpriteChild(*look, "Eye_Close", art::EyesSprite(art, set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
     if (auto topper = art::TopperSprite(art, set, size, diameter))
-      AddSpriteChild(*root, "Topper", std::move(topper), engine::Vec3(0.0f, 0.0f, -0.7f * radius), kBodyOrder + 1);
+      AddSpriteChild(*look, "Topper", std::move(topper), engine::Vec3(0.0f, 0.0f, -0.7f * radius), kBodyOrder + 1);
     AddLimb(*root, body, content, art, set, size, radius, -1, "LimbL");
     AddLimb(*root, body, content, art, set, size, radius, 1, "LimbR");
   } else {
-    AddSpriteChild(*root, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
+    AddSpriteChild(*look, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
                    kBodyOrder + 1);
   }
 
   auto* fruit = root->AddComponent<Fruit>();
   fruit->spriteRenderer = renderer;
+  fruit->colour = set.palette[static_cast<size_t>(size)];
   fruit->fruitType = size;
   fruit->is3D = set.is3D;
   fruit->eyesInverse = set.eyesInverse;
@@ -148,10 +152,12 @@ std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& co
   collider->density = b.density;
   collider->friction = b.friction;
   collider->bounciness = b.restitution;
-  auto* renderer = body->AddComponent<engine::SpriteRenderer>();
+  engine::GameObject* look = body->CreateChild("Look");
+  look->layer = root->layer;
+  auto* renderer = look->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = art::PieceSprite(art, set, size, diameter);
   renderer->sortingOrder = kBodyOrder;
-  AddSpriteChild(*body, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
+  AddSpriteChild(*look, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
                  kBodyOrder + 1);
 
   engine::GameObject* bounds = root->CreateChild("bounds");
@@ -159,6 +165,7 @@ std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& co
 
   auto* fruit = root->AddComponent<Fruit>();
   fruit->spriteRenderer = renderer;
+  fruit->colour = set.palette[static_cast<size_t>(size)];
   fruit->fruitType = size;
   fruit->eyesInverse = set.eyesInverse;
   return root;

@@ -228,6 +228,17 @@ TEST_F(ParticleTest, StartsAreRepeatableWithTheSeedAndFollowTheSimulationSpace) 
   }
 }
 
+TEST_F(ParticleTest, AnEffectsSystemDrawsFromTheEffectsStreamAndLeavesTheGamesAlone) {
+  ParticleSystem* ps = MakeEmitter();
+  ps->random = ParticleRandom::Effects;
+  ps->startSpeed = {1, 3};
+  Rng game = runtime.random();
+  Rng effects = runtime.effectsRandom();
+  ps->Emit(5);
+  EXPECT_EQ(runtime.random().value(), game.value()) << "the game's next draw is what it would have been";
+  EXPECT_NE(runtime.effectsRandom().value(), effects.value());
+}
+
 TEST_F(ParticleTest, SteeredParticlesMoveWithTheVelocitiesWrittenBack) {
   ParticleSystem* ps = MakeEmitter();
   ps->startSpeed = 0;

@@ -19,12 +19,13 @@ namespace game {
 
 class MatchSceneTest : public GameSceneTest {
  protected:
-  MatchSceneTest()
-      : GameSceneTest([](engine::Scene& s) {
-          const GameField field = BuildGameScene(s, Assets());
-          const GameScreens screens = BuildGamePanels(s, field, Assets(), Shell());
-          BuildMatchManagers(s, field, screens, Assets());
-        }) {
+  // `build` makes the scene: the match's managers on the field and panels unless a suite needs more.
+  explicit MatchSceneTest(SceneBuilder build = [](engine::Scene& s) {
+    const GameField field = BuildGameScene(s, Assets());
+    const GameScreens screens = BuildGamePanels(s, field, Assets(), Shell());
+    BuildMatchManagers(s, field, screens, Assets());
+  })
+      : GameSceneTest(std::move(build)) {
     auto fake = std::make_unique<FakeAdSdk>();
     sdk = fake.get();
     runtime.services().SetAds(std::move(fake));

@@ -1,0 +1,78 @@
+#include "game/scenes/EffectsScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/field/MergePop.h"
+#include "game/scenes/ScenePalette.h"
+#include "game/scenes/UiBuilder.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using ui::At;
+
+namespace {
+
+// Enough for the merges of a busy moment; the oldest is reused after that.
+constexpr int kPairs = 4;
+constexpr int kBursts = 4;
+constexpr int kLabels = 6;
+// Over the pieces (10, their eyes 11) and the merge effect (30).
+constexpr int kCopyOrder = 12;
+constexpr int kBurstOrder = 31;
+
+engine::ParticleSystem* AddBurst(engine::Scene& scene, GameObject* parent, int n) {
+  auto* p = scene.CreateObject("MergeBurst" + std::to_string(n), parent)->AddComponent<engine::ParticleSystem>();
+  p->duration = 0.1f;
+  p->looping = false;
+  p->playOnAwake = false;
+  p->rateOverTime = 0;
+  p->gravity = Vec3(0, -6, 0);
+  p->shapeAngle = 180;
+  p->maxParticles = 160;
+  p->simulationSpace = engine::ParticleSimulationSpace::World;
+  p->random = engine::ParticleRandom::Effects;
+  p->sortingOrder = kBurstOrder;
+  return p;
+}
+
+void BuildMergePop(engine::Scene& scene, const GameField& field, const GameScreens& screens, const GameAssets& assets) {
+  GameObject* holder = scene.CreateObject("MergePop");
+  auto* pop = holder->AddComponent<MergePop>();
+  pop->camera = field.camera;
+  pop->canvas = field.canvas;
+  for (int i = 0; i < 2 * kPairs; ++i) {
+    auto* copy = scene.CreateObject("MergeCopy" + std::to_string(i), holder)->AddComponent<engine::SpriteRenderer>();
+    copy->sortingOrder = kCopyOrder;
+    pop->copies.push_back(copy);
+  }
+  for (int i = 0; i < kBursts; ++i) pop->bursts.push_back(AddBurst(scene, holder, i));
+  // The points in the score's size and ink, smaller.
+  const engine::Text& score = *screens.hud.score;
+  for (int i = 0; i < kLabels; ++i) {
+    engine::Text* label = ui::Label(scene, field.canvas->gameObject(), "MergePoints" + std::to_string(i),
+                                    At(Vec2(0.5f), Vec2(0.0f), Vec2(300, 110)), "", score.fontSize * 3 / 5, score.color);
+    pop->labels.push_back(label);
+  }
+  pop->newSizeText = ui::Label(scene, field.canvas->gameObject(), "NewSize", At(Vec2(0.5f, 1), Vec2(0, -250), Vec2(900, 110)),
+                               "", 72, palette::kTitle);
+  for (int size = 0; size < kFruitTypeCount; ++size)
+    pop->radii[static_cast<size_t>(size)] = assets.content.body.Radius(static_cast<FruitType>(size));
+}
+
+}  // namespace
+
+void BuildMatchEffects(engine::Scene& scene, const GameField& field, const GameScreens& screens,
+                       const GameAssets& assets) {
+  BuildMergePop(scene, field, screens, assets);
+}
+
+}  // namespace game

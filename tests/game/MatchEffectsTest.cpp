@@ -1,0 +1,205 @@
+// How merges look: the copies that squash together, the points that float up, the jolt of a big
+// merge, the word for a size reached for the first time; and that none of it changes the match.
+// The pictures at the end are drawn through the real renderer (skipped without a display).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/SdlDisplay.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/field/MergePop.h"
+#include "game/scenes/EffectsScene.h"
+#include "tests/backends/DisplayKeeper.h"
+#include "tests/game/MatchSceneFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+class MatchEffectsTest : public MatchSceneTest {
+ protected:
+  MatchEffectsTest()
+      : MatchSceneTest([](engine::Scene& s) {
+          const GameField field = BuildGameScene(s, Assets());
+          const GameScreens screens = BuildGamePanels(s, field, Assets(), Shell());
+          BuildMatchManagers(s, field, screens, Assets());
+          BuildMatchEffects(s, field, screens, Assets());
+        }) {}
+
+  MergePop& pop() { return *engine::FindObject("MergePop")->GetComponent<MergePop>(); }
+  std::vector<engine::SpriteRenderer*> ShownCopies() {
+    std::vector<engine::SpriteRenderer*> out;
+    for (engine::SpriteRenderer* c : pop().copies)
+      if (c->gameObject()->activeSelf()) out.push_back(c);
+    return out;
+  }
+  std::vector<std::string> ShownLabels() {
+    std::vector<std::string> out;
+    for (engine::Text* t : pop().labels)
+      if (t->gameObject()->activeSelf()) out.push_back(t->text);
+    return out;
+  }
+  // Two touching pieces of `merging` side by side at `centre`; returns once they have merged.
+  void MergePair(FruitType merging, Vec2 centre) {
+    float r = RadiusOf(merging);
+    size_t before = merges.size();
+    Place(merging, centre - Vec2(r * 0.95f, 0));
+    Place(merging, centre + Vec2(r * 0.95f, 0));
+    ASSERT_TRUE(FramesUntil([&] { return merges.size() > before; }, 1));
+  }
+  Vec3 Kick() { return engine::Camera::main()->viewOffset; }
+  float LargestKick(float seconds) {
+    float most = 0;
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      Frames(1);
+      most = std::max(most, glm::length(Kick()));
+    }
+    return most;
+  }
+};
+
+TEST_F(MatchEffectsTest, AMergeSquashesCopiesOfBothPiecesIntoItsPointAndFloatsItsPoints) {
+  StartMatch();
+  Vec2 centre(0, FloorY() + 1.5f);
+  MergePair(FruitType::Trei, centre);
+  std::vector<engine::SpriteRenderer*> copies = ShownCopies();
+  ASSERT_EQ(copies.size(), 2u) << "one copy of each piece that left";
+  EXPECT_EQ(copies[0]->sprite, TemplateOf(FruitType::Trei)->GetSprite());
+  EXPECT_EQ(ShownLabels(), std::vector<std::string>{"+6"}) << "the score table's points for the size made";
+  float gapAtStart = glm::distance(copies[0]->transform()->position(), copies[1]->transform()->position());
+  Frames(4);
+  float gapLater = glm::distance(copies[0]->transform()->position(), copies[1]->transform()->position());
+  EXPECT_LT(gapLater, gapAtStart) << "the copies close in on the merge point";
+  EXPECT_LT(copies[0]->transform()->localScale.x, copies[0]->transform()->localScale.y) << "squashed along their way";
+  Seconds(MergePop::kSquashSeconds + 0.05f);
+  EXPECT_TRUE(ShownCopies().empty());
+  Seconds(MergePop::kLabelSeconds);
+  EXPECT_TRUE(ShownLabels().empty());
+}
+
+TEST_F(MatchEffectsTest, TheNewPieceOvershootsOnItsLookWhileItsBodyGrowsAsBefore) {
+  StartMatch();
+  MergePair(FruitType::Patru, Vec2(0, FloorY() + 1.5f));
+  Fruit* made = nullptr;
+  for (Fruit* f : field().GetAllActiveFruits())
+    if (f->fruitType == FruitType::Cinci) made = f;
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->look, nullptr);
+  float drawnMost = 0, bodyMost = 0;
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    bodyMost = std::max(bodyMost, made->transform()->localScale.x);
+    drawnMost = std::max(drawnMost, made->transform()->localScale.x * made->look->localScale.x);
+  }
+  EXPECT_FLOAT_EQ(bodyMost, 1.0f) << "the body grows to its size and no further";
+  EXPECT_GT(drawnMost, 1.05f) << "what is drawn overshoots";
+  EXPECT_FLOAT_EQ(made->look->localScale.x, 1.0f) << "and settles";
+}
+
+TEST_F(MatchEffectsTest, OnlyMergesOfZeceOrLargerJoltTheViewAndNeverAfterTheLossOrInTheRevive) {
+  StartMatch();
+  MergePair(FruitType::Opt, Vec2(-1.2f, FloorY() + 1.2f));
+  EXPECT_EQ(LargestKick(0.5f), 0.0f) << "a Noua is not big enough";
+  MergePair(FruitType::Noua, Vec2(0, FloorY() + 1.2f));
+  EXPECT_GT(LargestKick(0.1f), 0.02f);
+  Seconds(MergePop::kKickSeconds);
+  EXPECT_EQ(Kick(), Vec3(0.0f)) << "a kick is short";
+  EXPECT_EQ(engine::Camera::main()->transform()->position(), Assets().content.scene.cameraPosition)
+      << "the camera itself never moves";
+
+  game().SetGameoverState();
+  Frames(1);
+  merger().reviveOnOff = true;
+  Fruit* a = Place(FruitType::Noua, Vec2(1.2f, FloorY() + 1.2f));
+  Fruit* b = Place(FruitType::Noua, Vec2(-1.2f, FloorY() + 1.2f));
+  merger().ReviveCallback(a, b);
+  EXPECT_EQ(LargestKick(0.2f), 0.0f) << "a revive's merges do not jolt";
+}
+
+TEST_F(MatchEffectsTest, ASizeReachedForTheFirstTimeInTheModeIsNamedOnce) {
+  StartMatch();
+  MergePair(FruitType::Doi, Vec2(-1, FloorY() + 1));
+  engine::Text* word = pop().newSizeText;
+  ASSERT_TRUE(word->gameObject()->activeSelf());
+  EXPECT_EQ(word->text, "New: Trei!");
+  EXPECT_EQ(MergePop::LargestSizeKey(7).Get(), static_cast<int>(FruitType::Trei));
+  Seconds(MergePop::kNewSizeSeconds + 0.1f);
+  EXPECT_FALSE(word->gameObject()->activeSelf());
+  MergePair(FruitType::Doi, Vec2(1, FloorY() + 1));
+  EXPECT_FALSE(word->gameObject()->activeSelf()) << "reached before";
+  EXPECT_EQ(MergePop::LargestSizeKey(3).Get(), -1) << "each mode keeps its own";
+}
+
+
+// The same scene drawn in a hidden phone-sized window.
+class MatchPicturesTest : public MatchEffectsTest {
+ protected:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  void SetUp() override {
+    if (!backends::KeepDriversLoaded()) GTEST_SKIP() << "no display to draw on";
+    backends::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.allowOffscreen = true;
+    options.fixedFrameSeconds = kFrame;
+    std::string error;
+    display = backends::SdlDisplay::Open(options, error);
+    if (!display) GTEST_SKIP() << "no display to draw on: " << error;
+    runtime.SetDrawHook([this] { display->Present(); });
+  }
+  void TearDown() override { runtime.SetDrawHook({}); }
+
+  // Pixels of the last frame whose colour is within `tolerance` (0..255 a channel) of `colour`,
+  // among those between `inner` and `outer` world units from `centre`.
+  int Matching(Vec2 centre, float inner, float outer, engine::Color colour, int tolerance = 40) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(display->ReadPixels(rgba, w, h));
+    engine::Camera* camera = engine::Camera::main();
+    Vec3 c = camera->WorldToScreenPoint(Vec3(centre, 0));
+    float pixelsPerUnit = camera->WorldToScreenPoint(Vec3(centre + Vec2(1, 0), 0)).x - c.x;
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float d = glm::length(Vec2(static_cast<float>(x) - c.x, static_cast<float>(h - 1 - y) - c.y)) / pixelsPerUnit;
+        if (d < inner || d > outer) continue;
+        const std::uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+        if (std::abs(p[0] - colour.r * 255) < tolerance && std::abs(p[1] - colour.g * 255) < tolerance &&
+            std::abs(p[2] - colour.b * 255) < tolerance)
+          ++count;
+      }
+    return count;
+  }
+
+  std::unique_ptr<backends::SdlDisplay> display;
+};
+
+TEST_F(MatchPicturesTest, ABigMergeBurstsInTheNewPiecesColourAroundItsPoint) {
+  StartMatch();
+  // On the floor, so the new piece stays put.
+  Vec2 centre(0, FloorY() + RadiusOf(FruitType::Noua));
+  engine::Color made = TemplateOf(FruitType::Zece)->colour;
+  float r = RadiusOf(FruitType::Zece);
+  Frames(1);
+  int before = Matching(centre, 1.15f * r, 3 * r, made);
+  MergePair(FruitType::Noua, centre);
+  Seconds(0.15f);
+  int after = Matching(centre, 1.15f * r, 3 * r, made);
+  EXPECT_GT(after, before + 40) << "sparks of the new piece's colour beyond its edge";
+  Seconds(1.5f);
+  EXPECT_LT(Matching(centre, 1.15f * r, 3 * r, made), after / 4) << "and they are gone soon after";
+}
+
+}  // namespace
+}  // namespace game
