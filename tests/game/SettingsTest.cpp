@@ -127,6 +127,12 @@ TEST_F(SettingsTest, TheSimpleSwitchesFlipTheirPictureAndStateForTheRunAndStoreN
   LoadGameScene();
   ASSERT_TRUE(music1->gameObject()->activeInHierarchy());
   music1->MusicButtonClickked();
+  // The sound switch went with the old scene; the new scene's switch flips the same state.
+  soundButton = switchButton("SoundSwitch", on);
+  sound = soundButton->gameObject()->AddComponent<SoundOff>();
+  sound->button = soundButton;
+  sound->soundOffImage = off;
+  Frames(1);
   sound->ButtonClickked();
   EXPECT_TRUE(AudioOnOff1::musicOn);
   EXPECT_FALSE(music()->mute);
