@@ -174,6 +174,12 @@ void RegisterInputCommands(ScenarioCommands& commands, GameRun& run, int screenW
                               run.runtime().input().PointerUp(p);
                               c.RunFrames(1);
                             }});
+  commands.Register("wheel", {{x, y, Arg::Int(-100, 100)}, "wheel X Y NOTCHES", [&run, screenHeight](ScenarioContext& c, auto& a) {
+                                // Up (positive) shows what lies above.
+                                run.runtime().input().PointerMove(ScriptPoint(a, screenHeight));
+                                run.runtime().input().Wheel({0, static_cast<float>(ParseInt(a[2]))});
+                                c.RunFrames(1);
+                              }});
   commands.Register("key", {{Arg::Word(KeyRefusal)}, "key NAME", [&run](ScenarioContext& c, auto& a) {
                               run.runtime().input().KeyDown(a[0]);
                               c.RunFrames(1);

@@ -113,6 +113,11 @@ std::optional<BotOutcome> ChooseMode(ScenarioContext& c, engine::Runtime& runtim
     return BotOutcome::Unfinished;
   }
   Click(c, runtime, button);
+  // The custom mode's button opens the custom panel while the set is not complete.
+  if (game::ModesManager::Instance && game::ModesManager::Instance->modes != mode) {
+    error = "the button of mode " + std::to_string(mode) + " did not choose it (the custom mode needs a set: My set)";
+    return BotOutcome::Unfinished;
+  }
   if (!c.stopped()) return std::nullopt;
   error = "the run stopped before the match started";
   return BotOutcome::Unfinished;

@@ -54,7 +54,7 @@ void ModesManager::Start() {
     if (!button) continue;
     button->onClick.RemoveAllListeners();
     int index = static_cast<int>(i);
-    button->onClick.AddListener([this, index] { SelectMode(index); });
+    button->onClick.AddListener([this, index] { ModeButtonClicked(index); });
   }
   mode = CurrentMode();
   if (mode && !mode->brainRotSounds.empty() && AudioManager::Instance)
@@ -139,6 +139,17 @@ void ModesManager::SelectMode(int mode) {
   ModeView();
 }
 
+void ModesManager::ModeButtonClicked(int mode) {
+  BuildYourOwnManager* custom = BuildYourOwnManager::Instance;
+  // The custom mode has nothing to play until every size has a character: the button leads to
+  // the custom panel instead.
+  if (modesData[static_cast<size_t>(mode)].isCustom && custom && !custom->CheckAllMenusHaveSelection()) {
+    custom->EnterCustomMode();
+    return;
+  }
+  SelectMode(mode);
+}
+
 void ModesManager::JpModes() {
   ModesData* mode = CurrentMode();
   if (!mode) return;
@@ -156,6 +167,8 @@ void ModesManager::JpModes() {
 void ModesManager::TakeCustomSet(ModesData& mode) {
   BuildYourOwnManager* custom = BuildYourOwnManager::Instance;
   if (!custom) return;
+  // Picked from the custom panel, the panel gives way to the menu.
+  custom->ExitCustomMenuFromModes();
   // The loader clears isCustomKey at every start, so the field has not built the stored set in this scene.
   if (!custom->allMenuComplete) custom->AllMenusComplete();
   TakeCustomSounds(mode);

@@ -112,6 +112,8 @@ class ModesManager : public engine::Behaviour<ModesManager> {
   static SpritePtr ProgressionPicture(const ModesData& mode);
 
  private:
+  // A mode button: the mode, or the custom panel for a custom mode without a set.
+  void ModeButtonClicked(int mode);
   void LoadData();
   void SaveData();
   void JpModes();

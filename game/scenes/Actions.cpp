@@ -96,6 +96,10 @@ ActionRegistry BuildActions() {
   r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);
   r.Bind("ModesManager.SelectMode", ModesManager::Instance, &ModesManager::SelectMode);
   r.Bind("BuildYourOwnManager.ChooseWobbin", BuildYourOwnManager::Instance, &BuildYourOwnManager::ChooseWobbin);
+  r.Bind("BuildYourOwnManager.EnterCustomMode", BuildYourOwnManager::Instance, &BuildYourOwnManager::EnterCustomMode);
+  r.Bind("BuildYourOwnManager.ExitCustomMenu", BuildYourOwnManager::Instance, &BuildYourOwnManager::ExitCustomMenu);
+  r.Bind("BuildYourOwnManager.ToggleSelectMenu", BuildYourOwnManager::Instance, &BuildYourOwnManager::ToggleSelectMenu);
+  r.Bind("BuildYourOwnManager.ExitSelectMenu", BuildYourOwnManager::Instance, &BuildYourOwnManager::ExitSelectMenu);
   r.Bind("MergeManager.NoMoreReward", MergeManager::Instance, &MergeManager::NoMoreReward);
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
   r.Bind("UIManager.PlayButtonCallback", UIManager::Instance, &UIManager::PlayButtonCallback);

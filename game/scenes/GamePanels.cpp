@@ -18,6 +18,7 @@
 #include "game/art/UiArt.h"
 #include "game/boosters/BoosterHummer.h"
 #include "game/boosters/ShakeScript.h"
+#include "game/scenes/CustomPanel.h"
 #include "game/scenes/PanelBuilder.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/StorePanels.h"
@@ -89,7 +90,7 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   opens("SettingsButton", "Settings", "Settings");
   opens("StoreButton", "Store", "Store");
   b.Button(panel, "CustomButton", At(Vec2(0.5f), Vec2(-200, -460), Vec2(360, 110)), kPlain, "My set", 44,
-           "UIManager.OpenCloseCustomMenu", {"true"});
+           "BuildYourOwnManager.EnterCustomMode");
   b.Button(panel, "SaleButton", At(Vec2(0.5f), Vec2(200, -460), Vec2(360, 110)), kPlain, "Offers", 44,
            "UIManager.OpenPanelButton", {"Sale"});
   // The promoted game shows from the second menu of a run; the privacy page is always there.
@@ -297,6 +298,13 @@ Covers BuildCovers(PanelBuilder& b, UIManager& ui) {
   return {ui.stopTouch, ui.fadeStart};
 }
 
+// The mode that plays the player's own set; the content has one.
+int CustomModeIndex(const GameContent& content) {
+  for (size_t i = 0; i < content.modes.size(); ++i)
+    if (content.modes[i].isCustom) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const GameAssets& assets,
@@ -321,7 +329,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   screens.modesCard = b.SimplePanel(UIPanels::Modes, "Modes");
   BuildStore(b, *field.wallet);
   BuildPause(b);
-  b.SimplePanel(UIPanels::Custom, "My set");
+  BuildCustomPanel(b, *field.builder, CustomModeIndex(assets.content));
   screens.tasks = BuildTasksPanel(b);
   BuildSale(b);
   BuildHammer(b, shell);

@@ -195,6 +195,15 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
         for (engine::GameObject* b : Buttons(p.panel)) elements.push_back(b);
         ExpectClear(screen + " " + ToString(p.panelName), elements);
       }
+      // The custom set's picker over its panel: the slot's number, the scrolled grid and the way back.
+      std::vector<engine::GameObject*> picker = corners;
+      for (engine::GameObject* o : Named({"SlotNumber", "SelectMenuDone", "ProgressionPlace"})) picker.push_back(o);
+      ExpectClear(screen + " picker", picker);
+      // The grid's view on its own: what scrolls inside it is cut to it.
+      const Rect view = Find("Scroll")->GetComponent<engine::RectTransform>()->screenRect();
+      EXPECT_TRUE(Inside(view, engine::Screen::safeArea())) << screen << ": the picker's view leaves the safe area";
+      for (engine::GameObject* o : picker)
+        EXPECT_FALSE(Overlap(view, Footprint(o))) << screen << ": the picker's view and " << o->name << " overlap";
       runtime.scenes().UnloadAll();
     }
   }

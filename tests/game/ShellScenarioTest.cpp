@@ -240,11 +240,13 @@ TEST_F(ShellScenarioTest, TheBotSaysWhyItCannotPlay) {
   EXPECT_NE(run.output.find("there is no mode 99 (the modes are 0 to 15)"), std::string::npos) << run.output;
 }
 
-TEST_F(ShellScenarioTest, TheBotPlaysTheCustomModeWithoutASetOnTheModesOwnPieces) {
+TEST_F(ShellScenarioTest, TheBotCannotChooseTheCustomModeWithoutASet) {
   AppRun run = App("--headless --bot --mode 15 --seed 3 --prefs " + Prefs());
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("the custom set is not complete; mode 15 plays its own pieces"), std::string::npos) << run.output;
-  EXPECT_NE(run.standardOutput.find("mode=15"), std::string::npos) << run.standardOutput;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("the button of mode 15 did not choose it (the custom mode needs a set: My set)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.standardOutput, "");
 }
 
 }  // namespace
