@@ -7,7 +7,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/art/Sprites.h"
 #include "game/field/MergePop.h"
+#include "game/match/DangerWarning.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -68,11 +70,29 @@ void BuildMergePop(engine::Scene& scene, const GameField& field, const GameScree
     pop->radii[static_cast<size_t>(size)] = assets.content.body.Radius(static_cast<FruitType>(size));
 }
 
+void BuildDangerWarning(engine::Scene& scene, const GameField& field, const MatchManagers& match,
+                        const GameAssets& assets) {
+  const SceneContent& s = assets.content.scene;
+  GameObject* holder = scene.CreateObject("DangerWarning");
+  auto* warning = holder->AddComponent<DangerWarning>();
+  warning->detection = match.detection;
+  warning->line = field.deadLine;
+  // Just above the line, across the container: it shrinks to its middle as the time runs out.
+  GameObject* bar = scene.CreateObject("DangerCountdown", holder);
+  bar->transform().SetPosition(Vec3(0, s.deadLineY + 0.12f, 0));
+  bar->transform().localScale = Vec3(2 * s.innerHalfWidth, 0.07f, 1);
+  auto* barRenderer = bar->AddComponent<engine::SpriteRenderer>();
+  barRenderer->sprite = BlockSprite(assets.art);
+  barRenderer->sortingOrder = field.deadLine->sortingOrder;
+  warning->countdown = barRenderer;
+}
+
 }  // namespace
 
 void BuildMatchEffects(engine::Scene& scene, const GameField& field, const GameScreens& screens,
-                       const GameAssets& assets) {
+                       const MatchManagers& match, const GameAssets& assets) {
   BuildMergePop(scene, field, screens, assets);
+  BuildDangerWarning(scene, field, match, assets);
 }
 
 }  // namespace game

@@ -270,8 +270,8 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   camera->backgroundColor = kBackground;
 
   Container container = BuildContainer(scene, assets.art, s);
-  Block(scene, assets.art, nullptr, "DeadLine", Vec2(0, s.deadLineY), Vec2(2 * s.innerHalfWidth, 0.03f),
-        Color::Hex(0xe04848, 0.55f), 3);
+  GameObject* deadLine = Block(scene, assets.art, nullptr, "DeadLine", Vec2(0, s.deadLineY),
+                              Vec2(2 * s.innerHalfWidth, 0.03f), Color::Hex(0xe04848, 0.55f), 3);
   GameObject* fruits = scene.CreateObject("Fruits");
   fruits->AddComponent<FruitParent>();
 
@@ -344,6 +344,7 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   return GameField{.camera = camera,
                    .container = container,
                    .spawnLine = spawnLine,
+                   .deadLine = deadLine->GetComponent<engine::SpriteRenderer>(),
                    .canvas = canvas,
                    .coinCounter = coins,
                    .puzzleCounter = puzzles,

@@ -19,6 +19,7 @@ class Camera;
 class Canvas;
 class Image;
 class LineRenderer;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace game {
@@ -60,6 +61,8 @@ struct GameField {
   engine::Camera* camera;
   Container container;
   engine::LineRenderer* spawnLine;
+  // The game-over line as drawn.
+  engine::SpriteRenderer* deadLine;
   engine::Canvas* canvas;
   engine::Image* coinCounter;
   engine::Image* puzzleCounter;

@@ -56,13 +56,13 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     const GameField field = BuildGameScene(scene, *assets);
     BuildCustomSet(scene, field, *custom);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
-    BuildMatchManagers(scene, field, screens, *assets);
+    const MatchManagers match = BuildMatchManagers(scene, field, screens, *assets);
     BuildMatchRewards(scene, field, screens, assets->art);
     BuildTaskStore(scene, field, screens, *tasks);
     const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
     BuildProgressDisplays(screens, displays);
     BuildWorldEntry(scene, field, screens, *assets, world->content);
-    BuildMatchEffects(scene, field, screens, *assets);
+    BuildMatchEffects(scene, field, screens, match, *assets);
   });
   scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) { BuildWorldScene(scene, *world); });
 }

@@ -134,8 +134,8 @@ void BuildPortalBridge(engine::Scene& scene, const ShellContent& shell) {
   scene.CreateObject("VexoSdkScript")->AddComponent<VexoSdkScript>()->portalEdition = shell.portalEdition;
 }
 
-void BuildMatchManagers(engine::Scene& scene, const GameField& field, const GameScreens& screens,
-                        const GameAssets& assets) {
+MatchManagers BuildMatchManagers(engine::Scene& scene, const GameField& field, const GameScreens& screens,
+                                 const GameAssets& assets) {
   const SceneContent& s = assets.content.scene;
   auto* detection = scene.CreateObject("GameoverManager")->AddComponent<GameoverManager>();
   detection->deadLineY = s.deadLineY;
@@ -153,6 +153,7 @@ void BuildMatchManagers(engine::Scene& scene, const GameField& field, const Game
   ads->sdkKey = assets.content.ads.sdkKey;
   ads->RewardedAdUnitId = assets.content.ads.rewardedAdUnitId;
   adsObject->AddComponent<DontDistroy>();
+  return {detection};
 }
 
 }  // namespace game

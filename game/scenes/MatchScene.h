@@ -13,7 +13,14 @@ namespace game {
 // edition's start mode is stored before the field, the score and the modes read it.
 void BuildPortalBridge(engine::Scene& scene, const ShellContent& shell);
 
-void BuildMatchManagers(engine::Scene& scene, const GameField& field, const GameScreens& screens,
-                        const GameAssets& assets);
+class GameoverManager;
+
+// What the effects after it watch.
+struct MatchManagers {
+  GameoverManager* detection;
+};
+
+MatchManagers BuildMatchManagers(engine::Scene& scene, const GameField& field, const GameScreens& screens,
+                                 const GameAssets& assets);
 
 }  // namespace game

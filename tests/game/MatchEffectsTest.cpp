@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/field/MergePop.h"
+#include "game/match/DangerWarning.h"
 #include "game/scenes/EffectsScene.h"
 #include "tests/backends/DisplayKeeper.h"
 #include "tests/game/MatchSceneFixture.h"
@@ -30,8 +31,8 @@ class MatchEffectsTest : public MatchSceneTest {
       : MatchSceneTest([](engine::Scene& s) {
           const GameField field = BuildGameScene(s, Assets());
           const GameScreens screens = BuildGamePanels(s, field, Assets(), Shell());
-          BuildMatchManagers(s, field, screens, Assets());
-          BuildMatchEffects(s, field, screens, Assets());
+          const MatchManagers match = BuildMatchManagers(s, field, screens, Assets());
+          BuildMatchEffects(s, field, screens, match, Assets());
         }) {}
 
   MergePop& pop() { return *engine::FindObject("MergePop")->GetComponent<MergePop>(); }
@@ -139,6 +140,43 @@ TEST_F(MatchEffectsTest, ASizeReachedForTheFirstTimeInTheModeIsNamedOnce) {
 }
 
 
+TEST_F(MatchEffectsTest, TheLineWarnsWhileTheTimerRunsAndIsCalmWhileDetectionRestsOrTheTimerStartsOver) {
+  StartMatch();
+  DangerWarning& warning = *engine::FindObject("DangerWarning")->GetComponent<DangerWarning>();
+  engine::SpriteRenderer* line = warning.line;
+  engine::Color calm = line->color;
+  engine::GameObject* bar = warning.countdown->gameObject();
+  Frames(2);
+  EXPECT_FALSE(bar->activeSelf()) << "nothing above the line, nothing shows";
+  EXPECT_EQ(line->color, calm);
+
+  Fruit* high = Hold(FruitType::Doi, Vec2(0, 0));
+  SetBottomAboveLine(high, 0.3f);
+  Seconds(1.5f);
+  ASSERT_TRUE(detection().timerOn);
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_NEAR(warning.TimeLeft(), 1 - detection().timer / detection().duration, 1e-5f);
+  EXPECT_NEAR(bar->transform().localScale.x, 2 * Assets().content.scene.innerHalfWidth * warning.TimeLeft(), 1e-4f);
+  EXPECT_GT(line->color.r, line->color.g + 0.4f) << "warmed towards red";
+  EXPECT_FLOAT_EQ(detection().duration, detection().durationThreshold) << "reading the timer leaves its timeout alone";
+
+  engine::Color warm = line->color;
+  GameManager::onHummer.Raise();
+  Frames(1);
+  EXPECT_FALSE(bar->activeSelf()) << "detection rests: so does the warning";
+  EXPECT_EQ(line->color, calm);
+  GameManager::onHummerOff.Raise();
+  Frames(1);
+  EXPECT_TRUE(bar->activeSelf()) << "the frozen timer runs on, and so does the warning";
+  EXPECT_NE(line->color, warm);
+
+  high->transform()->SetPosition(Vec3(0, FloorY() + 1, 0));
+  Frames(1);
+  EXPECT_FALSE(detection().timerOn);
+  EXPECT_FALSE(bar->activeSelf()) << "the moment the timer starts over";
+  EXPECT_EQ(line->color, calm);
+}
+
 // The same scene drawn in a hidden phone-sized window.
 class MatchPicturesTest : public MatchEffectsTest {
  protected:
@@ -199,6 +237,25 @@ TEST_F(MatchPicturesTest, ABigMergeBurstsInTheNewPiecesColourAroundItsPoint) {
   EXPECT_GT(after, before + 40) << "sparks of the new piece's colour beyond its edge";
   Seconds(1.5f);
   EXPECT_LT(Matching(centre, 1.15f * r, 3 * r, made), after / 4) << "and they are gone soon after";
+}
+
+TEST_F(MatchPicturesTest, TheLinePulsesInAWarmColourWhileTheTimerRuns) {
+  StartMatch();
+  Seconds(0.5f);
+  const SceneContent& s = Assets().content.scene;
+  engine::Color hot = engine::FindObject("DangerWarning")->GetComponent<DangerWarning>()->hot;
+  auto warmOnLine = [&] {
+    int count = 0;
+    for (float x = -2.0f; x <= 2.0f; x += 0.5f) count += Matching(Vec2(x, s.deadLineY), 0, 0.04f, hot, 60);
+    return count;
+  };
+  int calm = warmOnLine();
+  Fruit* high = Hold(FruitType::Doi, Vec2(1.5f, 0));
+  SetBottomAboveLine(high, 0.3f);
+  Seconds(2.0f);
+  EXPECT_EQ(calm, 0) << "the calm line is not the warning's colour";
+  EXPECT_GT(warmOnLine(), 9) << "every stretch of the line glows";
+  EXPECT_GT(Matching(Vec2(0, s.deadLineY + 0.12f), 0, 0.03f, hot, 90), 0) << "the countdown bar above the line's middle";
 }
 
 }  // namespace
