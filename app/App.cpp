@@ -18,6 +18,7 @@
 
 #include "app/Bot.h"
 #include "app/GameCommands.h"
+#include "app/PieceSheet.h"
 #include "app/Scenario.h"
 #include "app/StoreCommand.h"
 #include "backends/null/NullDisplay.h"
@@ -412,12 +413,17 @@ int Main(int argc, char** argv) {
   prefs->add_option("--type", store.type, "Type of the value to set")->check(CLI::IsMember({"int", "float", "string"}));
   prefs->add_option("--prefs", o.prefsPath, "Path of the saved-progress file");
 
+  std::string sheetPath;
+  CLI::App* sheet = cli.add_subcommand("pieces-sheet", "Save every piece set, thirteen sizes a row, as one PNG");
+  sheet->add_option("path", sheetPath, "PNG file to write")->required();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
+  if (sheet->parsed()) return WritePieceSheet(sheetPath);
   if (prefs->parsed()) {
     // The file may be named before the subcommand or after it, once.
     if (cli.count("--prefs") + prefs->count("--prefs") > 1) {
