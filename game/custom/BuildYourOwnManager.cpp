@@ -490,14 +490,15 @@ void BuildYourOwnManager::SpawnMessage(const std::string& textToDispay) {
   if (!textNotAvailable || !newParentProgression) return;
   engine::GameObject* message = engine::Instantiate(*textNotAvailable, newParentProgression);
   message->SetActive(true);
-  auto* text = message->GetComponent<engine::Text>();
-  if (text) text->text = textToDispay;
+  if (auto* text = message->GetComponentInChildren<engine::Text>()) text->text = textToDispay;
+  // The message fades as a whole, with whatever it is drawn on.
+  auto* group = message->GetComponent<engine::CanvasGroup>();
+  if (!group) group = message->AddComponent<engine::CanvasGroup>();
   // Every tween belongs to the message, so a message destroyed early takes them along.
   engine::DOLocalMoveY(message->transform(), kMessageTop, kMessageRise);
-  if (!text) return;
-  text->color.a = 0;
-  engine::DOFade(*text, 1, kMessageFadeIn);
-  engine::DOFade(*text, 0, kMessageFadeOut).SetDelay(kMessageStay).OnComplete([message] { engine::Destroy(message); });
+  group->alpha = 0;
+  engine::DOFade(*group, 1, kMessageFadeIn);
+  engine::DOFade(*group, 0, kMessageFadeOut).SetDelay(kMessageStay).OnComplete([message] { engine::Destroy(message); });
 }
 
 // ---- rewarded advertisements ----

@@ -134,7 +134,7 @@ class BuildYourOwnManager : public engine::Behaviour<BuildYourOwnManager> {
   engine::RectTransform* scrollArea = nullptr;
   engine::Vec2 initScrollSize{0.0f};
   VirtualizedGrid* virtualizedGrid = nullptr;
-  // The floating message: a text, copied for every message.
+  // The floating message: an object with a text on it, copied for every message.
   const engine::GameObject* textNotAvailable = nullptr;
   engine::Text* progresionNumber = nullptr;
   SpritePtr spriteUnselected;

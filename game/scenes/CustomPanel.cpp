@@ -173,7 +173,12 @@ void BuildStrip(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager& builde
   builder.originalParentProgression = home;
   builder.newParentProgression = place;
 
-  engine::Text* message = b.Text(place, "FloatingMessage", At(Vec2(0.5f), Vec2(0, 0), Vec2(860, 80)), "", 50, kMessage);
+  Vec2 pill(820, 90);
+  engine::Image* message = ui::Picture(b.scene(), place, "FloatingMessage", At(Vec2(0.5f), Vec2(0, 0), pill), kWhite,
+                                       art::PanelSprite(b.art(), pill, kMessage, 45));
+  message->preserveAspect = false;
+  b.Text(message->gameObject(), "Text", Fill(), "", 46, kWhite);
+  message->gameObject()->AddComponent<engine::CanvasGroup>();
   message->gameObject()->SetActive(false);
   builder.textNotAvailable = message->gameObject();
 }

@@ -80,7 +80,7 @@ class CustomPanelTest : public ShellTest {
     engine::GameObject* place = builder().newParentProgression;
     for (int i = 0; i < place->childCount(); ++i) {
       engine::GameObject* o = place->child(i);
-      if (o->activeSelf() && o->name == "FloatingMessage") texts.push_back(o->GetComponent<engine::Text>()->text);
+      if (o->activeSelf() && o->name == "FloatingMessage") texts.push_back(o->GetComponentInChildren<engine::Text>()->text);
     }
     return texts;
   }

@@ -1,4 +1,5 @@
 // The game through the app binary: scenario scripts, their traces, and exit codes.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -190,6 +191,34 @@ TEST_F(GameScenarioTest, AScriptBuildsACustomSetThatTheCustomModeAndTheBotThenPl
   ASSERT_EQ(bot.exitCode, 0) << bot.output;
   EXPECT_NE(bot.standardOutput.find("mode=15"), std::string::npos) << bot.standardOutput;
   EXPECT_EQ(bot.output.find("custom set is not complete"), std::string::npos) << bot.output;
+}
+
+TEST_F(GameScenarioTest, APlayerEarnsCoinsBuysAndWatchesAdsForCharactersOnTheCustomPanelAndPlaysTheSet) {
+  AppRun run = Script((ProjectDir() / "tests/scenarios/custom_picker.txt").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("custom set is not complete"), std::string::npos) << run.output;
+  auto stored = [this](const std::string& key) {
+    AppRun get = App("prefs get " + key + " --prefs " + Prefs());
+    return std::stoi(get.standardOutput);
+  };
+  // The match paid coins; Jelly took 150 of them.
+  EXPECT_GT(stored("CoinsCollected"), 200);
+  EXPECT_EQ(stored("Coins"), stored("CoinsCollected") - 150);
+  const std::pair<const char*, int> keys[] = {
+      {"Wobbin_2_1_Unlocked", 1}, {"Wobbin_5_1_Unlocked", 1}, {"Wobbin_5_1_AdViewed", 3}, {"SelectedWobbinIndex_2", 8},
+      {"SelectedWobbinIndex_5", 19}, {"SelectedWobbinIndex_0", 0}, {"SelectedWobbinIndex_12", 0}, {"Modes", 15},
+      {"isCustomKey", 1}, {"TutCustom", 3}};
+  for (const auto& [key, value] : keys) EXPECT_EQ(stored(key), value) << key;
+  // The custom match: its eight drops come after the mode was picked.
+  std::vector<json> lines = TraceLines();
+  auto picked = std::find_if(lines.rbegin(), lines.rend(), [](const json& l) {
+    return l["kind"] == "event" && l["name"] == "ModesManager.onModeChange";
+  });
+  ASSERT_NE(picked, lines.rend());
+  EXPECT_EQ(std::count_if(lines.rbegin(), picked, [](const json& l) {
+              return l["kind"] == "event" && l["name"] == "FruitManager.onDrop";
+            }),
+            8);
 }
 
 // The script runs twice: up to its midnight marker, and whole.
