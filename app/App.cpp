@@ -15,10 +15,13 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "app/Bot.h"
 #include "app/GameCommands.h"
 #include "app/PieceSheet.h"
+#include "app/Replay.h"
+#include "app/ReplayRun.h"
 #include "app/Scenario.h"
 #include "app/StoreCommand.h"
 #include "backends/null/NullDisplay.h"
@@ -41,6 +44,8 @@ namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr const char* kWindowSize = "540x960";
+// The replay of the player's best match, in the folder of the store.
+constexpr const char* kBestMatchFile = "best-match.replay";
 
 // The largest side of a screen, in pixels: what a GPU's textures and SDL's windows hold.
 constexpr int kLargestSide = 16384;
@@ -60,6 +65,8 @@ struct Options {
   bool bot = false;
   std::optional<int> mode;
   bool portal = false;
+  std::string record;
+  std::string replay;
 };
 
 // The whole of `text` as a number of type T.
@@ -118,8 +125,18 @@ class GameRun : public ScenarioContext {
     }
     // The game stands still while its window is out of focus or minimised.
     if (display_.paused()) return true;
-    runtime_.RunFrame(display_.FrameSeconds());
+    float seconds = display_.FrameSeconds();
+    if (recorder_) recorder_->BeforeFrame(seconds);
+    runtime_.RunFrame(seconds);
+    if (recorder_) recorder_->AfterFrame();
     return true;
+  }
+
+  // From now on every frame is recorded.
+  void Record(ReplayStart start) { recorder_.emplace(runtime_, std::move(start)); }
+  Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+  void Note(const ReplayEvent& event) {
+    if (recorder_) recorder_->Note(event);
   }
 
   bool stopped() const override { return quit_; }
@@ -131,6 +148,7 @@ class GameRun : public ScenarioContext {
   engine::Display& display_;
   bool quit_ = false;
   bool failed_ = false;
+  std::optional<Recorder> recorder_;
 };
 
 // Script input is in screenshot pixels (origin top-left); the engine's screen has its origin at
@@ -199,7 +217,7 @@ void RegisterScreenshotCommand(ScenarioCommands& commands, engine::Display& disp
 // Every command a script may use in a run of a `width` x `height` screen.
 void RegisterScriptCommands(ScenarioCommands& commands, GameRun& run, engine::Display& display, int width, int height) {
   RegisterInputCommands(commands, run, width, height);
-  RegisterGameCommands(commands, run.runtime());
+  RegisterGameCommands(commands, run.runtime(), [&run](const ReplayEvent& e) { run.Note(e); });
   RegisterScreenshotCommand(commands, display);
 }
 
@@ -237,6 +255,154 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
     return false;
   }
   return true;
+}
+
+// Where a run starts, as its replay keeps it: what the runtime holds now.
+ReplayStart StartOf(engine::Runtime& runtime, std::uint64_t seed, bool portal) {
+  ReplayStart start;
+  start.portal = portal;
+  start.version = GameVersion();
+  start.content = ContentHash();
+  start.seed = seed;
+  start.width = engine::Screen::width();
+  start.height = engine::Screen::height();
+  if (engine::Rect area = engine::Screen::safeArea();
+      area.x != 0 || area.y != 0 || area.width != static_cast<float>(start.width) || area.height != static_cast<float>(start.height))
+    start.safeArea = area;
+  if (auto* locale = dynamic_cast<const engine::LocaleLanguage*>(&runtime.services().language())) start.language = locale->locale();
+  start.prefs = runtime.prefs().Entries();
+  return start;
+}
+
+// Plays the replay's frames in the window at their own pace: Space pauses, Right steps one
+// frame while paused, + and - double and halve the speed. False when the window was closed.
+bool PlayInWindow(engine::Display& display, Playback& playback) {
+  using Steady = std::chrono::steady_clock;
+  engine::InputState keys;  // the window's own keys: the game hears only the replay
+  bool paused = false;
+  double speed = 1, budget = 0;
+  Steady::time_point last = Steady::now();
+  while (!playback.done()) {
+    if (!display.PollEvents(keys)) return false;
+    if (keys.KeyPressed("Space")) paused = !paused;
+    bool step = paused && keys.KeyPressed("Right");
+    if (keys.KeyPressed("+") || keys.KeyPressed("=") || keys.KeyPressed("Keypad +")) speed = std::min(speed * 2, 16.0);
+    if (keys.KeyPressed("-") || keys.KeyPressed("Keypad -")) speed = std::max(speed / 2, 1.0 / 16);
+    keys.EndFrame();
+    Steady::time_point now = Steady::now();
+    double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (paused) {
+      budget = 0;
+      if (step) playback.Step();
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    // A slow machine falls behind rather than catching up in a burst.
+    budget = std::min(budget + elapsed * speed, 0.5);
+    int ran = 0;
+    while (!playback.done() && budget >= playback.nextSeconds() && ran < 32) {
+      budget -= playback.nextSeconds();
+      playback.Step();
+      ++ran;
+    }
+    if (ran == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+int RunReplay(const Options& o) {
+  std::string path = o.replay == "best" ? (ReplayFolder(o.prefsPath) / kBestMatchFile).string() : o.replay;
+  Replay replay;
+  if (std::string error; !ReadReplay(path, replay, error)) {
+    if (o.replay == "best" && !std::filesystem::exists(path))
+      std::cerr << "mergedrop: --replay best: no best match is kept yet (" << path << ")\n";
+    else
+      std::cerr << "mergedrop: --replay " << path << ": " << error << "\n";
+    return 2;
+  }
+  const ReplayStart& start = replay.start;
+  if (start.version != GameVersion()) {
+    std::cerr << "mergedrop: " << path << " was recorded by mergedrop " << start.version << "; this is mergedrop "
+              << GameVersion() << ", which would not play it the same\n";
+    return 2;
+  }
+  if (std::string content = ContentHash(); start.content != content) {
+    std::cerr << "mergedrop: " << path << " was recorded with other content files (" << start.content << ", these are "
+              << content << "); it would not play the same\n";
+    return 2;
+  }
+
+  engine::Runtime runtime(start.seed);
+  std::unique_ptr<engine::Display> display;
+  if (o.headless) {
+    display = std::make_unique<backends::NullDisplay>(kHeadlessFrameSeconds);
+  } else {
+    Options window = o;
+    window.frames = 0;  // paced here, frame by frame, never paused by focus
+    auto opened = OpenWindow(window, start.width, start.height);
+    if (!opened) return 1;
+    display = std::move(opened);
+    std::string audioError;
+    if (auto mixer = backends::SdlMixer::Open(audioError)) engine::Audio::SetMixer(std::move(mixer));
+  }
+  // The recorded screen, whatever the window's pixels: the game sees what it saw.
+  engine::Screen::SetSize(start.width, start.height);
+  if (start.safeArea) engine::Screen::SetSafeArea(*start.safeArea);
+  if (!o.trace.empty() && !engine::Trace::Open(o.trace)) return 1;
+  // The player's own store is never touched: the replay's starts in memory.
+  auto prefs = std::make_unique<engine::PrefsStore>(std::filesystem::path(), engine::PrefsAccess::Memory);
+  for (const engine::PrefsEntry& e : start.prefs) {
+    if (const int* i = std::get_if<int>(&e.value)) prefs->SetInt(e.key, *i);
+    else if (const float* f = std::get_if<float>(&e.value)) prefs->SetFloat(e.key, *f);
+    else prefs->SetString(e.key, std::get<std::string>(e.value));
+  }
+  runtime.SetPrefs(std::move(prefs));
+  runtime.services().SetLanguage(std::make_unique<engine::LocaleLanguage>(start.language));
+  runtime.SetDrawHook([&display] { display->Present(); });
+  game::ContentOverrides overrides;
+  if (start.portal) overrides.portalEdition = true;
+  if (std::string contentError; !game::RegisterScenes(runtime.scenes(), contentError, overrides)) {
+    std::cerr << "mergedrop: " << contentError << "\n";
+    return 2;
+  }
+  Playback playback(runtime, replay);
+  if (std::string error = playback.CheckActions(); !error.empty()) {
+    std::cerr << "mergedrop: " << path << ": " << error << "\n";
+    return 2;
+  }
+  if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
+  bool closed = false;
+  if (o.headless) {
+    while (!playback.done()) playback.Step();
+  } else {
+    closed = !PlayInWindow(*display, playback);
+  }
+  engine::Audio::SetMixer(nullptr);
+  if (!engine::Trace::Close()) {
+    std::cerr << "mergedrop: --trace " << o.trace << " could not be written to the end\n";
+    return 1;
+  }
+  if (!playback.departure().empty()) {
+    std::cerr << "mergedrop: " << path << " departs from its recording at " << playback.departure() << "\n";
+    return 3;
+  }
+  if (closed) {
+    std::cerr << "mergedrop: the window was closed at frame " << playback.frame() << " of " << replay.frameCount
+              << "; the end was not checked\n";
+    return 0;
+  }
+  if (!replay.end) {
+    std::cerr << "mergedrop: " << path << " is the replay of a run a fatal error stopped after frame " << replay.frameCount
+              << "; it played the same up to there\n";
+    return 0;
+  }
+  if (std::string why = playback.CheckEnd(); !why.empty()) {
+    std::cerr << "mergedrop: " << path << " does not come to what it recorded: " << why << "\n";
+    return 3;
+  }
+  std::cout << SummaryLine(playback.Summary()) << std::endl;
+  return 0;
 }
 
 int RunGame(const Options& o) {
@@ -280,6 +446,10 @@ int RunGame(const Options& o) {
   }
   if (!o.screenshot.empty() && o.headless) {
     std::cerr << "mergedrop: --screenshot needs the window: headless runs draw nothing\n";
+    return 2;
+  }
+  if (!o.record.empty() && !o.legacyPrefsPath.empty()) {
+    std::cerr << "mergedrop: --record cannot keep what --legacy-prefs imports from outside the store; record without it\n";
     return 2;
   }
 
@@ -339,6 +509,7 @@ int RunGame(const Options& o) {
     std::cerr << "mergedrop: " << contentError << "\n";
     return 2;
   }
+  run.Record(StartOf(runtime, seed, o.portal));
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
 
   for (const ScriptLine& line : lines) {
@@ -365,6 +536,10 @@ int RunGame(const Options& o) {
   if (!o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) run.Fail("screenshot " + o.screenshot + " was not saved");
   while (!o.headless && !scripted && !o.bot && !run.stopped()) run.Frame();
   if (runtime.hasPrefs()) runtime.prefs().Save();
+  if (!o.record.empty() && !WriteReplayFile(o.record, run.recorder()->Text())) {
+    std::cerr << "mergedrop: --record " << o.record << " could not be written\n";
+    return 1;
+  }
   engine::Audio::SetMixer(nullptr);  // the sound device closes before the window does
   if (!engine::Trace::Close()) {
     std::cerr << "mergedrop: --trace " << o.trace << " could not be written to the end\n";
@@ -404,6 +579,8 @@ int Main(int argc, char** argv) {
   cli.add_flag("--bot", o.bot, "Play one match on its own and print: score= merges= largest= frames= time= mode=");
   cli.add_flag("--portal", o.portal, "Run the web-portal edition: every run starts in the portal's mode");
   cli.add_option("--mode", o.mode, "The mode the bot plays (0-based; default the menu's start mode)");
+  cli.add_option("--record", o.record, "Write a replay of the run to this file");
+  cli.add_option("--replay", o.replay, "Play a replay file (or 'best', the best match kept) and check it");
 
   StoreCommandOptions store;
   CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the saved-progress store");
@@ -432,6 +609,15 @@ int Main(int argc, char** argv) {
     }
     store.path = o.prefsPath;
     return RunStoreCommand(store);
+  }
+  if (cli.count("--replay")) {
+    for (const char* own : {"--seed", "--size", "--safe-area", "--lang", "--legacy-prefs", "--script", "--frames", "--bot",
+                            "--mode", "--record", "--screenshot", "--portal"})
+      if (cli.count(own)) {
+        std::cerr << "mergedrop: --replay plays the run as it was recorded; it takes no " << own << "\n";
+        return 2;
+      }
+    return RunReplay(o);
   }
   if (!o.headless && cli.count("--size") == 0) o.size = kWindowSize;
   return RunGame(o);

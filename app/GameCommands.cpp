@@ -65,11 +65,10 @@ void DropUntil(ScenarioContext& c, engine::Runtime& runtime, const std::string& 
 
 // Scripts the outcome of the local rewarded ad (ready, notready, loadfail, reward, close,
 // displayfail).
-const std::vector<std::string> kAdOutcomes = {"ready", "notready", "loadfail", "displayfail", "reward", "close"};
-
-void ScriptAd(ScenarioContext& c, engine::Runtime& runtime, const std::string& outcome) {
+void ScriptAd(ScenarioContext& c, engine::Runtime& runtime, const NoteForReplay& note, const std::string& outcome) {
   auto* ads = dynamic_cast<engine::LocalRewardedAds*>(&runtime.services().ads());
   if (!ads) return c.Fail("ad " + outcome + ": the rewarded ads are not the local ones");
+  note(ReplayEvent::Ad(outcome));
   if (!ads->Script(outcome)) c.Fail("ad " + outcome + ": the local rewarded ads do not take it");
 }
 
@@ -102,6 +101,11 @@ std::optional<bool> RewardFlag(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& AdOutcomes() {
+  static const std::vector<std::string> outcomes = {"ready", "notready", "loadfail", "displayfail", "reward", "close"};
+  return outcomes;
+}
 
 void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX) {
   double until = runtime.clock().unscaledTime() + kReadySeconds;
@@ -166,7 +170,7 @@ void Hold(ScenarioContext& c, engine::Runtime& runtime, const std::string& name,
   c.RunFrames(1);
 }
 
-void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) {
+void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime, NoteForReplay note) {
   commands.Register("drop", {{Arg::Float()}, "drop WORLD_X",
                              [&runtime](ScenarioContext& c, auto& a) { Drop(c, runtime, ParseFloat(a[0])); }});
   commands.Register("click", {{Arg::Word()}, "click BUTTON_NAME",
@@ -178,8 +182,8 @@ void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) 
                              }});
   commands.Register("drop-until", {{Arg::OneOf(StateNames()), Arg::Float()}, "drop-until STATE WORLD_X",
                                    [&runtime](ScenarioContext& c, auto& a) { DropUntil(c, runtime, a[0], ParseFloat(a[1])); }});
-  commands.Register("ad", {{Arg::OneOf(kAdOutcomes)}, "ad ready|notready|loadfail|displayfail|reward|close",
-                           [&runtime](ScenarioContext& c, auto& a) { ScriptAd(c, runtime, a[0]); }});
+  commands.Register("ad", {{Arg::OneOf(AdOutcomes())}, "ad ready|notready|loadfail|displayfail|reward|close",
+                           [&runtime, note](ScenarioContext& c, auto& a) { ScriptAd(c, runtime, note, a[0]); }});
   // The local clock stands at the given moment and runs on from there with the frames.
   commands.Register("clock", {{Arg::Word([](const std::string& w) -> std::string {
                                 if (engine::ParseLocalTime(w)) return {};
@@ -203,7 +207,8 @@ void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime) 
                                }});
   auto actionArgs = [](const std::vector<std::string>& a) { return std::vector<std::string>(a.begin() + 1, a.end()); };
   commands.Register("invoke", {{Arg::Word(), Arg::Rest()}, "invoke Class.Method [ARGS]",
-                               [actionArgs](ScenarioContext& c, auto& a) {
+                               [actionArgs, note](ScenarioContext& c, auto& a) {
+                                 note(ReplayEvent::Invoke(a[0], actionArgs(a)));
                                  std::string error;
                                  if (!game::Actions().Invoke(a[0], actionArgs(a), error)) c.Fail("invoke " + a[0] + ": " + error);
                                },

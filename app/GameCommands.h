@@ -2,8 +2,11 @@
 // Scenario commands that play the game's scenes: `drop X`, `drop-until STATE X`, `click BUTTON_NAME`,
 // `hold BUTTON_NAME SECONDS`, `ad OUTCOME` and `invoke Class.Method [args]`. The bot plays through
 // the same moves.
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "app/Replay.h"
 #include "app/Scenario.h"
 
 namespace engine {
@@ -12,7 +15,15 @@ class Runtime;
 
 namespace app {
 
-void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime);
+// What a replay keeps besides input (which it hears by itself): the ad outcomes and actions
+// scripted, each as it runs.
+using NoteForReplay = std::function<void(const ReplayEvent&)>;
+
+void RegisterGameCommands(ScenarioCommands& commands, engine::Runtime& runtime, NoteForReplay note);
+
+// What `ad` scripts the local rewarded ads to do: ready, notready, loadfail, displayfail,
+// reward, close.
+const std::vector<std::string>& AdOutcomes();
 
 // Presses at the dropper, slides the finger to world x, lifts it, and runs the frame of the
 // release; fails the run when the dropper takes no input.

@@ -4,6 +4,7 @@
 // Backends and the scenario driver feed it before the frame; the frame reads it. The UI sees
 // every press first and may capture one (a press on a page in front of the whole game): game
 // code then does not see that press at all, from its start to its release.
+#include <functional>
 #include <set>
 #include <string>
 
@@ -11,9 +12,20 @@
 
 namespace engine {
 
+// One feeding of the input, as a replay keeps it.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+  Kind kind = Kind::PointerMove;
+  Vec2 position{0};  // pointer events
+  std::string key;   // key events
+};
+
 class InputState {
  public:
+  using Listener = std::function<void(const InputEvent&)>;
+
   // Feeding.
+  void Feed(const InputEvent& event);
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
@@ -23,6 +35,8 @@ class InputState {
   void KeyUp(const std::string& key);
   // Clears the per-frame edges; the runtime calls it after each frame.
   void EndFrame();
+  // Hears every feeding as it comes (a replay records them); empty for none.
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
 
   // Reading, as game code sees the pointer (screen pixels, origin bottom-left as in the camera
   // conversions): a captured press is neither down, held nor up here.
@@ -52,6 +66,11 @@ class InputState {
   Vec2 wheel_{0};
   std::set<std::string> keysHeld_;
   std::set<std::string> keysDown_;
+  Listener listener_;
+
+  void Tell(InputEvent::Kind kind, Vec2 position, const std::string& key = {}) {
+    if (listener_) listener_({kind, position, key});
+  }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,14 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+std::uint64_t HashText(std::string_view text, std::uint64_t hash) {
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
 
 bool TraceFile::Open(const std::string& path) {
   Close();
@@ -19,7 +28,7 @@ bool TraceFile::Open(const std::string& path) {
     return false;
   }
   logListener_ = log_.Add([this](LogLevel level, std::string_view text) {
-    Write(fmt::format("\"kind\": \"log\", \"level\": \"{}\", \"text\": {}", ToString(level), Trace::Quote(text)));
+    WriteOutput(fmt::format("\"kind\": \"log\", \"level\": \"{}\", \"text\": {}", ToString(level), Trace::Quote(text)));
   });
   return true;
 }
@@ -38,10 +47,28 @@ void TraceFile::SetClock(unsigned long long frame, double time) {
   time_ = time;
 }
 
-void TraceFile::Write(const std::string& body) {
-  if (!file_) return;
-  fmt::print(file_, "{{\"frame\": {}, \"time\": {}, {}}}\n", frame_, TraceArg(static_cast<float>(time_)), body);
+std::string TraceFile::Line(const std::string& body) const {
+  return fmt::format("{{\"frame\": {}, \"time\": {}, {}}}\n", frame_, TraceArg(static_cast<float>(time_)), body);
 }
+
+void TraceFile::Write(const std::string& body) {
+  if (!IsOpen()) return;
+  std::string line = Line(body);
+  if (file_) std::fwrite(line.data(), 1, line.size(), file_);
+  if (digesting_) {
+    digest_ = HashText(line, digest_);
+    section_.hash = HashText(line, section_.hash);
+    ++section_.lines;
+  }
+}
+
+void TraceFile::WriteOutput(const std::string& body) {
+  if (!file_) return;
+  std::string line = Line(body);
+  std::fwrite(line.data(), 1, line.size(), file_);
+}
+
+TraceFile::Section TraceFile::TakeSection() { return std::exchange(section_, Section()); }
 
 std::string TraceArg(float v) {
   // JSON has no NaN or infinity (of either sign).
@@ -65,6 +92,12 @@ bool Close() { return Runtime::Current().trace().Close(); }
 void Event(std::string_view name, const std::vector<std::string>& jsonArgs) {
   if (!IsOpen()) return;
   Runtime::Current().trace().Write(
+      fmt::format("\"kind\": \"event\", \"name\": {}, \"args\": [{}]", Quote(name), fmt::join(jsonArgs, ", ")));
+}
+
+void OutputEvent(std::string_view name, const std::vector<std::string>& jsonArgs) {
+  if (!IsOpen()) return;
+  Runtime::Current().trace().WriteOutput(
       fmt::format("\"kind\": \"event\", \"name\": {}, \"args\": [{}]", Quote(name), fmt::join(jsonArgs, ", ")));
 }
 

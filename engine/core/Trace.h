@@ -6,6 +6,7 @@
 // Event arguments are encoded here: enums by name (a ToString(E) found next to the enum),
 // points as arrays, components as their object's name.
 #include <concepts>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class Component;
 class GameObject;
 class LogListeners;
 
+// FNV-1a, 64 bits: stable across builds and machines, so replays and their files compare.
+inline constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ull;
+std::uint64_t HashText(std::string_view text, std::uint64_t hash = kHashStart);
+
 // The trace file of one run; the runtime keeps it and closes it at the latest when the run ends.
 class TraceFile {
  public:
@@ -29,15 +34,32 @@ class TraceFile {
   TraceFile& operator=(const TraceFile&) = delete;
   ~TraceFile() { Close(); }
 
-  bool IsOpen() const { return file_ != nullptr; }
+  // Whether lines are taken: by the file, or by the digest.
+  bool IsOpen() const { return file_ != nullptr || digesting_; }
   // Opens the trace file; false (with a logged error) when it cannot be written.
   bool Open(const std::string& path);
   // False when some of the trace could not be written.
   bool Close();
   // The frame and game time the next lines are stamped with.
   void SetClock(unsigned long long frame, double time);
-  // One line of `"key": value` pairs after the stamp; nothing while closed.
+  // One line of the game's own (an event, a scene load) of `"key": value` pairs after the stamp:
+  // to the file, and into the digest.
   void Write(const std::string& body);
+  // One line of what the run put out (a log line, a sound, a vibration): to the file only, since
+  // a window and a headless run put out differently what they play alike.
+  void WriteOutput(const std::string& body);
+
+  // From now on the game's lines go into a running hash too, with or without a file: a replay
+  // compares it frame by frame.
+  void StartDigest() { digesting_ = true; }
+  // The hash of every game line so far.
+  std::uint64_t digest() const { return digest_; }
+  struct Section {
+    std::uint64_t hash = kHashStart;
+    int lines = 0;
+  };
+  // The game lines since the last call.
+  Section TakeSection();
 
  private:
   LogListeners& log_;
@@ -45,6 +67,11 @@ class TraceFile {
   int logListener_ = 0;
   unsigned long long frame_ = 0;
   double time_ = 0;
+  bool digesting_ = false;
+  std::uint64_t digest_ = kHashStart;
+  Section section_;
+
+  std::string Line(const std::string& body) const;
 };
 
 // The current run's trace; nothing is written while no run is current or its trace is closed.
@@ -55,6 +82,8 @@ bool Open(const std::string& path);
 bool Close();
 
 void Event(std::string_view name, const std::vector<std::string>& jsonArgs);
+// An event line of what the run put out (a sound): in the file, not in the digest.
+void OutputEvent(std::string_view name, const std::vector<std::string>& jsonArgs);
 void Scene(std::string_view name, int index);
 
 std::string Quote(std::string_view text);

@@ -172,6 +172,10 @@ PrefsStore::~PrefsStore() {
 std::filesystem::path PrefsStore::DefaultPath() { return DataDirectory() / "prefs.db"; }
 
 void PrefsStore::Open() {
+  if (access_ == PrefsAccess::Memory) {
+    status_ = PrefsStatus::ReadOnly;
+    return;
+  }
   std::optional<OpenFault> fault;
   if (access_ != PrefsAccess::ReadOnly) {
     fault = TryOpen(OpenMode::Write);

@@ -31,6 +31,9 @@ enum class PrefsAccess {
   Exclusive,
   // Reads only: the file is never created, changed or moved. A missing file reads as empty.
   ReadOnly,
+  // No file at all: the store starts empty and lives in memory (a replay's store, filled from
+  // the replay). Its status is ReadOnly.
+  Memory,
 };
 
 // What the store could do with its file.

@@ -9,7 +9,7 @@ namespace engine {
 
 void Haptics::Play(std::string_view pattern) {
   if (!Trace::IsOpen()) return;
-  Runtime::Current().trace().Write(fmt::format("\"kind\": \"haptic\", \"pattern\": {}", Trace::Quote(pattern)));
+  Runtime::Current().trace().WriteOutput(fmt::format("\"kind\": \"haptic\", \"pattern\": {}", Trace::Quote(pattern)));
 }
 
 }  // namespace engine

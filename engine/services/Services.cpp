@@ -58,6 +58,12 @@ void Services::SetClock(std::unique_ptr<LocalClock> clock) {
   clock_ = std::move(clock);
 }
 
+LocalTicks Services::ReadClock::Now() const {
+  LocalTicks now = services_.clock_->Now();
+  if (services_.clockListener_) services_.clockListener_(now);
+  return now;
+}
+
 void Services::Update(float realSeconds) {
   clock_->Advance(realSeconds);
   ads_->Update(realSeconds);

@@ -6,6 +6,7 @@
 // own with the setters (before the scene that uses a service starts, since components subscribe
 // to the provider they find then). A setter takes a non-null implementation.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ class Services {
   UrlOpener& urls() { return *urls_; }
   Haptics& haptics() { return haptics_; }
   // A fresh registry's clock is set to kFreshClockTime and runs with the frames' real time.
-  const LocalClock& clock() const { return *clock_; }
+  // Every reading goes through the listener, if any.
+  const LocalClock& clock() const { return readClock_; }
+  // Hears every reading of the local clock (a replay records them); empty for none.
+  void SetClockListener(std::function<void(LocalTicks)> listener) { clockListener_ = std::move(listener); }
 
   void SetAds(std::unique_ptr<RewardedAdProvider> ads);
   void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
@@ -58,6 +62,17 @@ class Services {
   std::unique_ptr<DeviceLanguage> language_;
   std::unique_ptr<UrlOpener> urls_;
   std::unique_ptr<LocalClock> clock_;
+  std::function<void(LocalTicks)> clockListener_;
+  // The installed clock as game code reads it: each reading is told to the listener.
+  class ReadClock : public LocalClock {
+   public:
+    explicit ReadClock(const Services& services) : services_(services) {}
+    LocalTicks Now() const override;
+
+   private:
+    const Services& services_;
+  };
+  ReadClock readClock_{*this};
   Haptics haptics_;
 };
 
