@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/Bot.h"
+#include "app/FatalReplay.h"
 #include "app/GameCommands.h"
 #include "app/PieceSheet.h"
 #include "app/Replay.h"
@@ -36,6 +37,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
+#include "game/core/GameTypes.h"
+#include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -127,13 +130,26 @@ class GameRun : public ScenarioContext {
     if (display_.paused()) return true;
     float seconds = display_.FrameSeconds();
     if (recorder_) recorder_->BeforeFrame(seconds);
+    if (testFault_ && recorder_ && recorder_->frames() == testFault_->frame) Commit(*testFault_);
     runtime_.RunFrame(seconds);
-    if (recorder_) recorder_->AfterFrame();
+    if (recorder_) {
+      recorder_->AfterFrame();
+      KeepIfBest();
+    }
     return true;
   }
 
   // From now on every frame is recorded.
   void Record(ReplayStart start) { recorder_.emplace(runtime_, std::move(start)); }
+  // Keeps the replay of the best match in `path` from now on: whenever a match is lost with a
+  // better score than the one kept there, the replay so far replaces it.
+  void KeepBestMatch(std::filesystem::path path) {
+    Replay kept;
+    std::string error;
+    bestScore_ = ReadReplay(path.string(), kept, error) && kept.end ? kept.end->score : 0;
+    bestPath_ = std::move(path);
+  }
+  void SetTestFault(std::optional<TestFault> fault) { testFault_ = fault; }
   Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
   void Note(const ReplayEvent& event) {
     if (recorder_) recorder_->Note(event);
@@ -146,9 +162,30 @@ class GameRun : public ScenarioContext {
  private:
   engine::Runtime& runtime_;
   engine::Display& display_;
+  void KeepIfBest() {
+    game::GameState state = game::GameManager::instance ? game::GameManager::instance->gameState : game::GameState::Menu;
+    bool lost = state == game::GameState::Gameover && lastState_ != game::GameState::Gameover;
+    lastState_ = state;
+    if (!lost || bestPath_.empty() || recorder_->summary().score <= bestScore_) return;
+    if (WriteReplayFile(bestPath_, recorder_->Text())) bestScore_ = recorder_->summary().score;
+    else engine::Log::Warning("the replay of the best match could not be written to {}", bestPath_.string());
+  }
+
   bool quit_ = false;
   bool failed_ = false;
   std::optional<Recorder> recorder_;
+  std::optional<TestFault> testFault_;
+  std::filesystem::path bestPath_;
+  int bestScore_ = 0;
+  game::GameState lastState_ = game::GameState::Menu;
+};
+
+// Keeps the replay of a fatal error for as long as it lives.
+struct FatalReplayGuard {
+  FatalReplayGuard(const Recorder& recorder, const std::filesystem::path& path) { KeepFatalReplay(recorder, path); }
+  ~FatalReplayGuard() { StopKeepingFatalReplay(); }
+  FatalReplayGuard(const FatalReplayGuard&) = delete;
+  FatalReplayGuard& operator=(const FatalReplayGuard&) = delete;
 };
 
 // Script input is in screenshot pixels (origin top-left); the engine's screen has its origin at
@@ -448,6 +485,11 @@ int RunGame(const Options& o) {
     std::cerr << "mergedrop: --screenshot needs the window: headless runs draw nothing\n";
     return 2;
   }
+  std::optional<TestFault> testFault;
+  if (std::string error; !ReadTestFault(testFault, error)) {
+    std::cerr << "mergedrop: " << error << "\n";
+    return 2;
+  }
   if (!o.record.empty() && !o.legacyPrefsPath.empty()) {
     std::cerr << "mergedrop: --record cannot keep what --legacy-prefs imports from outside the store; record without it\n";
     return 2;
@@ -510,6 +552,10 @@ int RunGame(const Options& o) {
     return 2;
   }
   run.Record(StartOf(runtime, seed, o.portal));
+  std::filesystem::path replays = ReplayFolder(o.prefsPath);
+  run.KeepBestMatch(replays / kBestMatchFile);
+  run.SetTestFault(testFault);
+  FatalReplayGuard fatalReplay(*run.recorder(), FatalReplayPath(replays));
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
 
   for (const ScriptLine& line : lines) {

@@ -174,6 +174,8 @@ bool Playback::Step() {
   readings_ = 0;
   runtime_.RunFrame(realSeconds_);
   engine::TraceFile::Section section = runtime_.trace().TakeSection();
+  // The frame a fatal error stopped left nothing of what it made: it is played, not checked.
+  if (!replay_.end && frame_ == replay_.frameCount) return true;
   bool traced = recorded && recorded->trace;
   std::uint64_t expected = traced ? *recorded->trace : 0;
   int expectedReadings = recorded ? static_cast<int>(recorded->clockReadings.size()) : 0;

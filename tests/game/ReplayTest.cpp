@@ -219,4 +219,50 @@ TEST_F(ReplayTest, ABrokenReplayFileIsRefusedWithTheLineAndTheReason) {
   }
 }
 
+TEST_F(ReplayTest, AFatalErrorWritesTheReplaySoFarBesideTheStoreAndSaysWhere) {
+  for (const char* fault : {"abort@200", "segv@200", "throw@200"}) {
+    SCOPED_TRACE(fault);
+    for (const auto& entry : fs::directory_iterator(dir_ / "player")) fs::remove(entry.path());
+    AppRun crashed = App("--headless --bot --seed 1 --prefs " + Prefs(), std::string("MERGEDROP_TEST_FAULT=") + fault);
+    EXPECT_NE(crashed.exitCode, 0);
+    std::string says = "the replay of this run is in " + (dir_ / "player").string() + "/crash-";
+    size_t at = crashed.output.find(says);
+    ASSERT_NE(at, std::string::npos) << crashed.output;
+    std::string path = crashed.output.substr(at + says.size() - std::string("/crash-").size() + 1);
+    path = (dir_ / "player").string() + "/" + path.substr(0, path.find('\n'));
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(Lines(path).back(), R"({"fatal": {"frames": 200}})");
+
+    AppRun replayed = App("--headless --replay " + path);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("a fatal error stopped after frame 200; it played the same up to there"), std::string::npos)
+        << replayed.output;
+  }
+  AppRun malformed = App("--headless --frames 1 --prefs " + Prefs(), "MERGEDROP_TEST_FAULT=soon");
+  EXPECT_EQ(malformed.exitCode, 2);
+  EXPECT_NE(malformed.output.find("MERGEDROP_TEST_FAULT must be abort@FRAME"), std::string::npos) << malformed.output;
+}
+
+TEST_F(ReplayTest, TheBestMatchIsKeptReplacedOnlyByABetterOneAndPlayedAsBest) {
+  fs::path best = dir_ / "player" / "best-match.replay";
+  AppRun none = App("--headless --replay best --prefs " + Prefs());
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_NE(none.output.find("no best match is kept yet"), std::string::npos) << none.output;
+
+  AppRun first = App("--headless --bot --seed 3 --prefs " + Prefs());
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_TRUE(fs::exists(best));
+  int kept = json::parse(Lines(best.string()).back())["end"]["score"];
+  EXPECT_EQ(first.standardOutput.rfind("score=" + std::to_string(kept) + " ", 0), 0u) << first.standardOutput;
+
+  // A worse match leaves it; the kept one plays back to its score.
+  AppRun worse = App("--headless --script " + WriteFile("lose.txt", "wait 0.3\ninvoke GameManager.SetGameState\ndrop-until Gameover 0\n") +
+                     " --prefs " + Prefs());
+  ASSERT_EQ(worse.exitCode, 0) << worse.output;
+  EXPECT_EQ(json::parse(Lines(best.string()).back())["end"]["score"], kept);
+  AppRun watched = App("--headless --replay best --prefs " + Prefs());
+  ASSERT_EQ(watched.exitCode, 0) << watched.output;
+  EXPECT_EQ(watched.standardOutput.rfind("score=" + std::to_string(kept) + " ", 0), 0u) << watched.standardOutput;
+}
+
 }  // namespace
