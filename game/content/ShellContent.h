@@ -7,6 +7,11 @@
 
 namespace game {
 
+// Which builder of the player's own set the game scene holds: the full one with its catalogue,
+// ads and milestones, or the simple one where each size offers its own characters for coins.
+// Both store under the same keys, so a scene has one or the other.
+enum class CustomSetBuilder { Full, Simple };
+
 struct ShellContent {
   int modestart = 7;
   // The diagnostic import of the earlier edition's progress, at every start and shown on screen,
@@ -14,6 +19,7 @@ struct ShellContent {
   bool legacyImportDiagnostic = false;
   // The web-portal edition: every run starts in the portal's mode.
   bool portalEdition = false;
+  CustomSetBuilder customSetBuilder = CustomSetBuilder::Full;
   std::string privacyPolicyUrl;
   std::string promotedGameUrl;
 };

@@ -132,6 +132,7 @@ void BuildYourOwnManager1::ToggleSelectMenu(int slot) {
   for (size_t j = 0; j < menu.menuList.size() && gridButtonsSelectMenu && selectMenuButtonPrefab; ++j) {
     WobbinsData& entry = menu.menuList[j];
     engine::GameObject* cell = engine::Instantiate(*selectMenuButtonPrefab, gridButtonsSelectMenu->gameObject());
+    cell->SetActive(true);
     engine::GameObject* selected = cell->FindDescendant("Selected");
     engine::GameObject* price = cell->FindDescendant("Price");
     if (selected) selected->SetActive(entry.selected);

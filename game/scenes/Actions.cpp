@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/custom/BuildYourOwnManager.h"
+#include "game/custom/BuildYourOwnManager1.h"
 #include "game/economy/CoinReward.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/FruitManager.h"
@@ -95,6 +96,12 @@ ActionRegistry BuildActions() {
   r.Bind("FruitManager.BlockInputExit", FruitManager::Instance, &FruitManager::BlockInputExit);
   r.Bind("FruitManager.BackHome", FruitManager::Instance, &FruitManager::BackHome);
   r.Bind("ModesManager.SelectMode", ModesManager::Instance, &ModesManager::SelectMode);
+  r.Bind("BuildYourOwnManager1.EnterCustomMode", BuildYourOwnManager1::Instance, &BuildYourOwnManager1::EnterCustomMode);
+  r.Bind("BuildYourOwnManager1.ExitCustomMenu", BuildYourOwnManager1::Instance, &BuildYourOwnManager1::ExitCustomMenu);
+  r.Bind("BuildYourOwnManager1.ExitCustomMenuFromModes", BuildYourOwnManager1::Instance,
+         &BuildYourOwnManager1::ExitCustomMenuFromModes);
+  r.Bind("BuildYourOwnManager1.ExitSelectMenu", BuildYourOwnManager1::Instance, &BuildYourOwnManager1::ExitSelectMenu);
+  r.Bind("BuildYourOwnManager1.ToggleSelectMenu", BuildYourOwnManager1::Instance, &BuildYourOwnManager1::ToggleSelectMenu);
   r.Bind("BuildYourOwnManager.ChooseWobbin", BuildYourOwnManager::Instance, &BuildYourOwnManager::ChooseWobbin);
   r.Bind("BuildYourOwnManager.EnterCustomMode", BuildYourOwnManager::Instance, &BuildYourOwnManager::EnterCustomMode);
   r.Bind("BuildYourOwnManager.ExitCustomMenu", BuildYourOwnManager::Instance, &BuildYourOwnManager::ExitCustomMenu);

@@ -1,6 +1,8 @@
 #include "game/scenes/CustomScene.h"
 
 #include "game/custom/BuildYourOwnManager.h"
+#include "game/custom/BuildYourOwnManager1.h"
+#include "game/field/Fruit.h"
 #include "game/scenes/PieceTemplates.h"
 
 namespace game {
@@ -17,7 +19,30 @@ CustomAssets::CustomAssets(CustomContent loaded, const GameAssets& game) : conte
   }
 }
 
+namespace {
+
+// The simple builder offers each slot its own characters as they are drawn.
+void FillSimpleBuilder(BuildYourOwnManager1& builder, const CustomAssets& assets) {
+  builder.buildMenus.clear();
+  for (size_t m = 0; m < assets.content.slots.size(); ++m) {
+    BuildYourOwnManager1::BuildMenu menu;
+    for (size_t j = 0; j < assets.content.slots[m].characters.size(); ++j) {
+      BuildYourOwnManager1::WobbinsData entry;
+      entry.prefap = assets.templates[m][j].get();
+      const Fruit* fruit = entry.prefap->GetComponent<Fruit>();
+      entry.image = fruit ? fruit->GetSprite() : nullptr;
+      entry.price = assets.content.slots[m].characters[j].price;
+      entry.brainRotSound = assets.voices[m][j];
+      menu.menuList.push_back(std::move(entry));
+    }
+    builder.buildMenus.push_back(std::move(menu));
+  }
+}
+
+}  // namespace
+
 void BuildCustomSet(engine::Scene& scene, const GameField& field, const CustomAssets& assets) {
+  if (field.simpleBuilder) return FillSimpleBuilder(*field.simpleBuilder, assets);
   BuildYourOwnManager& builder = *field.builder;
   // Inactive, so the copies stay out of play until the field takes them as templates.
   engine::GameObject* parent = scene.CreateObject("CustomParent");

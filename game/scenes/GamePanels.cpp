@@ -19,6 +19,7 @@
 #include "game/boosters/BoosterHummer.h"
 #include "game/boosters/ShakeScript.h"
 #include "game/scenes/CustomPanel.h"
+#include "game/scenes/SimpleCustomPanel.h"
 #include "game/scenes/PanelBuilder.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/StorePanels.h"
@@ -55,7 +56,8 @@ constexpr Color kPlain = Color::Hex(0x7aa6c2);
 constexpr Color kOff = Color::Hex(0xb8ad9c);
 constexpr Color kDanger = Color::Hex(0xd9534f);
 
-MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
+// `customSetAction` opens the panel of the scene's set builder.
+MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& customSetAction) {
   GameObject* panel = b.Panel(UIPanels::MainMenu);
   b.Backdrop(panel, kCover.WithAlpha(0.82f));
   engine::Text* title =
@@ -89,8 +91,7 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui) {
   GameObject* tasks = row("TasksButton", "Tasks", "AchievementUIManager.ToggleAchievementPanelOn", {});
   opens("SettingsButton", "Settings", "Settings");
   opens("StoreButton", "Store", "Store");
-  b.Button(panel, "CustomButton", At(Vec2(0.5f), Vec2(-200, -460), Vec2(360, 110)), kPlain, "My set", 44,
-           "BuildYourOwnManager.EnterCustomMode");
+  b.Button(panel, "CustomButton", At(Vec2(0.5f), Vec2(-200, -460), Vec2(360, 110)), kPlain, "My set", 44, customSetAction);
   b.Button(panel, "SaleButton", At(Vec2(0.5f), Vec2(200, -460), Vec2(360, 110)), kPlain, "Offers", 44,
            "UIManager.OpenPanelButton", {"Sale"});
   // The promoted game shows from the second menu of a run; the privacy page is always there.
@@ -321,7 +322,8 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   PanelBuilder b(scene, field.canvas, *ui, assets.art);
   GameScreens screens{};
   screens.controller = ui;
-  screens.mainMenu = BuildMainMenu(b, *ui);
+  screens.mainMenu =
+      BuildMainMenu(b, *ui, field.builder ? "BuildYourOwnManager.EnterCustomMode" : "BuildYourOwnManager1.EnterCustomMode");
   screens.hud = BuildGameHud(b);
   screens.failed = BuildFailed(b);
   screens.gameOverScore = BuildGameOver(b);
@@ -329,7 +331,8 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   screens.modesCard = b.SimplePanel(UIPanels::Modes, "Modes");
   BuildStore(b, *field.wallet);
   BuildPause(b);
-  BuildCustomPanel(b, *field.builder, CustomModeIndex(assets.content));
+  if (field.builder) BuildCustomPanel(b, *field.builder, CustomModeIndex(assets.content));
+  else BuildSimpleCustomPanel(b, *field.simpleBuilder);
   screens.tasks = BuildTasksPanel(b);
   BuildSale(b);
   BuildHammer(b, shell);

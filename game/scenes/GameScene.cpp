@@ -20,6 +20,7 @@
 #include "game/art/Sprites.h"
 #include "game/art/UiArt.h"
 #include "game/custom/BuildYourOwnManager.h"
+#include "game/custom/BuildYourOwnManager1.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/Fruit.h"
@@ -257,7 +258,7 @@ GameAssets::GameAssets(GameContent loaded)
       hookController(MakeHookController()),
       sounds(MakeEffectClips(VoicedSets(content))) {}
 
-GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
+GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets, CustomSetBuilder customSetBuilder) {
   const SceneContent& s = assets.content.scene;
   scene.physics().SetGravity(Vec2(0, s.gravity));
 
@@ -339,7 +340,12 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
   sounds->clickSound = assets.sounds.click;
   sounds->coinSound = assets.sounds.coin;
   sounds->coinsSound = assets.sounds.coins;
-  auto* builder = scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
+  BuildYourOwnManager* builder = nullptr;
+  BuildYourOwnManager1* simpleBuilder = nullptr;
+  if (customSetBuilder == CustomSetBuilder::Full)
+    builder = scene.CreateObject("BuildYourOwnManager")->AddComponent<BuildYourOwnManager>();
+  else
+    simpleBuilder = scene.CreateObject("BuildYourOwnManager1")->AddComponent<BuildYourOwnManager1>();
 
   return GameField{.camera = camera,
                    .container = container,
@@ -351,6 +357,7 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets) {
                    .wallet = wallet,
                    .modes = modes,
                    .builder = builder,
+                   .simpleBuilder = simpleBuilder,
                    .effects = source};
 }
 

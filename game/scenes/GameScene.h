@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "game/art/ArtCache.h"
 #include "game/content/GameContent.h"
+#include "game/content/ShellContent.h"
 #include "game/core/SceneIds.h"
 #include "game/scenes/PieceTemplates.h"
 #include "game/sound/EffectClips.h"
@@ -25,6 +26,7 @@ class SpriteRenderer;
 namespace game {
 
 class BuildYourOwnManager;
+class BuildYourOwnManager1;
 class CollectablesManager;
 class ModesManager;
 
@@ -68,12 +70,15 @@ struct GameField {
   engine::Image* puzzleCounter;
   CollectablesManager* wallet;
   ModesManager* modes;
-  // Its slots and container come from the custom set's part of the scene.
+  // The builder of the player's own set, one or the other; its slots (and the full one's
+  // container) come from the custom set's part of the scene.
   BuildYourOwnManager* builder;
+  BuildYourOwnManager1* simpleBuilder;
   // The source the merge and drop sounds play on.
   engine::AudioSource* effects;
 };
 
-GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets);
+GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets,
+                         CustomSetBuilder customSetBuilder = CustomSetBuilder::Full);
 
 }  // namespace game

@@ -53,7 +53,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
   scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks, world, custom](engine::Scene& scene) {
     BuildPortalBridge(scene, shell->content);
-    const GameField field = BuildGameScene(scene, *assets);
+    const GameField field = BuildGameScene(scene, *assets, shell->content.customSetBuilder);
     BuildCustomSet(scene, field, *custom);
     const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
     const MatchManagers match = BuildMatchManagers(scene, field, screens, *assets);

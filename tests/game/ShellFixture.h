@@ -55,12 +55,13 @@ class ShellTest : public ::testing::Test {
     return custom;
   }
 
-  ShellTest() {
+  // `shell` in place of the content's own build settings, for a suite that needs other ones.
+  explicit ShellTest(std::shared_ptr<const ShellAssets> shell = Shell()) {
     engine::Log::SetConsoleEnabled(false);
     // A play again asked for by an earlier test whose reload never came.
     UIManager::playOnReload = false;
     runtime.SetPrefs(scratchPrefs.Open());
-    RegisterScenes(runtime.scenes(), Assets(), Shell(), Tasks(), World(), Custom());
+    RegisterScenes(runtime.scenes(), Assets(), std::move(shell), Tasks(), World(), Custom());
   }
   ~ShellTest() override {
     runtime.scenes().UnloadAll();
@@ -85,6 +86,9 @@ class ShellTest : public ::testing::Test {
   void Tap(const std::string& name) {
     engine::GameObject* control = Find(name);
     ASSERT_NE(control, nullptr) << name;
+    Tap(control);
+  }
+  void Tap(engine::GameObject* control) {
     engine::Vec2 point = control->GetComponent<engine::RectTransform>()->screenRect().center();
     runtime.input().PointerDown(point);
     Frames(1);

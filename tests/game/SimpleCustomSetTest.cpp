@@ -20,7 +20,11 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/field/Fruit.h"
+#include "game/custom/BuildYourOwnManager.h"
+#include "game/scenes/CustomScene.h"
+#include "game/scenes/ShellAssets.h"
 #include "tests/game/ScratchPrefs.h"
+#include "tests/game/ShellFixture.h"
 
 namespace game {
 namespace {
@@ -201,6 +205,58 @@ TEST_F(SimpleCustomSetTest, LeavingThePanelWithACompleteSetInTheCustomModePlays)
   EXPECT_EQ(plays, 1);
   for (int i = 0; i < 12; ++i) runtime.RunFrame(kFrame);
   EXPECT_FALSE(builder->customModeMenu->activeSelf());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The game scene when the content chooses the simple builder.
+class SimpleBuilderSceneTest : public ShellTest {
+ protected:
+  SimpleBuilderSceneTest() : ShellTest(SimpleShell()) {}
+  static std::shared_ptr<const ShellAssets> SimpleShell() {
+    static auto shell = [] {
+      ShellContent content = Shell()->content;
+      content.customSetBuilder = CustomSetBuilder::Simple;
+      return std::make_shared<const ShellAssets>(content, Assets()->art);
+    }();
+    return shell;
+  }
+  BuildYourOwnManager1& builder() { return *BuildYourOwnManager1::Instance; }
+  engine::GameObject* Cell(int i) { return builder().gridButtonsSelectMenu->gameObject()->child(i); }
+};
+
+TEST_F(SimpleBuilderSceneTest, MySetOpensTheSimplePanelWhereASlotsOwnCharacterIsBoughtAndChosen) {
+  LoadGameScene();
+  Seconds(0.5f);
+  ASSERT_NE(BuildYourOwnManager1::Instance, nullptr);
+  EXPECT_EQ(BuildYourOwnManager::Instance, nullptr) << "never both builders in one scene";
+  ASSERT_EQ(builder().buildMenus.size(), Custom()->content.slots.size());
+
+  Tap("CustomButton");
+  Seconds(0.2f);
+  EXPECT_TRUE(builder().customModeMenu->activeSelf());
+  Tap("SimpleSlot0");
+  Seconds(0.2f);
+  ASSERT_TRUE(builder().selectMenu->activeSelf());
+  const CustomSlotContent& slot = Custom()->content.slots[0];
+  ASSERT_EQ(builder().gridButtonsSelectMenu->gameObject()->childCount(), static_cast<int>(slot.characters.size()));
+  ASSERT_GT(slot.characters[1].price, 0);
+  int coins = CollectablesManager::Instance->ReturnCoins();
+  Tap(Cell(1));
+  EXPECT_EQ(CollectablesManager::Instance->ReturnCoins(), coins - slot.characters[1].price);
+  EXPECT_EQ(runtime.prefs().GetInt("Wobbin_0_1_Selected", -1), 1);
+  EXPECT_EQ(builder().buildMenus[0].wobbinPrefabs, Custom()->templates[0][1]->GetComponent<Fruit>());
+
+  Tap("SimpleSelectDone");
+  Seconds(0.2f);
+  EXPECT_FALSE(builder().selectMenu->activeSelf());
+  Tap("SimpleCustomBackButton");
+  Seconds(0.2f);
+  EXPECT_FALSE(builder().customModeMenu->activeSelf());
 }
 
 }  // namespace
