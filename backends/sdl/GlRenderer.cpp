@@ -20,7 +20,7 @@ bool GlRenderer::Initialize(std::string& error) {
   if (!shaders_->Build(error)) return false;
   cache_ = std::make_unique<GpuCache>();
   atlas_ = std::make_unique<TextAtlas>();
-  if (!atlas_->Open(kFontPath, error)) return false;
+  if (!atlas_->Open(kFontPath, kDisplayFontPath, error)) return false;
   scene_ = std::make_unique<SceneDrawer>(*shaders_, *cache_);
   ui_ = std::make_unique<UiDrawer>(*shaders_, *cache_, *atlas_);
   targets_ = std::make_unique<FrameTargets>();

@@ -19,6 +19,8 @@ namespace backends {
 class GlRenderer {
  public:
   static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // Rounded, for titles, numbers and buttons (fonts-quicksand); the body face stands in without it.
+  static constexpr const char* kDisplayFontPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 
   GlRenderer() = default;
   GlRenderer(const GlRenderer&) = delete;

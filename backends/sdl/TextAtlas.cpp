@@ -53,19 +53,26 @@ TextAtlas::~TextAtlas() {
   if (ttfStarted_) TTF_Quit();
 }
 
-bool TextAtlas::Open(const std::string& fontPath, std::string& error) {
+bool TextAtlas::Open(const std::string& bodyPath, const std::string& displayPath, std::string& error) {
   if (TTF_Init() != 0) {
     error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
     return false;
   }
   ttfStarted_ = true;
-  TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
+  TTF_Font* probe = TTF_OpenFont(bodyPath.c_str(), 16);
   if (!probe) {
-    error = "cannot open the font " + fontPath + ": " + TTF_GetError();
+    error = "cannot open the font " + bodyPath + ": " + TTF_GetError();
     return false;
   }
   TTF_CloseFont(probe);
-  fontPath_ = fontPath;
+  paths_[0] = bodyPath;
+  if (TTF_Font* display = TTF_OpenFont(displayPath.c_str(), 16)) {
+    TTF_CloseFont(display);
+    paths_[1] = displayPath;
+  } else {
+    engine::Log::Info("no display font at {} (scripts/setup installs it): titles and buttons use {}", displayPath,
+                      bodyPath);
+  }
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   std::vector<std::uint8_t> empty(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -76,13 +83,23 @@ bool TextAtlas::Open(const std::string& fontPath, std::string& error) {
   return true;
 }
 
-TextAtlas::Face* TextAtlas::FaceOf(int pixelSize) {
-  auto it = faces_.find(pixelSize);
+int TextAtlas::IndexOf(engine::TextFont font) { return font == engine::TextFont::Display ? 1 : 0; }
+
+TextAtlas::Face* TextAtlas::FaceOf(int face, int pixelSize) {
+  if (paths_[face].empty()) face = 0;
+  auto key = std::make_pair(face, pixelSize);
+  auto it = faces_.find(key);
   if (it != faces_.end()) return &it->second;
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  TTF_Font* font = TTF_OpenFont(paths_[face].c_str(), pixelSize);
   if (!font) return nullptr;
-  Face face{font, TTF_FontAscent(font), TTF_FontLineSkip(font)};
-  return &faces_.emplace(pixelSize, face).first->second;
+  Face opened{font, TTF_FontAscent(font), TTF_FontLineSkip(font)};
+  return &faces_.emplace(key, opened).first->second;
+}
+
+int TextAtlas::FaceFor(int face, int pixelSize, char32_t codepoint) {
+  if (face == 0 || paths_[face].empty()) return 0;
+  Face* display = FaceOf(face, pixelSize);
+  return display && TTF_GlyphIsProvided32(display->font, codepoint) ? face : 0;
 }
 
 void TextAtlas::Reset() {
@@ -152,11 +169,11 @@ std::optional<Glyph> TextAtlas::Rasterise(Face& face, char32_t codepoint) {
   return glyph;
 }
 
-const Glyph& TextAtlas::GetGlyph(int pixelSize, char32_t codepoint) {
+const Glyph& TextAtlas::GetGlyph(engine::TextFont font, int pixelSize, char32_t codepoint) {
   static const Glyph kNone;
-  auto key = std::make_pair(pixelSize, codepoint);
+  auto key = std::make_tuple(IndexOf(font), pixelSize, codepoint);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-  Face* face = FaceOf(pixelSize);
+  Face* face = FaceOf(FaceFor(IndexOf(font), pixelSize, codepoint), pixelSize);
   if (!face) return kNone;
   std::optional<Glyph> glyph = Rasterise(*face, codepoint);
   if (!glyph) {
@@ -167,23 +184,29 @@ const Glyph& TextAtlas::GetGlyph(int pixelSize, char32_t codepoint) {
   return glyphs_.emplace(key, glyph.value_or(Glyph{})).first->second;
 }
 
-float TextAtlas::Kerning(int pixelSize, char32_t left, char32_t right) {
-  Face* face = FaceOf(pixelSize);
-  return face ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face->font, left, right)) : 0.0f;
+float TextAtlas::Kerning(int face, int pixelSize, char32_t left, char32_t right) {
+  // Only a pair drawn by one face kerns.
+  int drawn = FaceFor(face, pixelSize, left);
+  if (drawn != FaceFor(face, pixelSize, right)) return 0;
+  Face* f = FaceOf(drawn, pixelSize);
+  return f ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, left, right)) : 0.0f;
 }
 
-float TextAtlas::LineWidth(int pixelSize, const std::u32string& line) {
+float TextAtlas::LineWidth(int face, int pixelSize, const std::u32string& line) {
+  engine::TextFont font = face ? engine::TextFont::Display : engine::TextFont::Body;
   float width = 0;
   for (size_t i = 0; i < line.size(); ++i) {
-    width += GetGlyph(pixelSize, line[i]).advance;
-    if (i + 1 < line.size()) width += Kerning(pixelSize, line[i], line[i + 1]);
+    width += GetGlyph(font, pixelSize, line[i]).advance;
+    if (i + 1 < line.size()) width += Kerning(face, pixelSize, line[i], line[i + 1]);
   }
   return width;
 }
 
-void TextAtlas::Layout(const std::string& utf8, int pixelSize, const TextBox& box, std::vector<PlacedGlyph>& out) {
+void TextAtlas::Layout(const std::string& utf8, engine::TextFont font, int pixelSize, const TextBox& box,
+                       std::vector<PlacedGlyph>& out) {
   pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
-  Face* face = FaceOf(pixelSize);
+  const int faceIndex = IndexOf(font);
+  Face* face = FaceOf(faceIndex, pixelSize);
   if (!face) return;
   std::u32string text = DecodeUtf8(utf8);
 
@@ -193,7 +216,7 @@ void TextAtlas::Layout(const std::string& utf8, int pixelSize, const TextBox& bo
   auto flushWord = [&] {
     if (word.empty()) return;
     std::u32string joined = line + word;
-    if (box.wrap && !line.empty() && LineWidth(pixelSize, joined) > box.width) {
+    if (box.wrap && !line.empty() && LineWidth(faceIndex, pixelSize, joined) > box.width) {
       while (!line.empty() && line.back() == U' ') line.pop_back();
       lines.push_back(line);
       size_t start = word.find_first_not_of(U' ');
@@ -225,13 +248,13 @@ void TextAtlas::Layout(const std::string& utf8, int pixelSize, const TextBox& bo
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::u32string& l = lines[i];
     float baseline = top - static_cast<float>(face->ascent) - static_cast<float>(i) * static_cast<float>(face->lineSkip);
-    float pen = (box.width - LineWidth(pixelSize, l)) * horizontal;
+    float pen = (box.width - LineWidth(faceIndex, pixelSize, l)) * horizontal;
     for (size_t k = 0; k < l.size(); ++k) {
-      const Glyph& g = GetGlyph(pixelSize, l[k]);
+      const Glyph& g = GetGlyph(font, pixelSize, l[k]);
       if (g.inked)
         out.push_back({{pen + g.min.x, baseline + g.min.y}, {pen + g.max.x, baseline + g.max.y}, g.uvMin, g.uvMax});
       pen += g.advance;
-      if (k + 1 < l.size()) pen += Kerning(pixelSize, l[k], l[k + 1]);
+      if (k + 1 < l.size()) pen += Kerning(faceIndex, pixelSize, l[k], l[k + 1]);
     }
   }
 }

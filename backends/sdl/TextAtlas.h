@@ -1,15 +1,19 @@
 #pragma once
-// Glyphs of DejaVu Sans rasterised with SDL2_ttf on demand, per pixel size, into one atlas
-// texture (coverage in the red channel), and the layout of a label from them.
+// Glyphs of the body face (DejaVu Sans) and the display face rasterised with SDL2_ttf on demand,
+// per face and pixel size, into one atlas texture (coverage in the red channel), and the layout
+// of a label from them. A display face that is missing, or lacks a character, gives way to the
+// body face.
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backends/sdl/Gl.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -51,13 +55,18 @@ class TextAtlas {
   TextAtlas& operator=(const TextAtlas&) = delete;
   ~TextAtlas();
 
-  // Opens the font file; false with the reason when it cannot.
-  bool Open(const std::string& fontPath, std::string& error);
+  // Opens the body face, which must be there, and the display face, which may be missing (a
+  // message says so and the body face stands in); false with the reason when the body face
+  // cannot be opened.
+  bool Open(const std::string& bodyPath, const std::string& displayPath, std::string& error);
   GLuint texture() const { return texture_; }
+  // The display face is installed and open.
+  bool hasDisplayFace() const { return !paths_[1].empty(); }
 
-  const Glyph& GetGlyph(int pixelSize, char32_t codepoint);
+  const Glyph& GetGlyph(engine::TextFont font, int pixelSize, char32_t codepoint);
   // Appends the glyphs of `utf8` laid out in `box`.
-  void Layout(const std::string& utf8, int pixelSize, const TextBox& box, std::vector<PlacedGlyph>& out);
+  void Layout(const std::string& utf8, engine::TextFont font, int pixelSize, const TextBox& box,
+              std::vector<PlacedGlyph>& out);
 
  private:
   struct Face {
@@ -65,16 +74,20 @@ class TextAtlas {
     int ascent = 0;
     int lineSkip = 0;
   };
-  Face* FaceOf(int pixelSize);
+  // Faces by index: 0 body, 1 display.
+  static int IndexOf(engine::TextFont font);
+  Face* FaceOf(int face, int pixelSize);
+  // The face that draws `codepoint`: the display face only where it has the character.
+  int FaceFor(int face, int pixelSize, char32_t codepoint);
   // Nothing when the atlas has no room left for it.
   std::optional<Glyph> Rasterise(Face& face, char32_t codepoint);
-  float Kerning(int pixelSize, char32_t left, char32_t right);
-  float LineWidth(int pixelSize, const std::u32string& line);
+  float Kerning(int face, int pixelSize, char32_t left, char32_t right);
+  float LineWidth(int face, int pixelSize, const std::u32string& line);
   void Reset();
 
-  std::string fontPath_;
-  std::map<int, Face> faces_;
-  std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  std::string paths_[2];
+  std::map<std::pair<int, int>, Face> faces_;
+  std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
   GLuint texture_ = 0;
   int shelfX_ = 0;
   int shelfY_ = 0;

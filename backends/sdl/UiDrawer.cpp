@@ -87,7 +87,7 @@ void UiDrawer::AddText(const engine::UiDrawItem& item, const engine::Mat4& viewP
   }
   TextBox box{r.width / unitsPerPixel, r.height / unitsPerPixel, text.alignment, text.wrap};
   glyphs_.clear();
-  atlas_.Layout(text.text, pixelSize, box, glyphs_);
+  atlas_.Layout(text.text, text.font, pixelSize, box, glyphs_);
   for (const PlacedGlyph& g : glyphs_) {
     auto at = [&](float px, float py) {
       return Vec3(toWorld * Vec4(r.x + px * unitsPerPixel, r.y + py * unitsPerPixel, 0, 1));

@@ -61,9 +61,9 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
   GameObject* panel = b.Panel(UIPanels::MainMenu);
   b.Backdrop(panel, kCover.WithAlpha(0.82f));
   engine::Text* title =
-      b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle);
+      ui::Display(b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle));
   engine::Text* caption = b.Text(panel, "BestCaption", At(Vec2(0.5f, 1), Vec2(0, -500), Vec2(600, 70)), "BEST", 44, kHint);
-  engine::Text* best = b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk);
+  engine::Text* best = ui::Display(b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk));
   // The title pops in and the best score fades in each time the menu shows.
   auto* entrance = panel->AddComponent<AnimationUI>();
   entrance->scaleAnim = {{title->rectTransform(), 0, 0.6f, 0.45f, 1}};
@@ -108,7 +108,7 @@ HudScreen BuildGameHud(PanelBuilder& b) {
   // Low in the corner, beside the boosters and clear of the container's mouth.
   b.Button(panel, "PauseButton", At(Vec2(0, 0), Vec2(110, 80), Vec2(130, 120)), kWood, "II", 56, "PauseMenu.Pause");
   // Narrow enough to stay clear of the counters' figures in the corners, short enough to end above the hook.
-  return {panel, b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(280, 100)), "0", 100, kInk)};
+  return {panel, ui::Display(b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(280, 100)), "0", 100, kInk))};
 }
 
 FailedScreen BuildFailed(PanelBuilder& b) {
@@ -117,13 +117,13 @@ FailedScreen BuildFailed(PanelBuilder& b) {
   panel->AddComponent<TapGuard>();
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1180));
-  engine::Text* title = b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle);
+  engine::Text* title = ui::Display(b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle));
   // The title drops into place each time the panel shows.
   panel->AddComponent<AnimationUI>()->moveAnim = {{title->rectTransform(), Vec2(0, 620), Vec2(0, 470), 0.05f, 0.4f}};
   b.Text(card, "ScoreCaption", At(Vec2(0.5f), Vec2(0, 340), Vec2(600, 60)), "SCORE", 40, kHint);
-  engine::Text* score = b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 260), Vec2(600, 120)), "0", 100, kInk);
+  engine::Text* score = ui::Display(b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 260), Vec2(600, 120)), "0", 100, kInk));
   b.Text(card, "BestCaption", At(Vec2(0.5f), Vec2(0, 150), Vec2(600, 60)), "BEST", 40, kHint);
-  engine::Text* best = b.Text(card, "BestScore", At(Vec2(0.5f), Vec2(0, 80), Vec2(600, 90)), "0", 64, kInk);
+  engine::Text* best = ui::Display(b.Text(card, "BestScore", At(Vec2(0.5f), Vec2(0, 80), Vec2(600, 90)), "0", 64, kInk));
   b.Button(card, "NextButton", At(Vec2(0.5f), Vec2(0, -300), Vec2(620, 140)), kGo, "Play again", 58,
            "UIManager.NextButtonCallback");
   b.Button(card, "HomeButton", At(Vec2(0.5f), Vec2(0, -460), Vec2(620, 110)), kWood, "Home", 48, "UIManager.BackHome");
@@ -133,7 +133,7 @@ FailedScreen BuildFailed(PanelBuilder& b) {
 // Returns the panel's score.
 engine::Text* BuildGameOver(PanelBuilder& b) {
   GameObject* card = b.SimplePanel(UIPanels::GameOver, "Game over");
-  engine::Text* score = b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 160), Vec2(600, 120)), "0", 100, kInk);
+  engine::Text* score = ui::Display(b.Text(card, "Score", At(Vec2(0.5f), Vec2(0, 160), Vec2(600, 120)), "0", 100, kInk));
   b.Button(card, "ReplayButton", At(Vec2(0.5f), Vec2(0, -60), Vec2(520, 140)), kGo, "Play again", 58,
            "Events.ReplayGame");
   return score;
@@ -143,7 +143,7 @@ void BuildPause(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Pause);
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1000));
-  b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Paused", 80, kTitle);
+  ui::Display(b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Paused", 80, kTitle));
   b.Button(card, "ResumeButton", At(Vec2(0.5f), Vec2(0, 140), Vec2(560, 150)), kGo, "Resume", 58, "PauseMenu.Resume");
   b.Button(card, "PauseSettingsButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(560, 130)), kPlain, "Settings", 52,
            "PauseMenu.OpenSettings");
@@ -210,7 +210,7 @@ void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
   GameObject* panel = b.Panel(UIPanels::Settings);
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1320));
-  b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Settings", 80, kTitle);
+  ui::Display(b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Settings", 80, kTitle));
 
   auto* audio = b.scene().CreateObject("AudioOnOff")->AddComponent<AudioOnOff>();
   audio->sounds = effects;
@@ -259,7 +259,7 @@ void BuildAdNotice(PanelBuilder& b) {
   GameObject* holder = ui::Rect(b.scene(), b.canvas()->gameObject(), "AdNotice", At(Vec2(0.5f, 0), Vec2(0, 330), size))->gameObject();
   engine::Image* pill = ui::Picture(b.scene(), holder, "Notice", Fill(), kWhite, art::PanelSprite(b.art(), size, kInk, 65));
   pill->preserveAspect = false;
-  b.Text(pill->gameObject(), "Caption", Fill(), AdNotice::kText, 52, kWhite);
+  ui::Display(b.Text(pill->gameObject(), "Caption", Fill(), AdNotice::kText, 52, kWhite));
   pill->gameObject()->SetActive(false);
   holder->AddComponent<AdNotice>()->notice = pill->gameObject();
 }

@@ -55,12 +55,12 @@ BoosterButton AddBoosterButton(engine::Scene& scene, art::ArtCache& art, GameObj
   ui::Place corner = At(Vec2(1), Vec2(-28, -28), Vec2(56));
   engine::Image* countDisc =
       ui::Picture(scene, face, "CountDisc", corner, kWhite, art::PanelSprite(art, Vec2(56), kWhite, 28));
-  engine::Text* count = ui::Label(scene, face, "Count", corner, "0", 38, kCount);
+  engine::Text* count = ui::Display(ui::Label(scene, face, "Count", corner, "0", 38, kCount));
   Vec2 pill(place.size.x * 0.86f, place.size.y * 0.3f);
   engine::Image* badge = ui::Picture(scene, face, "AdBadge", At(Vec2(0.5f, 0), Vec2(0, pill.y * 0.5f + 2), pill), kWhite,
                                      art::PanelSprite(art, pill, kAdBadge, pill.y / 2));
   badge->preserveAspect = false;
-  ui::Label(scene, badge->gameObject(), "Caption", ui::Fill(), "\u25b6 Free", static_cast<int>(pill.y * 0.62f), kWhite);
+  ui::Display(ui::Label(scene, badge->gameObject(), "Caption", ui::Fill(), "\u25b6 Free", static_cast<int>(pill.y * 0.62f), kWhite));
   badge->gameObject()->SetActive(false);
   auto* stock = count->gameObject()->AddComponent<StockBadge>();
   stock->adBadge = badge->gameObject();
@@ -86,12 +86,12 @@ struct Boosters {
 Boosters BuildWallet(engine::Scene& scene, art::ArtCache& art, const GameField& field, const GameScreens& screens) {
   CollectablesManager* wallet = field.wallet;
   // The figures beside the corner icons leave the top middle to the score, even on a 9:21 phone.
-  wallet->coinsTxt.push_back(ui::Label(scene, field.coinCounter->gameObject(), "Coins",
+  wallet->coinsTxt.push_back(ui::Display(ui::Label(scene, field.coinCounter->gameObject(), "Coins",
                                        At(Vec2(1, 0.5f), Vec2(90, 0), Vec2(140, 84)), "0", 56, kInk,
-                                       TextAnchor::MiddleLeft));
-  wallet->puzzleTxt.push_back(ui::Label(scene, field.puzzleCounter->gameObject(), "Puzzles",
+                                       TextAnchor::MiddleLeft)));
+  wallet->puzzleTxt.push_back(ui::Display(ui::Label(scene, field.puzzleCounter->gameObject(), "Puzzles",
                                         At(Vec2(0, 0.5f), Vec2(-90, 0), Vec2(140, 84)), "0", 56, kInk,
-                                        TextAnchor::MiddleRight));
+                                        TextAnchor::MiddleRight)));
 
   // Out of stock the icon stays in its colours: the ad badge tells the two apart.
   wallet->shakeAvailable = art::BoosterSprite(art, art::Icon::Shake, true);

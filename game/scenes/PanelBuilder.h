@@ -64,8 +64,8 @@ class PanelBuilder {
                          std::move(args));
     ui::BlocksDropper(button->gameObject());
     // The caption sits on the face, above the button's lip.
-    engine::Text* label =
-        Text(ui::Face(*button)->gameObject(), "Caption", {engine::Vec2(0, 0.09f), engine::Vec2(1), engine::Vec2(0), engine::Vec2(0)}, caption, fontSize, palette::kWhite);
+    engine::Text* label = ui::Display(
+        Text(ui::Face(*button)->gameObject(), "Caption", {engine::Vec2(0, 0.09f), engine::Vec2(1), engine::Vec2(0), engine::Vec2(0)}, caption, fontSize, palette::kWhite));
     return {button, label};
   }
   // A panel that only shows its title and leads back to the main menu.
@@ -73,7 +73,7 @@ class PanelBuilder {
     engine::GameObject* panel = Panel(name);
     Backdrop(panel, engine::Color::Hex(0x3b2a1a, 0.55f));
     engine::GameObject* card = Card(panel, engine::Vec2(860, 1000));
-    Text(card, "Title", ui::At(engine::Vec2(0.5f, 1), engine::Vec2(0, -110), engine::Vec2(800, 140)), title, 80, palette::kTitle);
+    ui::Display(Text(card, "Title", ui::At(engine::Vec2(0.5f, 1), engine::Vec2(0, -110), engine::Vec2(800, 140)), title, 80, palette::kTitle));
     Button(card, std::string(ToString(name)) + "BackButton", ui::At(engine::Vec2(0.5f, 0), engine::Vec2(0, 120), engine::Vec2(520, 130)), palette::kWood,
            "Back", 54, "UIManager.OpenPanelButton", {"MainMenu"});
     return card;

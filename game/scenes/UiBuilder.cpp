@@ -66,6 +66,11 @@ engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, c
   return button;
 }
 
+engine::Text* Display(engine::Text* label) {
+  label->font = engine::TextFont::Display;
+  return label;
+}
+
 engine::Image* Face(const engine::Button& button) { return dynamic_cast<engine::Image*>(button.targetGraphic); }
 
 void BlocksDropper(engine::GameObject* control) {

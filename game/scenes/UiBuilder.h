@@ -49,6 +49,8 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std:
 engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                              const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
                              const std::string& action, std::vector<std::string> args = {});
+// The label in the rounded display face of titles, numbers and buttons.
+engine::Text* Display(engine::Text* label);
 // The picture of a button made by ActionButton.
 engine::Image* Face(const engine::Button& button);
 // A press on the control blocks the dropper until the release, so pressing a button during a

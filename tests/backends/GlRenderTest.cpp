@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/TextAtlas.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "tests/backends/DisplayKeeper.h"
 #include "engine/core/GameObject.h"
@@ -227,6 +229,28 @@ TEST_F(GlRenderTest, TextIsDrawnInsideItsLabel) {
   EXPECT_GT(inked, 150);  // a whole label of glyph strokes
   EXPECT_LT(inked, 140 * 50 / 2);
   EXPECT_EQ(inkedBelow, 0);
+}
+
+// Titles and buttons take the display face; what it lacks, and everything when it is missing,
+// comes from the body face.
+TEST_F(GlRenderTest, TheDisplayFaceFallsBackToTheBodyFaceForWhatItCannotDraw) {
+  TextAtlas both;
+  std::string error;
+  ASSERT_TRUE(both.Open(GlRenderer::kFontPath, GlRenderer::kDisplayFontPath, error)) << error;
+  if (!both.hasDisplayFace()) GTEST_SKIP() << "the display font is not installed (scripts/setup)";
+  auto width = [](TextAtlas& atlas, engine::TextFont font) {
+    float sum = 0;
+    for (char32_t c : std::u32string(U"mergedrop")) sum += atlas.GetGlyph(font, 40, c).advance;
+    return sum;
+  };
+  EXPECT_TRUE(both.GetGlyph(engine::TextFont::Display, 40, U'a').inked);
+  EXPECT_NE(width(both, engine::TextFont::Display), width(both, engine::TextFont::Body)) << "two different faces";
+  EXPECT_TRUE(both.GetGlyph(engine::TextFont::Display, 40, U'\u25b6').inked) << "the play mark of the ad badge";
+
+  TextAtlas bodyOnly;
+  ASSERT_TRUE(bodyOnly.Open(GlRenderer::kFontPath, "/nonexistent/Display.ttf", error)) << error;
+  EXPECT_FALSE(bodyOnly.hasDisplayFace());
+  EXPECT_EQ(width(bodyOnly, engine::TextFont::Display), width(both, engine::TextFont::Body));
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
