@@ -49,7 +49,7 @@ void CoinReward::OnEnable() {
   if (rewardFinal) rewardCoins = FinalBonus(matchCoins);
   if (autoReward) StartRoutine(AutomaticReward());
   if (rewardedAdFinal) {
-    // Shown again when a later match has coins to double: a panel is shown many times per scene.
+    // Shown again too: a panel is first enabled as its scene starts, before any match has dropped coins.
     for (engine::GameObject* object : objsTohide)
       if (object) object->SetActive(matchCoins > 0);
     if (currentCoins) currentCoins->text = std::to_string(matchCoins);
@@ -62,6 +62,11 @@ void CoinReward::Start() {
   rewardedAd = false;
   rewardedReceived = false;
   image = GetComponent<engine::Image>();
+}
+
+void CoinReward::OnDisable() {
+  // A copy hidden with its panel has stopped its flight and was paid when it was made: it goes.
+  if (rewardInstantiated) engine::Destroy(gameObject());
 }
 
 void CoinReward::OnDestroy() { subscriptions_.clear(); }

@@ -69,6 +69,7 @@ class CoinReward : public engine::Behaviour<CoinReward> {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void VisitReferences(engine::ReferenceMap& map) override;
 

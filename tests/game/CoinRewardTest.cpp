@@ -284,6 +284,17 @@ TEST_F(CoinRewardTest, ACopyForOneRewardPaysAtOnceFliesToItsNewTargetAndRemovesI
   EXPECT_NE(engine::FindObject("ClaimReward"), nullptr);
   RunSeconds(0.5f);
   EXPECT_EQ(engine::FindObject("ClaimReward"), nullptr);
+
+  // A copy hidden with its panel mid-flight goes at once; its coins stay in the wallet.
+  engine::GameObject* panel = runtime.scenes().activeScene()->CreateObject("Panel");
+  engine::Instantiate(*made, engine::Vec3(0), engine::kIdentityRotation, panel)
+      ->GetComponent<CoinReward>()
+      ->RewardInstantiated(5, elsewhere);
+  RunSeconds(0.7f);
+  panel->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(panel->childCount(), 0);
+  EXPECT_EQ(Coins(), 220);
 }
 
 }  // namespace
