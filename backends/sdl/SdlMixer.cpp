@@ -51,9 +51,9 @@ void SdlMixer::FreeFinishedRetired() {
   });
 }
 
-Mix_Chunk* SdlMixer::ChunkOf(const engine::AudioClip& clip) {
+Mix_Chunk* SdlMixer::ChunkOf(const engine::AudioClip& clip, float pitch) {
   FreeFinishedRetired();
-  Converted& c = clips_[&clip];
+  Converted& c = clips_[{&clip, pitch}];
   if (c.chunk && c.samples == clip.samples().data() && c.count == clip.samples().size()) return c.chunk;
   // A new clip at the address of one that is gone; its sound may still be playing.
   if (c.chunk) retired_.push_back(std::move(c));
@@ -62,7 +62,7 @@ Mix_Chunk* SdlMixer::ChunkOf(const engine::AudioClip& clip) {
   c.count = clip.samples().size();
   // Mono floats at the clip's rate to interleaved 16-bit stereo at the device's rate.
   const std::vector<float>& in = clip.samples();
-  double step = clip.sampleRate() > 0 ? static_cast<double>(clip.sampleRate()) / rate_ : 1.0;
+  double step = (clip.sampleRate() > 0 ? static_cast<double>(clip.sampleRate()) / rate_ : 1.0) * std::max(pitch, 0.01f);
   auto frames = static_cast<size_t>(std::max(1.0, std::floor(static_cast<double>(in.size()) / step)));
   c.pcm.assign(frames * 2, 0);
   for (size_t i = 0; i < frames && !in.empty(); ++i) {
@@ -97,10 +97,11 @@ void SdlMixer::Play(const engine::AudioSource& source) {
   if (channel >= 0) SetVolume(voices.clip, source);
 }
 
-void SdlMixer::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) {
+void SdlMixer::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale,
+                           float pitch) {
   SourceVoices& voices = sources_[&source];
   std::erase_if(voices.oneShots, [](const Voice& v) { return !Sounding(v); });
-  Mix_Chunk* chunk = ChunkOf(clip);
+  Mix_Chunk* chunk = ChunkOf(clip, pitch);
   int channel = chunk ? Mix_PlayChannel(-1, chunk, 0) : -1;
   if (channel < 0) return;  // every channel busy: this one is dropped, as on a phone
   Voice voice{channel, chunk, volumeScale};

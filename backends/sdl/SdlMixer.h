@@ -1,11 +1,13 @@
 #pragma once
 // The sound device through SDL2_mixer: every source's own clip and its one-shots play on mixer
 // channels at the source's volume (silent while muted). Clips are converted to the device's
-// format once, on first play.
+// format once per pitch they are played at, on first play.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -25,7 +27,8 @@ class SdlMixer : public engine::Mixer {
   SdlMixer& operator=(const SdlMixer&) = delete;
 
   void Play(const engine::AudioSource& source) override;
-  void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) override;
+  void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale,
+                   float pitch) override;
   void Stop(const engine::AudioSource& source) override;
   void Pause(const engine::AudioSource& source) override;
   void UnPause(const engine::AudioSource& source) override;
@@ -52,7 +55,8 @@ class SdlMixer : public engine::Mixer {
   };
 
   SdlMixer() = default;
-  Mix_Chunk* ChunkOf(const engine::AudioClip& clip);
+  // A pitch other than 1 is a resampling of its own.
+  Mix_Chunk* ChunkOf(const engine::AudioClip& clip, float pitch = 1);
   // Still playing what we started on it (channels are reused once a sound ends).
   static bool Sounding(const Voice& voice);
   static void SetVolume(const Voice& voice, const engine::AudioSource& source);
@@ -60,7 +64,7 @@ class SdlMixer : public engine::Mixer {
   void FreeFinishedRetired();
 
   int rate_ = 44100;
-  std::unordered_map<const engine::AudioClip*, Converted> clips_;
+  std::map<std::pair<const engine::AudioClip*, float>, Converted> clips_;
   // Sounds of clips that are gone, kept until their last channel has finished with them.
   std::vector<Converted> retired_;
   std::unordered_map<const engine::AudioSource*, SourceVoices> sources_;

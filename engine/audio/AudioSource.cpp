@@ -41,12 +41,12 @@ void AudioSource::UnPause() {
   Audio::mixer().UnPause(*this);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale, float pitch) {
   if (!oneShot) {
     Log::Warning("PlayOneShot on {} without a clip", gameObject()->name);
     return;
   }
-  if (CanPlay("PlayOneShot")) Audio::mixer().PlayOneShot(*this, *oneShot, volumeScale);
+  if (CanPlay("PlayOneShot")) Audio::mixer().PlayOneShot(*this, *oneShot, volumeScale, pitch);
 }
 
 void AudioSource::OnEnable() {

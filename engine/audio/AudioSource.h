@@ -26,7 +26,8 @@ class AudioSource : public Behaviour<AudioSource> {
   void Stop();
   void Pause();
   void UnPause();
-  void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1);
+  // `pitch` speeds the one-shot up (above 1, higher) or slows it down, for this play only.
+  void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1, float pitch = 1);
 
   // The source's own clip is playing (one-shots do not count).
   bool isPlaying() const { return state_.playing && !state_.paused; }

@@ -16,8 +16,9 @@ class Mixer {
   // The source's own clip (`source.clip`, looping when `source.loop`) starts from the beginning,
   // replacing what that clip was playing.
   virtual void Play(const AudioSource& source) = 0;
-  // `clip` once on top, at the source's volume times `volumeScale`.
-  virtual void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) = 0;
+  // `clip` once on top, at the source's volume times `volumeScale`, sped up by `pitch` (1: as
+  // recorded, 2: an octave higher and half as long).
+  virtual void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale, float pitch) = 0;
   // The source's clip and its one-shots go quiet; the mixer forgets the source.
   virtual void Stop(const AudioSource& source) = 0;
   virtual void Pause(const AudioSource& source) = 0;

@@ -15,14 +15,14 @@ int RecordingMixer::Count(std::string_view clip) const {
 }
 
 void RecordingMixer::Play(const AudioSource& source) {
-  if (source.clip) Note(source, *source.clip, false, source.volume);
+  if (source.clip) Note(source, *source.clip, false, source.volume, 1);
 }
 
-void RecordingMixer::PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) {
-  Note(source, clip, true, source.volume * volumeScale);
+void RecordingMixer::PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale, float pitch) {
+  Note(source, clip, true, source.volume * volumeScale, pitch);
 }
 
-void RecordingMixer::Note(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
+void RecordingMixer::Note(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume, float pitch) {
   SoundPlay play;
   play.clip = clip.name();
   if (Runtime::HasCurrent()) {
@@ -34,6 +34,7 @@ void RecordingMixer::Note(const AudioSource& source, const AudioClip& clip, bool
   play.oneShot = oneShot;
   play.muted = source.mute;
   play.volume = volume;
+  play.pitch = pitch;
   if (Trace::IsOpen())
     Trace::OutputEvent("sound", {TraceArg(play.clip), TraceArg(play.sourceName), TraceArg(oneShot), TraceArg(play.muted)});
   plays_.push_back(std::move(play));

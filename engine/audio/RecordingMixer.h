@@ -20,6 +20,7 @@ struct SoundPlay {
   bool oneShot = false;
   bool muted = false;
   float volume = 1;  // the source's volume, times the one-shot's scale
+  float pitch = 1;
 };
 
 class RecordingMixer : public Mixer {
@@ -30,14 +31,14 @@ class RecordingMixer : public Mixer {
   void Clear() { plays_.clear(); }
 
   void Play(const AudioSource& source) override;
-  void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) override;
+  void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale, float pitch) override;
   void Stop(const AudioSource&) override {}
   void Pause(const AudioSource&) override {}
   void UnPause(const AudioSource&) override {}
   void Refresh(const AudioSource&) override {}
 
  private:
-  void Note(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume);
+  void Note(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume, float pitch);
 
   std::vector<SoundPlay> plays_;
 };

@@ -3,13 +3,17 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/art/Sprites.h"
 #include "game/field/MergePop.h"
 #include "game/match/DangerWarning.h"
+#include "game/shell/BestScoreBanner.h"
+#include "game/shell/MatchSounds.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -87,12 +91,38 @@ void BuildDangerWarning(engine::Scene& scene, const GameField& field, const Matc
   warning->countdown = barRenderer;
 }
 
+MatchSounds* BuildMatchSounds(engine::Scene& scene, const GameField& field, const GameAssets& assets) {
+  auto* sounds = scene.CreateObject("MatchSounds")->AddComponent<MatchSounds>();
+  sounds->effects = field.effects;
+  const EffectClips& clips = assets.sounds;
+  sounds->shake = clips.shake;
+  sounds->hammer = clips.hammer;
+  sounds->lost = clips.lost;
+  sounds->revived = clips.revived;
+  sounds->newBest = clips.newBest;
+  sounds->reward = clips.reward;
+  return sounds;
+}
+
+// A ribbon between the failure card's title and its score.
+void BuildBestScoreBanner(engine::Scene& scene, const GameScreens& screens, MatchSounds* sounds) {
+  engine::Image* ribbon = ui::Picture(scene, screens.failed.card, "BestScoreBanner",
+                                      At(Vec2(0.5f), Vec2(0, 398), Vec2(520, 80)), Color::Hex(0xf5b82e));
+  engine::Text* words = ui::Label(scene, ribbon->gameObject(), "Words", ui::Fill(), "", 54, palette::kWhite);
+  ribbon->gameObject()->SetActive(false);
+  auto* banner = scene.CreateObject("BestScoreCelebration")->AddComponent<BestScoreBanner>();
+  banner->banner = ribbon->gameObject();
+  banner->label = words;
+  banner->sounds = sounds;
+}
+
 }  // namespace
 
 void BuildMatchEffects(engine::Scene& scene, const GameField& field, const GameScreens& screens,
                        const MatchManagers& match, const GameAssets& assets) {
   BuildMergePop(scene, field, screens, assets);
   BuildDangerWarning(scene, field, match, assets);
+  BuildBestScoreBanner(scene, screens, BuildMatchSounds(scene, field, assets));
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/sound/AudioManager.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -53,16 +55,28 @@ void AudioManager::SetBRSounds(std::vector<AudioClipPtr> clips) {
   for (const AudioClipPtr& clip : brainRotSounds) brainRotSoundLengths.push_back(clip ? clip->length() : 0.0f);
 }
 
-void AudioManager::PlayOnce(const AudioClipPtr& clip) {
-  if (mergeSource) mergeSource->PlayOneShot(clip);
+void AudioManager::PlayOnce(const AudioClipPtr& clip, float pitch) {
+  if (mergeSource) mergeSource->PlayOneShot(clip, 1, pitch);
 }
 
-void AudioManager::PlayMergeSound() {
+void AudioManager::PlayMergeSound() { PlayMergeSoundAt(1); }
+
+float AudioManager::MergePitch(FruitType size) {
+  // Three quarters of a semitone a size: the thirteenth size sings nine semitones above the first.
+  return std::pow(2.0f, 0.75f * static_cast<float>(size) / 12.0f);
+}
+
+bool AudioManager::HasVoice(FruitType size) const {
+  auto index = static_cast<size_t>(size);
+  return currentModeIndex >= kFirstVoicedMode && index < brainRotSounds.size() && brainRotSounds[index];
+}
+
+void AudioManager::PlayMergeSoundAt(float pitch) {
   if (playSound) return;
   playSound = true;
   // An empty list has nothing to choose from; the cooldown still holds.
   if (!mergeClips.empty())
-    PlayOnce(mergeClips[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(mergeClips.size())))]);
+    PlayOnce(mergeClips[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(mergeClips.size())))], pitch);
   StartRoutine(MergeSoundCooldown());
 }
 
@@ -72,7 +86,8 @@ engine::Routine AudioManager::MergeSoundCooldown() {
 }
 
 void AudioManager::MergeProcessedCallback(FruitType fruitType, engine::Vec2) {
-  PlayMergeSound();
+  // A size the mode says by name keeps the plain pop; the others rise with the size.
+  PlayMergeSoundAt(HasVoice(fruitType) ? 1.0f : MergePitch(fruitType));
   if (currentModeIndex < kFirstVoicedMode) return;
   // A pending clip for an equal or bigger piece already covers this merge; a pair that ended
   // the line (reported as Unu) always starts over.

@@ -57,6 +57,8 @@ class AudioManager : public engine::Behaviour<AudioManager> {
 
   void SetBRSounds(std::vector<AudioClipPtr> clips);
   void PlayMergeSound();
+  // How much higher the merge sound of a size plays where the mode has no voice for it.
+  static float MergePitch(FruitType size);
   void MergeProcessedCallback(FruitType fruitType, engine::Vec2 position);
   void ModeChangeCallback();
   void PlayDropSound();
@@ -69,7 +71,9 @@ class AudioManager : public engine::Behaviour<AudioManager> {
 
  private:
   void ReadMode();
-  void PlayOnce(const AudioClipPtr& clip);
+  void PlayOnce(const AudioClipPtr& clip, float pitch = 1);
+  void PlayMergeSoundAt(float pitch);
+  bool HasVoice(FruitType size) const;
   engine::Routine MergeSoundCooldown();
   engine::Routine SizeClipAfterDelay(FruitType type);
   engine::Routine ReturnToNormalDelay();

@@ -221,6 +221,74 @@ Clip Coin() {
   });
 }
 
+Clip Shake() {
+  // Wood rattling: bursts of filtered noise, a dozen a second, under a low wobble.
+  return MakeClip("shake", 0.9f, [](std::vector<float>& s) {
+    Noise noise(11);
+    Smooth body(900);
+    for (size_t i = 0; i < s.size(); ++i) {
+      float t = TimeOf(i);
+      float rattle = std::pow(0.5f + 0.5f * std::sin(kTwoPi * 12.0f * t), 6.0f);
+      float fade = std::min(1.0f, t / 0.05f) * std::min(1.0f, (0.9f - t) / 0.3f);
+      s[i] = fade * (rattle * body.Next(noise.Next()) * 3 + 0.3f * std::sin(kTwoPi * 70.0f * t));
+    }
+    Normalise(s, 0.5f);
+  });
+}
+
+Clip Hammer() {
+  // A thump with a crack on top.
+  return MakeClip("hammer", 0.35f, [](std::vector<float>& s) {
+    Noise noise(5);
+    float phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      float t = TimeOf(i);
+      phase += kTwoPi * (90.0f + 200.0f * std::exp(-25.0f * t)) / kRate;
+      s[i] = std::sin(phase) * std::exp(-12.0f * t) + 0.6f * noise.Next() * std::exp(-60.0f * t);
+    }
+    Normalise(s, 0.6f);
+  });
+}
+
+Clip Lost() {
+  // Three falling notes, the last one long and sagging.
+  return MakeClip("lost", 1.3f, [](std::vector<float>& s) {
+    AddPluck(s, 0.0f, Note(7), 0.7f, 5.0f, false, 0.3f);
+    AddPluck(s, 0.18f, Note(3), 0.7f, 5.0f, false, 0.3f);
+    AddPluck(s, 0.36f, Note(-2), 0.8f, 2.5f, false, 0.25f);
+    Normalise(s, 0.55f);
+  });
+}
+
+Clip Revived() {
+  // A quick rising sweep of plucks.
+  return MakeClip("revived", 1.0f, [](std::vector<float>& s) {
+    const float run[] = {3, 7, 10, 15, 19, 22};
+    for (int i = 0; i < 6; ++i) AddPluck(s, 0.06f * static_cast<float>(i), Note(run[i]), 0.6f, 5.0f, false, 0.4f);
+    Normalise(s, 0.55f);
+  });
+}
+
+Clip NewBest() {
+  // A little fanfare: two short calls and a held chord with a coin's sparkle.
+  return MakeClip("newBest", 1.6f, [](std::vector<float>& s) {
+    AddPluck(s, 0.0f, Note(10), 0.7f, 6.0f, false, 0.5f);
+    AddPluck(s, 0.12f, Note(10), 0.7f, 6.0f, false, 0.5f);
+    for (float note : {10.0f, 14.0f, 17.0f, 22.0f}) AddPluck(s, 0.26f, Note(note), 0.45f, 1.8f, false, 0.35f);
+    AddCoin(s, 0.3f, Note(29), 0.35f);
+    Normalise(s, 0.6f);
+  });
+}
+
+Clip Reward() {
+  return MakeClip("reward", 0.8f, [](std::vector<float>& s) {
+    AddPluck(s, 0.0f, Note(15), 0.7f, 4.5f, false, 0.4f);
+    AddPluck(s, 0.1f, Note(22), 0.7f, 4.0f, false, 0.4f);
+    AddCoin(s, 0.12f, Note(27), 0.4f);
+    Normalise(s, 0.55f);
+  });
+}
+
 Clip Coins() {
   return MakeClip("coins", 1.3f, [](std::vector<float>& s) {
     Noise pick(11);

@@ -28,6 +28,14 @@ Clip Coin();
 Clip Click();
 // A shower of coins (the coin reward).
 Clip Coins();
+// The match's moments: the container rattling for a shake, the hammer swung up, the loss, the
+// revive, a new best score, and the reward of an ad.
+Clip Shake();
+Clip Hammer();
+Clip Lost();
+Clip Revived();
+Clip NewBest();
+Clip Reward();
 // One clip per size, smallest first, named "<set>_<size>"; each set has its own voice.
 std::vector<Clip> Voices(const std::string& set);
 // One character's voice: the syllable of `size` in the character's own register and vowels,

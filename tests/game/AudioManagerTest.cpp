@@ -145,6 +145,33 @@ TEST_F(AudioManagerTest, MergeSoundsComeAtMostOnceATenthOfASecondAndUseEveryClip
   EXPECT_GT(mixer.Count("merge2"), 5);
 }
 
+TEST_F(AudioManagerTest, MergeSoundsRiseWithTheSizeUnlessTheModeSaysThatSizeInItsOwnVoice) {
+  std::vector<AudioClipPtr> line = Line();
+  line[5] = nullptr;  // this mode has no voice for size 5
+  Load(7, line);
+  struct Case {
+    int size;
+    float pitch;
+  };
+  for (Case c : {Case{4, 1.0f}, Case{5, AudioManager::MergePitch(FruitType::Sase)}, Case{12, 1.0f}}) {
+    Merge(c.size);
+    EXPECT_FLOAT_EQ(Plays("merge").back().pitch, c.pitch) << "size " << c.size;
+    Seconds(0.12);
+  }
+  runtime.scenes().UnloadAll();
+  mixer.Clear();
+  Load(3);  // an early mode has no voices at all
+  float last = 0;
+  for (int size = 1; size <= 10; ++size) {
+    Merge(size);
+    float pitch = Plays("merge").back().pitch;
+    EXPECT_GT(pitch, last) << "size " << size;
+    last = pitch;
+    Seconds(0.12);
+  }
+  EXPECT_FLOAT_EQ(source->volume, 1.0f) << "the pitch goes with each play, the source is shared";
+}
+
 TEST_F(AudioManagerTest, WithoutMergeClipsAMergeStillSaysItsSize) {
   Load(7);
   sounds->mergeClips.clear();

@@ -3,6 +3,7 @@
 // The pictures at the end are drawn through the real renderer (skipped without a display).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +16,12 @@
 #include "engine/ui/Text.h"
 #include "game/field/MergePop.h"
 #include "game/match/DangerWarning.h"
+#include "game/economy/ScoreManager.h"
+#include "game/services/AdsManagerMax.h"
+#include "game/shell/BestScoreBanner.h"
+#include "game/sound/AudioOnOff.h"
+#include "engine/audio/RecordingMixer.h"
+#include "engine/audio/Mixer.h"
 #include "game/scenes/EffectsScene.h"
 #include "tests/backends/DisplayKeeper.h"
 #include "tests/game/MatchSceneFixture.h"
@@ -176,6 +183,62 @@ TEST_F(MatchEffectsTest, TheLineWarnsWhileTheTimerRunsAndIsCalmWhileDetectionRes
   EXPECT_FALSE(bar->activeSelf()) << "the moment the timer starts over";
   EXPECT_EQ(line->color, calm);
 }
+
+TEST_F(MatchEffectsTest, TheMatchsMomentsSoundOnTheEffectsSourceWhichTheSoundSwitchMutes) {
+  StartMatch();
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  GameManager::onShake.Raise();
+  GameManager::onShakeOff.Raise();
+  GameManager::onHummer.Raise();
+  GameManager::onHummerOff.Raise();
+  AdsManagerMax::onRewardedAd.Raise();
+  game().SetGameoverState();
+  game().SetReviveStateOn();
+  std::vector<std::string> heard;
+  for (const engine::SoundPlay& p : mixer.plays())
+    if (p.oneShot && p.sourceName == "AudioManager") heard.push_back(p.clip);
+  for (const char* clip : {"shake", "hammer", "reward", "lost", "revived"})
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), clip), 1) << clip;
+
+  AudioOnOff::Instance->SoundButtonClickked();
+  mixer.Clear();
+  game().SetGameoverState();
+  ASSERT_FALSE(mixer.plays().empty());
+  EXPECT_TRUE(mixer.plays().back().muted) << "switched off with every other effect";
+  AudioOnOff::Instance->SoundButtonClickked();
+}
+
+struct BestCase {
+  int score;
+  const char* banner;  // none when the match beat neither best
+};
+
+class BestScoreBannerTest : public MatchEffectsTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(BestScoreBannerTest, TheFailurePanelCelebratesABestBeatenWithABannerAndAFanfare) {
+  runtime.prefs().SetInt("bestScoreKey", 100);
+  runtime.prefs().SetInt("newBestScoreKey", 50);
+  StartMatch();
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  ScoreManager::Instance->score = GetParam().score;
+  game().SetGameoverState();
+  engine::GameObject* banner = engine::FindObject("BestScoreCelebration")->GetComponent<BestScoreBanner>()->banner;
+  Seconds(0.2f);
+  EXPECT_EQ(mixer.Count("newBest"), 0) << "not before the panel shows";
+  Seconds(1.0f);
+  if (!GetParam().banner) {
+    EXPECT_FALSE(banner->activeInHierarchy());
+    EXPECT_EQ(mixer.Count("newBest"), 0);
+    return;
+  }
+  ASSERT_TRUE(banner->activeInHierarchy());
+  EXPECT_EQ(banner->GetComponentInChildren<engine::Text>()->text, GetParam().banner);
+  EXPECT_EQ(mixer.Count("newBest"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, BestScoreBannerTest,
+                         ::testing::Values(BestCase{101, BestScoreBanner::kNewBest}, BestCase{51, BestScoreBanner::kBestToday},
+                                           BestCase{100, BestScoreBanner::kBestToday}, BestCase{50, nullptr}));
 
 // The same scene drawn in a hidden phone-sized window.
 class MatchPicturesTest : public MatchEffectsTest {
