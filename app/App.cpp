@@ -39,6 +39,7 @@
 #include "engine/services/Services.h"
 #include "game/core/GameTypes.h"
 #include "game/match/GameManager.h"
+#include "game/shell/DailyChallenge.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -70,6 +71,9 @@ struct Options {
   bool portal = false;
   std::string record;
   std::string replay;
+  bool daily = false;
+  // `verify FILE`: the replay played headless, its summary and date printed.
+  bool verify = false;
 };
 
 // The whole of `text` as a number of type T.
@@ -144,9 +148,7 @@ class GameRun : public ScenarioContext {
   // Keeps the replay of the best match in `path` from now on: whenever a match is lost with a
   // better score than the one kept there, the replay so far replaces it.
   void KeepBestMatch(std::filesystem::path path) {
-    Replay kept;
-    std::string error;
-    bestScore_ = ReadReplay(path.string(), kept, error) && kept.end ? kept.end->score : 0;
+    bestScore_ = ScoreKept(path);
     bestPath_ = std::move(path);
   }
   void SetTestFault(std::optional<TestFault> fault) { testFault_ = fault; }
@@ -166,9 +168,25 @@ class GameRun : public ScenarioContext {
     game::GameState state = game::GameManager::instance ? game::GameManager::instance->gameState : game::GameState::Menu;
     bool lost = state == game::GameState::Gameover && lastState_ != game::GameState::Gameover;
     lastState_ = state;
-    if (!lost || bestPath_.empty() || recorder_->summary().score <= bestScore_) return;
-    if (WriteReplayFile(bestPath_, recorder_->Text())) bestScore_ = recorder_->summary().score;
-    else engine::Log::Warning("the replay of the best match could not be written to {}", bestPath_.string());
+    if (!lost || bestPath_.empty()) return;
+    int score = recorder_->summary().score;
+    if (score > bestScore_ && Keep(bestPath_)) bestScore_ = score;
+    // The day's best daily match, beside it.
+    if (game::DailyChallenge* daily = game::DailyChallenge::Instance; daily && daily->playing()) {
+      std::filesystem::path path = bestPath_.parent_path() / ("daily-" + daily->date() + ".replay");
+      if (score > ScoreKept(path)) Keep(path);
+    }
+  }
+  bool Keep(const std::filesystem::path& path) {
+    if (WriteReplayFile(path, recorder_->Text())) return true;
+    engine::Log::Warning("the replay of the match could not be written to {}", path.string());
+    return false;
+  }
+  // The score of the replay kept in `path`; 0 for none.
+  static int ScoreKept(const std::filesystem::path& path) {
+    Replay kept;
+    std::string error;
+    return ReadReplay(path.string(), kept, error) && kept.end ? kept.end->score : 0;
   }
 
   bool quit_ = false;
@@ -438,7 +456,12 @@ int RunReplay(const Options& o) {
     std::cerr << "mergedrop: " << path << " does not come to what it recorded: " << why << "\n";
     return 3;
   }
-  std::cout << SummaryLine(playback.Summary()) << std::endl;
+  if (o.verify) {
+    game::DailyChallenge* daily = game::DailyChallenge::Instance;
+    std::cout << SummaryLine(playback.Summary()) << " date=" << (daily && daily->playing() ? daily->date() : "none") << std::endl;
+  } else {
+    std::cout << SummaryLine(playback.Summary()) << std::endl;
+  }
   return 0;
 }
 
@@ -467,6 +490,10 @@ int RunGame(const Options& o) {
   }
   if (o.bot && (o.frames || !o.script.empty())) {
     std::cerr << "mergedrop: --bot plays on its own; it takes no --frames or --script\n";
+    return 2;
+  }
+  if (o.daily && o.mode) {
+    std::cerr << "mergedrop: the daily match plays its own mode; --daily takes no --mode\n";
     return 2;
   }
   if (o.mode && !o.bot) {
@@ -558,6 +585,15 @@ int RunGame(const Options& o) {
   FatalReplayGuard fatalReplay(*run.recorder(), FatalReplayPath(replays));
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
 
+  if (o.daily && !o.bot) {
+    // Today's match from the menu's entry, as a player would start it.
+    for (int frame = 0; frame < 600 && !run.stopped() && !ClickBlocker(runtime, "DailyButton").empty(); ++frame) run.RunFrames(1);
+    if (std::string blocker = ClickBlocker(runtime, "DailyButton"); !blocker.empty()) {
+      std::cerr << "mergedrop: --daily: the menu's daily challenge could not be pressed: " << blocker << "\n";
+      return 1;
+    }
+    Click(run, runtime, "DailyButton");
+  }
   for (const ScriptLine& line : lines) {
     if (run.stopped()) break;
     commands.Find(line.command)->run(run, line.args);
@@ -566,7 +602,7 @@ int RunGame(const Options& o) {
   if (o.bot) {
     BotResult result;
     std::string error;
-    switch (PlayMatch(run, runtime, o.mode, result, error)) {
+    switch (PlayMatch(run, runtime, o.mode, o.daily ? "DailyButton" : "PlayButton", result, error)) {
       case BotOutcome::Played: std::cout << Summary(result) << std::endl; break;
       case BotOutcome::NoSuchMode:
         std::cerr << "mergedrop: --mode: " << error << "\n";
@@ -626,6 +662,7 @@ int Main(int argc, char** argv) {
   cli.add_flag("--portal", o.portal, "Run the web-portal edition: every run starts in the portal's mode");
   cli.add_option("--mode", o.mode, "The mode the bot plays (0-based; default the menu's start mode)");
   cli.add_option("--record", o.record, "Write a replay of the run to this file");
+  cli.add_flag("--daily", o.daily, "Play today's daily challenge (with --bot, the bot plays it)");
   cli.add_option("--replay", o.replay, "Play a replay file (or 'best', the best match kept) and check it");
 
   StoreCommandOptions store;
@@ -639,6 +676,9 @@ int Main(int argc, char** argv) {
   std::string sheetPath;
   CLI::App* sheet = cli.add_subcommand("pieces-sheet", "Save every piece set, thirteen sizes a row, as one PNG");
   sheet->add_option("path", sheetPath, "PNG file to write")->required();
+
+  CLI::App* verify = cli.add_subcommand("verify", "Replay a recording headless and print the score, merges and date it makes");
+  verify->add_option("file", o.replay, "The replay file")->required();
 
   try {
     cli.parse(argc, argv);
@@ -656,9 +696,14 @@ int Main(int argc, char** argv) {
     store.path = o.prefsPath;
     return RunStoreCommand(store);
   }
+  if (verify->parsed()) {
+    o.headless = true;
+    o.verify = true;
+    return RunReplay(o);
+  }
   if (cli.count("--replay")) {
     for (const char* own : {"--seed", "--size", "--safe-area", "--lang", "--legacy-prefs", "--script", "--frames", "--bot",
-                            "--mode", "--record", "--screenshot", "--portal"})
+                            "--mode", "--record", "--screenshot", "--portal", "--daily"})
       if (cli.count(own)) {
         std::cerr << "mergedrop: --replay plays the run as it was recorded; it takes no " << own << "\n";
         return 2;

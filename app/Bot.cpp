@@ -125,8 +125,8 @@ std::optional<BotOutcome> ChooseMode(ScenarioContext& c, engine::Runtime& runtim
 
 }  // namespace
 
-BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
-                     std::string& error) {
+BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, const std::string& startButton,
+                     BotResult& result, std::string& error) {
   result = BotResult();
   if (mode)
     if (std::optional<BotOutcome> failed = ChooseMode(c, runtime, *mode, error)) return *failed;
@@ -135,13 +135,13 @@ BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional
     result.largest = std::max(result.largest, static_cast<int>(t) + 1);
   });
 
-  if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, "PlayButton").empty(); })) {
-    error = "the play button never became pressable: " + ClickBlocker(runtime, "PlayButton");
+  if (!FramesUntil(c, runtime, [&] { return ClickBlocker(runtime, startButton).empty(); })) {
+    error = startButton + " never became pressable: " + ClickBlocker(runtime, startButton);
     return BotOutcome::Unfinished;
   }
-  Click(c, runtime, "PlayButton");
+  Click(c, runtime, startButton);
   if (!InPlay()) {
-    error = "the play button did not start a match";
+    error = startButton + " did not start a match";
     return BotOutcome::Unfinished;
   }
   double start = runtime.clock().time();

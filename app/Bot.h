@@ -30,9 +30,10 @@ enum class BotOutcome {
 };
 
 // Plays one match from the main menu, in `mode` when given (chosen on the modes panel) or else in
-// the one the menu opened with. The reason is in `error` when it was not played.
-BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, BotResult& result,
-                     std::string& error);
+// the one the menu opened with, started by the menu's `startButton` (PlayButton, or DailyButton
+// for the daily match). The reason is in `error` when it was not played.
+BotOutcome PlayMatch(ScenarioContext& c, engine::Runtime& runtime, std::optional<int> mode, const std::string& startButton,
+                     BotResult& result, std::string& error);
 
 // score=N merges=N largest=N frames=N time=SECONDS mode=N
 std::string Summary(const BotResult& result);

@@ -277,7 +277,8 @@ engine::Routine FruitManager::DelayedSpawnFruit(float delay) {
 }
 
 void FruitManager::SetNextFruitIndex() {
-  nextFruitIndex = engine::Random().Range(0, static_cast<int>(spawnableFruits.size()));
+  engine::Rng& random = pieceStream_ ? *pieceStream_ : engine::Random();
+  nextFruitIndex = random.Range(0, static_cast<int>(spawnableFruits.size()));
   onNextFruitIndexSet.Raise();
 }
 

@@ -2,13 +2,16 @@
 // The field controller: the piece sets of the modes and their pools, the dropper that follows the
 // player's finger and releases the held piece, the spawning of the next piece, and the placing of
 // merged pieces. Its own object is the dropper.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/GameTypes.h"
@@ -111,6 +114,9 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   engine::Vec3 GetSpawnPosition();
   engine::Routine DelayedSpawnFruit(float delay);
   void SetNextFruitIndex();
+  // From now on the pieces come from a random stream of their own seeded by `seed` (the daily
+  // match's), which nothing else draws from.
+  void DrawPiecesFrom(std::uint64_t seed) { pieceStream_.emplace(seed); }
   std::shared_ptr<engine::Sprite> GetNextFruitSprite() const;
   std::string GetNextFruitName() const;
   void DisplayLine();
@@ -124,6 +130,8 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   bool InputAccepted() const;
 
  private:
+  // The daily match's pieces; empty: the game's one random source.
+  std::optional<engine::Rng> pieceStream_;
   // Game over, revive and boosters.
   void GameStateChangedCallback(GameState state);
   void MixCallback();

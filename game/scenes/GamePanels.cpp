@@ -27,6 +27,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AdNotice.h"
 #include "game/shell/AnimationUI.h"
+#include "game/shell/DailyChallenge.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/TapGuard.h"
 #include "game/shell/UIManager.h"
@@ -74,6 +75,8 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
                                   "UIManager.PlayButtonCallback");
   ui.playButton = play.button->gameObject();
   ui.textPlay = play.caption;
+  b.Button(panel, "DailyButton", At(Vec2(0.5f), Vec2(0, -192), Vec2(520, 90)), kBoost, "Daily challenge", 40,
+           "DailyChallenge.Play");
 
   // A row of buttons that open the other panels, narrow enough for a 9:21 phone.
   float x = -352.5f;
@@ -316,6 +319,7 @@ GameScreens BuildGamePanels(engine::Scene& scene, const GameField& field, const 
   events->transform().SetAsFirstSibling();
 
   auto* ui = scene.CreateObject("UIManager")->AddComponent<UIManager>();
+  scene.CreateObject("DailyChallenge")->AddComponent<DailyChallenge>();
   ui->privacyPolicyUrl = shell.content.privacyPolicyUrl;
   ui->promotedGameUrl = shell.content.promotedGameUrl;
 

@@ -265,4 +265,58 @@ TEST_F(ReplayTest, TheBestMatchIsKeptReplacedOnlyByABetterOneAndPlayedAsBest) {
   EXPECT_EQ(watched.standardOutput.rfind("score=" + std::to_string(kept) + " ", 0), 0u) << watched.standardOutput;
 }
 
+// The pieces the daily stream chose, in order, from a run's trace.
+std::vector<int> DailyPieces(const std::string& trace) {
+  std::vector<int> pieces;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (json j = json::parse(line); j["kind"] == "event" && j["name"] == "DailyChallenge.onDailyPiece") pieces.push_back(j["args"][0]);
+  return pieces;
+}
+
+TEST_F(ReplayTest, DailyMatchesOfOneDateGetTheSamePiecesWhateverTheTimingAndOtherDatesOthers) {
+  auto play = [&](const std::string& date, int seed, const std::string& pause) {
+    std::string name = date + "_" + std::to_string(seed);
+    std::string script = WriteFile(name + ".txt", "clock " + date + "T09:30:00\nwait 1\nclick DailyButton\n"
+                                                  "drop -1\nwait " + pause + "\ndrop 1\ndrop 0.5\nwait " + pause +
+                                                  "\ndrop -0.5\ndrop 0\ndrop 1.5\n");
+    fs::remove(Prefs());
+    std::string trace = Replay(name + ".jsonl");
+    AppRun run = App("--headless --seed " + std::to_string(seed) + " --script " + script + " --prefs " + Prefs() + " --trace " + trace);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return DailyPieces(trace);
+  };
+  std::vector<int> first = play("2026-05-01", 1, "0.1");
+  std::vector<int> again = play("2026-05-01", 7, "1.7");
+  std::vector<int> nextDay = play("2026-05-02", 1, "0.1");
+  ASSERT_GE(first.size(), 7u);
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, nextDay);
+}
+
+TEST_F(ReplayTest, VerifyPrintsTheScoreMergesAndDateATrueReplayMakesAndRefusesATamperedOne) {
+  AppRun recorded = App("--headless --bot --daily --seed 5 --prefs " + Prefs() + " --record " + Replay());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  json end = json::parse(Lines(Replay()).back())["end"];
+  ASSERT_GT(end["score"].get<int>(), 0);
+
+  AppRun verified = App("verify " + Replay());
+  ASSERT_EQ(verified.exitCode, 0) << verified.output;
+  std::string summary = RecordedSummary(Replay());
+  EXPECT_EQ(verified.standardOutput.rfind(summary.substr(0, summary.size() - 1) + " date=", 0), 0u) << verified.standardOutput;
+  EXPECT_EQ(verified.standardOutput.size(), summary.size() + std::string("date=YYYY-MM-DD ").size()) << verified.standardOutput;
+  // The day's best daily score and its replay are kept.
+  std::string date = verified.standardOutput.substr(verified.standardOutput.find("date=") + 5, 10);
+  EXPECT_TRUE(fs::exists(dir_ / "player" / ("daily-" + date + ".replay")));
+
+  // A claimed score the recording does not make is refused.
+  std::vector<std::string> lines = Lines(Replay());
+  json claimed = json::parse(lines.back());
+  claimed["end"]["score"] = end["score"].get<int>() * 2;
+  lines.back() = claimed.dump();
+  AppRun refused = App("verify " + WriteFile("claimed.replay", Joined(lines)));
+  EXPECT_EQ(refused.exitCode, 3);
+  EXPECT_EQ(refused.standardOutput, "");
+}
+
 }  // namespace
