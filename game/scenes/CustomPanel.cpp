@@ -27,7 +27,7 @@ using palette::kWhite;
 using palette::kWood;
 constexpr Color kGo = Color::Hex(0x58b368);
 constexpr Color kPlain = Color::Hex(0x7aa6c2);
-constexpr Color kHand = Color::Hex(0xf28c28);
+constexpr Color kHand = Color::Hex(0xaa590a);
 constexpr Color kSlot = Color::Hex(0xfdf1d8);
 constexpr Color kChosen = Color::Hex(0xc9ecc1);
 constexpr Color kShade = Color::Hex(0x3b2a1a, 0.55f);
@@ -212,7 +212,7 @@ void BuildCustomPanel(PanelBuilder& b, BuildYourOwnManager& builder, int customM
   CaptionedButton play = b.Button(card, "CustomPlayButton", At(Vec2(0.5f, 0), Vec2(0, 330), Vec2(620, 150)), kGo,
                                   "Use this set", 60, "ModesManager.SelectMode", {std::to_string(customMode)});
   builder.playModeButton = play.button;
-  b.Button(card, "CustomBackButton", At(Vec2(0.5f, 0), Vec2(0, 150), Vec2(520, 120)), kWood, "Back", 54,
+  b.Button(card, "CustomBackButton", At(Vec2(0.5f, 0), Vec2(0, 150), Vec2(520, 120)), palette::kButtonWood, "Back", 54,
            "BuildYourOwnManager.ExitCustomMenu");
 
   // The tutorial: the first slot, then the next slot, then the play button.

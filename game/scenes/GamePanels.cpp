@@ -47,15 +47,14 @@ namespace {
 
 using palette::kInk;
 using palette::kTitle;
-using palette::kWood;
 using palette::kWhite;
-constexpr Color kHint = Color::Hex(0x8a6a4a);
+constexpr Color kHint = Color::Hex(0x7a5c3e);
 constexpr Color kCover = Color::Hex(0xfdf1d8);
-constexpr Color kGo = Color::Hex(0x58b368);
-constexpr Color kBoost = Color::Hex(0xf28c28);
-constexpr Color kPlain = Color::Hex(0x7aa6c2);
+constexpr Color kGo = Color::Hex(0x387c44);
+constexpr Color kBoost = Color::Hex(0xaa590a);
+constexpr Color kPlain = Color::Hex(0x437493);
 constexpr Color kOff = Color::Hex(0xb8ad9c);
-constexpr Color kDanger = Color::Hex(0xd9534f);
+constexpr Color kDanger = Color::Hex(0xc0302b);
 
 // `customSetAction` opens the panel of the scene's set builder.
 MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& customSetAction) {
@@ -81,7 +80,7 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
   // A row of buttons that open the other panels, narrow enough for a 9:21 phone.
   float x = -352.5f;
   auto row = [&](const char* name, const char* caption, const char* action, std::vector<std::string> args) {
-    GameObject* button = b.Button(panel, name, At(Vec2(0.5f), Vec2(x, -310), Vec2(215, 120)), kWood, caption, 40,
+    GameObject* button = b.Button(panel, name, At(Vec2(0.5f), Vec2(x, -310), Vec2(215, 120)), palette::kButtonWood, caption, 40,
                                   action, std::move(args))
                              .button->gameObject();
     x += 235;
@@ -109,7 +108,7 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
 HudScreen BuildGameHud(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Game);
   // Low in the corner, beside the boosters and clear of the container's mouth.
-  b.Button(panel, "PauseButton", At(Vec2(0, 0), Vec2(110, 80), Vec2(130, 120)), kWood, "II", 56, "PauseMenu.Pause");
+  b.Button(panel, "PauseButton", At(Vec2(0, 0), Vec2(110, 80), Vec2(130, 120)), palette::kButtonWood, "II", 56, "PauseMenu.Pause");
   // Narrow enough to stay clear of the counters' figures in the corners, short enough to end above the hook.
   return {panel, ui::Display(b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(280, 100)), "0", 100, kInk))};
 }
@@ -129,7 +128,7 @@ FailedScreen BuildFailed(PanelBuilder& b) {
   engine::Text* best = ui::Display(b.Text(card, "BestScore", At(Vec2(0.5f), Vec2(0, 80), Vec2(600, 90)), "0", 64, kInk));
   b.Button(card, "NextButton", At(Vec2(0.5f), Vec2(0, -300), Vec2(620, 140)), kGo, "Play again", 58,
            "UIManager.NextButtonCallback");
-  b.Button(card, "HomeButton", At(Vec2(0.5f), Vec2(0, -460), Vec2(620, 110)), kWood, "Home", 48, "UIManager.BackHome");
+  b.Button(card, "HomeButton", At(Vec2(0.5f), Vec2(0, -460), Vec2(620, 110)), palette::kButtonWood, "Home", 48, "UIManager.BackHome");
   return {card, score, best};
 }
 
@@ -150,7 +149,7 @@ void BuildPause(PanelBuilder& b) {
   b.Button(card, "ResumeButton", At(Vec2(0.5f), Vec2(0, 140), Vec2(560, 150)), kGo, "Resume", 58, "PauseMenu.Resume");
   b.Button(card, "PauseSettingsButton", At(Vec2(0.5f), Vec2(0, -40), Vec2(560, 130)), kPlain, "Settings", 52,
            "PauseMenu.OpenSettings");
-  b.Button(card, "PauseHomeButton", At(Vec2(0.5f), Vec2(0, -210), Vec2(560, 130)), kWood, "Home", 52, "PauseMenu.Home");
+  b.Button(card, "PauseHomeButton", At(Vec2(0.5f), Vec2(0, -210), Vec2(560, 130)), palette::kButtonWood, "Home", 52, "PauseMenu.Home");
   auto* pause = b.scene().CreateObject("PauseMenu")->AddComponent<PauseMenu>();
   pause->pausePanel = panel->GetComponent<engine::CanvasGroup>();
 }
@@ -174,7 +173,7 @@ engine::Slider* PushSlider(PanelBuilder& b, GameObject* card, float y) {
   engine::Image* fill = ui::Picture(b.scene(), track->gameObject(), "Fill", Fill(), kWhite, art::PanelSprite(b.art(), size, kBoost, 25));
   fill->preserveAspect = false;
   engine::Image* handle = ui::Picture(b.scene(), track->gameObject(), "Handle", At(Vec2(0, 0.5f), Vec2(0), Vec2(80)), kWhite,
-                                      art::PanelSprite(b.art(), Vec2(80), kWood, 40));
+                                      art::PanelSprite(b.art(), Vec2(80), palette::kButtonWood, 40));
   auto* slider = track->gameObject()->AddComponent<engine::Slider>();
   slider->fillRect = fill->rectTransform();
   slider->handleRect = handle->rectTransform();
@@ -203,7 +202,7 @@ GameObject* ResetPrompt(PanelBuilder& b) {
   b.Text(card, "Warning", At(Vec2(0.5f, 1), Vec2(0, -240), Vec2(720, 70)), "Coins, scores and worlds are lost", 36, kHint);
   b.Button(card, "ResetYesButton", At(Vec2(0.5f, 0), Vec2(-180, 110), Vec2(300, 120)), kDanger, "Reset", 50,
            "SettingsManager.ResetProgressYes");
-  b.Button(card, "ResetNoButton", At(Vec2(0.5f, 0), Vec2(180, 110), Vec2(300, 120)), kWood, "Keep", 50,
+  b.Button(card, "ResetNoButton", At(Vec2(0.5f, 0), Vec2(180, 110), Vec2(300, 120)), palette::kButtonWood, "Keep", 50,
            "SettingsManager.ResetProgressNo");
   shade->gameObject()->SetActive(false);
   return shade->gameObject();
@@ -235,7 +234,7 @@ void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
            "UIManager.ResetConsent");
   b.Button(card, "ResetProgressButton", At(Vec2(0.5f, 0), Vec2(0, 300), Vec2(560, 110)), kDanger, "Reset progress", 42,
            "SettingsManager.ResetProgressButtonCallback");
-  b.Button(card, "SettingsBackButton", At(Vec2(0.5f, 0), Vec2(0, 120), Vec2(520, 130)), kWood, "Back", 54,
+  b.Button(card, "SettingsBackButton", At(Vec2(0.5f, 0), Vec2(0, 120), Vec2(520, 130)), palette::kButtonWood, "Back", 54,
            "PauseMenu.CloseSettings");
   settings->resetProgressPrompt = ResetPrompt(b);
 }

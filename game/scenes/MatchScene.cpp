@@ -34,7 +34,7 @@ namespace {
 
 using palette::kInk;
 using palette::kWhite;
-constexpr Color kCount = Color::Hex(0xe04848);
+constexpr Color kCount = Color::Hex(0xcf2323);
 constexpr Color kAdBadge = Color::Hex(0x2f6fd6);
 
 struct BoosterButton {

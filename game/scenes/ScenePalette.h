@@ -5,8 +5,10 @@
 namespace game::palette {
 
 inline constexpr engine::Color kInk = engine::Color::Hex(0x5a3b22);    // labels
-inline constexpr engine::Color kTitle = engine::Color::Hex(0xc0622f);  // titles
-inline constexpr engine::Color kWood = engine::Color::Hex(0xc58b4e);   // the container and plain buttons
+inline constexpr engine::Color kTitle = engine::Color::Hex(0xa55428);  // titles
+inline constexpr engine::Color kWood = engine::Color::Hex(0xc58b4e);   // the container
+// Plain buttons: the container's wood, dark enough for their white captions.
+inline constexpr engine::Color kButtonWood = engine::Color::Hex(0x946330);
 inline constexpr engine::Color kWhite = engine::Color::White();
 inline constexpr engine::Color kCard = engine::Color::Hex(0xfff8ea);  // cards the panels sit on
 

@@ -132,7 +132,7 @@ void BuildSimpleCustomPanel(PanelBuilder& b, BuildYourOwnManager1& builder) {
   builder.playModeButton = b.Button(card, "SimplePlayButton", At(Vec2(0.5f, 0), Vec2(0, 330), Vec2(620, 150)), kGo, "Play", 60,
                                     "UIManager.PlayButtonCallback")
                                .button;
-  b.Button(card, "SimpleCustomBackButton", At(Vec2(0.5f, 0), Vec2(0, 150), Vec2(520, 120)), kWood, "Back", 54,
+  b.Button(card, "SimpleCustomBackButton", At(Vec2(0.5f, 0), Vec2(0, 150), Vec2(520, 120)), palette::kButtonWood, "Back", 54,
            "BuildYourOwnManager1.ExitCustomMenu");
   builder.customModeMenu = panel;
 

@@ -180,7 +180,7 @@ TasksScreen BuildTasksPanel(PanelBuilder& b) {
   scroll->content = list;
   scroll->horizontal = false;
 
-  b.Button(card, "TasksBackButton", ui::At(Vec2(0.5f, 0), Vec2(0, 110), Vec2(520, 130)), palette::kWood, "Back", 54,
+  b.Button(card, "TasksBackButton", ui::At(Vec2(0.5f, 0), Vec2(0, 110), Vec2(520, 130)), palette::kButtonWood, "Back", 54,
            "AchievementUIManager.ToggleAchievementPanelOff");
   return {panel, timeLeft, summary, list};
 }
