@@ -333,6 +333,9 @@ GameField BuildGameScene(engine::Scene& scene, const GameAssets& assets, CustomS
   GameObject* audio = scene.CreateObject("AudioManager");
   auto* source = audio->AddComponent<engine::AudioSource>();
   source->playOnAwake = false;
+  // Every clip peaks near 0.6: at half volume three at once stay clear of full scale over the
+  // music, and the music (the loader's, at 0.35) sits about 9 dB under them.
+  source->volume = 0.5f;
   auto* sounds = audio->AddComponent<AudioManager>();
   sounds->mergeSource = source;
   sounds->mergeClips = assets.sounds.merges;

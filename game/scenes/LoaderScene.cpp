@@ -38,7 +38,8 @@ void BuildLoaderScene(engine::Scene& scene, const ShellAssets& shell) {
   auto* source = scene.CreateObject("BgMusic", root)->AddComponent<engine::AudioSource>();
   source->clip = shell.music;
   source->loop = true;
-  source->volume = 0.45f;
+  // Audibly under the game's effects (at 0.5): about 9 dB below them.
+  source->volume = 0.35f;
   // The menu starts it once it knows whether the player switched music off.
   source->playOnAwake = false;
   menu->bgMusic = source;

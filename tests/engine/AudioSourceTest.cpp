@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixdownMixer.h"
 #include "engine/audio/RecordingMixer.h"
 #include "tests/engine/CoreFixture.h"
 
@@ -122,6 +123,35 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndADisabledSourceStaysQuiet
   source->playOnAwake = false;
   GameObject* copy = Instantiate(*o);
   EXPECT_FALSE(copy->GetComponent<AudioSource>()->isPlaying());
+}
+
+
+// A rendering mixer sums what sounds at the source's volume, silent while muted, and a one-shot's
+// pitch plays it faster and higher.
+TEST(MixdownMixerTest, SumsTheSoundsAtTheirVolumesAndPitchesAndSilencesAMutedSource) {
+  Runtime runtime;
+  auto owned = std::make_unique<MixdownMixer>();
+  MixdownMixer& mixer = *owned;
+  runtime.SetMixer(std::move(owned));
+  runtime.scenes().Register(0, "Main", [](Scene&) {});
+  runtime.scenes().LoadScene(0);
+  auto* source = runtime.scenes().activeScene()->CreateObject("Effects")->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->volume = 0.5f;
+  auto ones = std::make_shared<AudioClip>("ones", std::vector<float>(100, 1.0f), 1000);  // 0.1 s of 1
+  source->PlayOneShot(ones);
+  source->PlayOneShot(ones, 1, 2);
+  for (int i = 0; i < 10; ++i) runtime.RunFrame(0.05f);  // to 0.5 s
+  source->mute = true;
+  runtime.RunFrame(0.05f);
+  source->PlayOneShot(ones);
+  Mixdown heard = mixer.Render(0.8, 1000);
+  ASSERT_EQ(heard.mix.size(), 800u);
+  EXPECT_FLOAT_EQ(heard.mix[10], 1.0f) << "both at half volume";
+  EXPECT_FLOAT_EQ(heard.mix[70], 0.5f) << "the one an octave up is over after half the time";
+  EXPECT_FLOAT_EQ(heard.mix[150], 0.0f);
+  EXPECT_FLOAT_EQ(heard.mix[600], 0.0f) << "muted";
+  EXPECT_EQ(heard.bySource.at("Effects"), heard.mix);
 }
 
 }  // namespace
