@@ -107,8 +107,8 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
 
 HudScreen BuildGameHud(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Game);
-  // Low in the corner, beside the boosters and clear of the container's mouth.
-  b.Button(panel, "PauseButton", At(Vec2(0, 0), Vec2(110, 80), Vec2(130, 120)), palette::kButtonWood, "II", 56, "PauseMenu.Pause");
+  // Low in the right corner, beside the boosters, clear of the container's mouth and of the mascot at the left.
+  b.Button(panel, "PauseButton", At(Vec2(1, 0), Vec2(-110, 80), Vec2(130, 120)), palette::kButtonWood, "II", 56, "PauseMenu.Pause");
   // Narrow enough to stay clear of the counters' figures in the corners, short enough to end above the hook.
   return {panel, ui::Display(b.Text(panel, "Score", At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(280, 100)), "0", 100, kInk))};
 }

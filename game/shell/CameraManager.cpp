@@ -21,6 +21,8 @@ constexpr float kNarrowAspect = 0.56f;
 constexpr float kMargin = 0.1f;
 // How far a 3D camera steps back at a time until the container fits.
 constexpr float kStepBack = 0.1f;
+// The top of an upright screen that the counters and the score take; a 3D container stays below it.
+constexpr float kHudBand = 0.1f;
 // Where a landscape framing stands the mascot: this far out from the container's outer wall (past the Shake button),
 // and this high above its floor.
 constexpr float kMascotOut = 2.3f;
@@ -68,7 +70,8 @@ engine::Camera* CameraManager::FindCamera() {
 }
 
 bool CameraManager::FieldInView(const engine::Camera& camera) const {
-  const engine::Rect view = engine::Screen::safeArea();
+  engine::Rect view = engine::Screen::safeArea();
+  if (ScreenAspect() < 1) view.height *= 1 - kHudBand;
   const float x = fieldHalfWidth + kMargin, z = fieldDepth * 0.5f + kMargin;
   for (float cx : {-x, x})
     for (float cy : {fieldBottom - kMargin, fieldTop + kMargin})

@@ -187,6 +187,11 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
       // Nothing covers the dropper, and the boosters leave the container to the pieces.
       ExpectApart(screen, hud, Named({"Claw", "Hand"}));
       ExpectApart(screen, Named({"ShakeButton", "HummerButton"}), Named({"Floor", "WallLeft", "WallRight"}));
+      // The world's sprites count as much as the interface: the mascot stays in sight, and in 3D, where the
+      // container stands in the room, the counters and the score keep off its walls and lid.
+      ExpectApart(screen, hud, Named({"Cutie"}));
+      if (is3d)
+        ExpectApart(screen, Named({"CoinCounter", "PuzzleCounter", "Score"}), Named({"WallLeft", "WallRight", "capac"}));
       // A landscape screen has room beside the container for all of it, the custom set's pill and the mascot too.
       if (c.width > c.height) ExpectBesideContainer(screen, hud);
       for (const UIManager::Panel& p : ui().panels) {
