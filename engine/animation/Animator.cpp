@@ -163,7 +163,7 @@ void Animator::Dispatch(const std::string& function) {
   GameObject& owner = *gameObject();
   // By index: a receiver may add components.
   for (size_t i = 0; i < owner.components().size(); ++i)
-    if (auto* target = dynamic_cast<AnimationTarget*>(owner.components()[i].get()))
+    if (auto* target = ComponentCast<AnimationTarget>(owner.components()[i].get()))
       received = target->InvokeAnimationEvent(function) || received;
   if (!received) Log::Warning("animation event {} reaches no component of {}", function, owner.name);
 }
@@ -205,7 +205,7 @@ void Animator::Sample() {
       case AnimatedProperty::ExposedFloat:
       case AnimatedProperty::ExposedColor:
         for (const auto& c : target->components()) {
-          auto* exposed = dynamic_cast<AnimationTarget*>(c.get());
+          auto* exposed = ComponentCast<AnimationTarget>(c.get());
           if (!exposed) continue;
           if (track.property == AnimatedProperty::ExposedFloat) exposed->SetAnimatedFloat(track.name, v.x);
           else exposed->SetAnimatedColor(track.name, {v.r, v.g, v.b, v.a});

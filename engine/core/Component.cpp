@@ -6,6 +6,11 @@
 
 namespace engine {
 
+int detail::NextComponentTypeIndex() {
+  static int next = 0;
+  return next++;
+}
+
 Transform* Component::transform() const { return owner_ ? &owner_->transform() : nullptr; }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }

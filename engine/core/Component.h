@@ -3,6 +3,7 @@
 // Start (before the first update in which the object is active), FixedUpdate, Update,
 // LateUpdate, OnDisable, OnDestroy, plus contact callbacks after each physics step.
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -50,6 +51,8 @@ class Component : public Referable {
 
   // Deep copy for Instantiate; the copy is attached to a new object afterwards.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // The small number of the component's own class (see ComponentCast).
+  virtual int typeIndex() const = 0;
   // Names every field that refers to another object or component, so a copy of a template
   // can point into its own tree.
   virtual void VisitReferences(ReferenceMap&) {}
@@ -71,18 +74,51 @@ class Component : public Referable {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
 };
 
-// CRTP helper giving a component its Clone; `class Fruit : public Behaviour<Fruit>`, or
-// `Behaviour<CircleCollider, Collider>` to derive from another component base.
+namespace detail {
+int NextComponentTypeIndex();
+// Handed out on first use, so the numbers are small and dense.
+template <class T>
+int ComponentTypeIndexOf() {
+  static const int index = NextComponentTypeIndex();
+  return index;
+}
+// What is known of one class of component being a T: 0 not yet asked, 1 it is, 2 it is not.
+template <class T>
+std::vector<signed char>& ComponentIsA() {
+  static std::vector<signed char> known;
+  return known;
+}
+}  // namespace detail
+
+// CRTP helper giving a component its Clone and its type number; `class Fruit : public
+// Behaviour<Fruit>`, or `Behaviour<CircleCollider, Collider>` to derive from another component
+// base. Every class of component is made this way, or its copies would be cut down to a base.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
  public:
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  int typeIndex() const override { return detail::ComponentTypeIndexOf<Derived>(); }
 
  protected:
   using Base::Base;
 };
+
+// The component as a T, or null: what dynamic_cast says, asked once per class of component and
+// then read from a table indexed by the class's number.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  auto& known = detail::ComponentIsA<T>();
+  auto index = static_cast<size_t>(c->typeIndex());
+  if (index >= known.size()) known.resize(index + 1, 0);
+  if (known[index] == 0) known[index] = dynamic_cast<T*>(c) ? 1 : 2;
+  if (known[index] == 2) return nullptr;
+  // An interface beside Component is reached sideways, which only dynamic_cast does.
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);
+}
 
 // A manager publishes itself as the one instance; a second copy destroys its own object:
 //   void Awake() override { if (!ClaimInstance(Instance, this)) return; ... }

@@ -66,14 +66,14 @@ class GameObject : public Referable {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then descendants depth-first; inactive ones only when asked.
@@ -91,7 +91,7 @@ class GameObject : public Referable {
     std::vector<T*> out;
     VisitTree(includeInactive, [&](const GameObject& o) {
       for (auto& c : o.components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;

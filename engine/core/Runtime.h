@@ -156,7 +156,7 @@ std::vector<T*> FindObjectsOfType() {
   Runtime::Current().scenes().ForEachRoot([&](GameObject& root) {
     root.VisitTree(false, [&](const GameObject& o) {
       for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t && c->enabled()) out.push_back(t);
       return true;
     });
   });

@@ -65,7 +65,7 @@ void Rigidbody::OnEnable() {
   // Colliders below that stood alone, or belonged to a body further up, are this body's now.
   gameObject()->VisitTree(false, [world](const GameObject& o) {
     for (auto& c : o.components())
-      if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->live_.world == world) collider->Reattach();
+      if (auto* collider = ComponentCast<Collider>(c.get()); collider && collider->live_.world == world) collider->Reattach();
     return true;
   });
 }

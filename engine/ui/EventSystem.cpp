@@ -18,7 +18,7 @@ std::vector<Component*> HandlersOn(const GameObject* object) {
   std::vector<Component*> found;
   if (!object || !object->activeInHierarchy()) return found;
   for (auto& c : object->components())
-    if (c->enabled() && dynamic_cast<H*>(c.get())) found.push_back(c.get());
+    if (c->enabled() && ComponentCast<H>(c.get())) found.push_back(c.get());
   return found;
 }
 
@@ -35,7 +35,7 @@ GameObject* HandlerObject(GameObject* start) {
 template <class H, class F>
 void Send(GameObject* object, F&& call) {
   for (Component* c : HandlersOn<H>(object))
-    if (c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    if (c->isActiveAndEnabled()) call(*ComponentCast<H>(c));
 }
 
 // The first handler of kind H on the object, or null: what a press or drag holds it by.
