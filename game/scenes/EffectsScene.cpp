@@ -61,15 +61,17 @@ void BuildMergePop(engine::Scene& scene, const GameField& field, const GameScree
     pop->copies.push_back(copy);
   }
   for (int i = 0; i < kBursts; ++i) pop->bursts.push_back(AddBurst(scene, holder, i));
-  // The points in the score's size and ink, smaller.
+  // The points in the score's face and ink, smaller.
   const engine::Text& score = *screens.hud.score;
   for (int i = 0; i < kLabels; ++i) {
     engine::Text* label = ui::Label(scene, field.canvas->gameObject(), "MergePoints" + std::to_string(i),
                                     At(Vec2(0.5f), Vec2(0.0f), Vec2(300, 110)), "", score.fontSize * 3 / 5, score.color);
+    label->font = score.font;
     pop->labels.push_back(label);
   }
   pop->newSizeText = ui::Label(scene, field.canvas->gameObject(), "NewSize", At(Vec2(0.5f, 1), Vec2(0, -250), Vec2(900, 110)),
                                "", 72, palette::kTitle);
+  pop->newSizeText->font = score.font;
   for (int size = 0; size < kFruitTypeCount; ++size)
     pop->radii[static_cast<size_t>(size)] = assets.content.body.Radius(static_cast<FruitType>(size));
 }
@@ -84,7 +86,7 @@ void BuildDangerWarning(engine::Scene& scene, const GameField& field, const Matc
   // Just above the line, across the container: it shrinks to its middle as the time runs out.
   GameObject* bar = scene.CreateObject("DangerCountdown", holder);
   bar->transform().SetPosition(Vec3(0, s.deadLineY + 0.12f, 0));
-  bar->transform().localScale = Vec3(2 * s.innerHalfWidth, 0.07f, 1);
+  bar->transform().localScale = Vec3(2 * s.innerHalfWidth, 0.1f, 1);
   auto* barRenderer = bar->AddComponent<engine::SpriteRenderer>();
   barRenderer->sprite = BlockSprite(assets.art);
   barRenderer->sortingOrder = field.deadLine->sortingOrder;
@@ -104,11 +106,12 @@ MatchSounds* BuildMatchSounds(engine::Scene& scene, const GameField& field, cons
   return sounds;
 }
 
-// A ribbon between the failure card's title and its score.
+// A ribbon across the top edge of the failure card, above its title.
 void BuildBestScoreBanner(engine::Scene& scene, const GameScreens& screens, MatchSounds* sounds) {
   engine::Image* ribbon = ui::Picture(scene, screens.failed.card, "BestScoreBanner",
-                                      At(Vec2(0.5f), Vec2(0, 398), Vec2(520, 80)), Color::Hex(0xf5b82e));
+                                      At(Vec2(0.5f), Vec2(0, 600), Vec2(520, 84)), Color::Hex(0xf5b82e));
   engine::Text* words = ui::Label(scene, ribbon->gameObject(), "Words", ui::Fill(), "", 54, palette::kWhite);
+  words->font = screens.hud.score->font;
   ribbon->gameObject()->SetActive(false);
   auto* banner = scene.CreateObject("BestScoreCelebration")->AddComponent<BestScoreBanner>();
   banner->banner = ribbon->gameObject();
