@@ -61,10 +61,11 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
   GameObject* panel = b.Panel(UIPanels::MainMenu);
   b.Backdrop(panel, kCover.WithAlpha(0.82f));
   engine::Text* title =
-      ui::Display(b.Text(panel, "Title", At(Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 180)), "mergedrop", 120, kTitle));
-  engine::Text* caption = b.Text(panel, "BestCaption", At(Vec2(0.5f, 1), Vec2(0, -500), Vec2(600, 70)), "BEST", 44, kHint);
-  engine::Text* best = ui::Display(b.Text(panel, "BestScore", At(Vec2(0.5f, 1), Vec2(0, -575), Vec2(600, 110)), "0", 80, kInk));
-  // The title pops in and the best score fades in each time the menu shows.
+      ui::Display(b.Text(panel, "Title", At(Vec2(0.5f), Vec2(0, 350), Vec2(1000, 130)), "mergedrop", 120, kTitle));
+  engine::Text* caption = b.Text(panel, "BestCaption", At(Vec2(0.5f), Vec2(0, 262), Vec2(600, 60)), "BEST", 44, kHint);
+  engine::Text* best = ui::Display(b.Text(panel, "BestScore", At(Vec2(0.5f), Vec2(0, 186), Vec2(600, 90)), "0", 80, kInk));
+  // Stacked just above the Play button, below the piece waiting in the dropper. The title pops in
+  // and the best score fades in each time the menu shows.
   auto* entrance = panel->AddComponent<AnimationUI>();
   entrance->scaleAnim = {{title->rectTransform(), 0, 0.6f, 0.45f, 1}};
   entrance->fadeInAnim = {{caption->rectTransform(), 1, 0.15f, 0.3f, 0, false},

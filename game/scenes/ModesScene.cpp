@@ -180,7 +180,7 @@ void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card
 ModeDisplays BuildModeHud(engine::Scene& scene, art::ArtCache& art, GameObject* hud, const GameField& field,
                           const MainMenuScreen& menu, ModesManager& modes) {
   modes.modeTxt =
-      ui::Label(scene, menu.panel, "ModeName", At(Vec2(0.5f, 1), Vec2(0, -720), Vec2(900, 90)), "", 60, kTitle);
+      ui::Label(scene, menu.panel, "ModeName", At(Vec2(0.5f), Vec2(0, 100), Vec2(900, 76)), "", 56, kTitle);
 
   // Both progress displays belong to the HUD and stay under every panel.
   engine::RectTransform* medal = ui::Rect(scene, hud, "Progression", At(Vec2(0, 1), Vec2(150, -265), Vec2(130)));

@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/economy/ModesManager.h"
+#include "game/field/Fruit.h"
+#include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
 #include "tests/game/ShellFixture.h"
 
@@ -119,7 +121,10 @@ class ScreenLayoutTest : public ShellTest {
     for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
     for (engine::GameObject* h : hud)
       for (engine::GameObject* w : world)
-        EXPECT_FALSE(Overlap(Footprint(h), DrawnAt(w))) << screen << ": " << h->name << " covers " << w->name;
+        EXPECT_FALSE(Overlap(Footprint(h), DrawnAt(w))) << screen << ": " << h->name << " covers " << w->name << " ("
+                                                        << Footprint(h).min().y << " to " << Footprint(h).max().y
+                                                        << " over " << DrawnAt(w).min().y << " to "
+                                                        << DrawnAt(w).max().y << ")";
   }
   // Nothing of the HUD, the custom set's pill or the mascot covers the container's inside (between its walls, from its
   // floor up to its lid), and each lies inside the safe area.
@@ -209,6 +214,22 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
       EXPECT_TRUE(Inside(view, engine::Screen::safeArea())) << screen << ": the picker's view leaves the safe area";
       for (engine::GameObject* o : picker)
         EXPECT_FALSE(Overlap(view, Footprint(o))) << screen << ": the picker's view and " << o->name << " overlap";
+      runtime.scenes().UnloadAll();
+    }
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheMenusTitleAndBestScoreNeverCoverThePieceInTheDropper) {
+  for (const ScreenCase& c : kScreens) {
+    for (bool is3d : {false, true}) {
+      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
+      SCOPED_TRACE(screen);
+      Fit(c);
+      Present(is3d);
+      Seconds(1);
+      Fruit* held = FruitManager::Instance->currentFruit.Get();
+      ASSERT_NE(held, nullptr);
+      ExpectApart(screen, Named({"Title", "BestCaption", "BestScore", "ModeName"}), {held->gameObject()});
       runtime.scenes().UnloadAll();
     }
   }
