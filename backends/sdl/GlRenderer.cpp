@@ -42,12 +42,13 @@ float GlRenderer::PostWeight() {
 }
 
 void GlRenderer::DrawFrame(int width, int height) {
-  targets_->Ensure(width, height, engine::RenderSettings::antiAliasing());
+  targets_->Ensure(width, height);
   float post = PostWeight();
-  GLuint worldTarget = targets_->samples() > 0 ? targets_->multisampled() : (post > 0 ? targets_->scene() : targets_->final());
+  bool smooth = engine::RenderSettings::antiAliasing() > 0;
+  bool finish = smooth || post > 0;
   float time = engine::Runtime::HasCurrent() ? static_cast<float>(engine::Runtime::Current().clock().time()) : 0.0f;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, worldTarget);
+  glBindFramebuffer(GL_FRAMEBUFFER, finish ? targets_->scene() : targets_->final());
   glViewport(0, 0, targets_->width(), targets_->height());
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -70,16 +71,21 @@ void GlRenderer::DrawFrame(int width, int height) {
     scene_->Draw(camera, frame);
   }
 
-  if (targets_->samples() > 0) targets_->Blit(targets_->multisampled(), post > 0 ? targets_->scene() : targets_->final());
-  if (post > 0) {
+  if (finish) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     GlProgram& p = shaders_->post();
     p.Use();
     p.Set("u_Source", 0);
+    p.Set("u_Depth", 1);
     p.Set("u_Weight", post);
+    p.Set("u_Smooth", smooth ? 1.0f : 0.0f);
+    p.Set("u_Texel", engine::Vec2(1.0f / static_cast<float>(targets_->width()), 1.0f / static_cast<float>(targets_->height())));
     p.Set("u_Aspect", static_cast<float>(targets_->width()) / static_cast<float>(targets_->height()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets_->sceneDepth());
+    glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_->sceneColor());
     glBindSampler(0, 0);

@@ -1,7 +1,10 @@
 #pragma once
-// Draws one frame of the live scenes: every camera's world (multisampled when the render
-// settings ask for it), the post effect when a camera has an enabled post layer and a volume
-// is on, then the UI canvases.
+// Draws one frame of the live scenes: every camera's world, then one finishing pass over it
+// that smooths its edges when the render settings ask for anti-aliasing and adds the post
+// effect when a camera has an enabled post layer and a volume is on, then the UI canvases.
+// The edges are smoothed from the drawn picture instead of multisampled: under a software
+// renderer, and on the phones' GPUs whose fill rate is what limits them, multisampling costs
+// several times the shading of the whole frame.
 #include <cstdint>
 #include <memory>
 #include <string>

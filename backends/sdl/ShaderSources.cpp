@@ -178,16 +178,49 @@ void main() {
 }
 )";
 
-// The post effect of the 3D presentation: a vignette and a touch of contrast, faded in by the
-// volume's weight.
+// The pass that finishes the world's picture: with "u_Smooth" the edges of what was drawn
+// solid (where the depth jumps and the brightness steps) are smoothed along their direction by
+// a blend of a few samples along the edge, as multisampling would; pictures drawn over solids,
+// already smooth, and flat areas pass unchanged. Then the post effect of the 3D presentation, a vignette and a touch of
+// contrast, is faded in by the volume's weight.
 constexpr std::string_view kPost = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D u_Source;
+uniform sampler2D u_Depth;
 uniform float u_Weight;
+uniform float u_Smooth;
+uniform vec2 u_Texel;
 uniform float u_Aspect;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+vec3 At(vec2 uv) { return texture(u_Source, uv).rgb; }
+float DepthAt(vec2 offset) { return texture(u_Depth, vUv + offset * u_Texel).r; }
+// Where the depth jumps around the pixel: the edge of a solid.
+bool DepthEdge() {
+  float d = DepthAt(vec2(0.0)), nw = DepthAt(vec2(-1.0, 1.0)), ne = DepthAt(vec2(1.0, 1.0));
+  float sw = DepthAt(vec2(-1.0, -1.0)), se = DepthAt(vec2(1.0, -1.0));
+  return max(d, max(max(nw, ne), max(sw, se))) - min(d, min(min(nw, ne), min(sw, se))) >= 0.0002;
+}
+vec3 Smoothed(vec3 centre) {
+  float nw = dot(At(vUv + vec2(-1.0, 1.0) * u_Texel), kLuma);
+  float ne = dot(At(vUv + vec2(1.0, 1.0) * u_Texel), kLuma);
+  float sw = dot(At(vUv + vec2(-1.0, -1.0) * u_Texel), kLuma);
+  float se = dot(At(vUv + vec2(1.0, -1.0) * u_Texel), kLuma);
+  float m = dot(centre, kLuma);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.06, hi * 0.12) || !DepthEdge()) return centre;
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * u_Texel;
+  vec3 inner = 0.5 * (At(vUv - dir / 6.0) + At(vUv + dir / 6.0));
+  vec3 outer = 0.5 * inner + 0.25 * (At(vUv - dir * 0.5) + At(vUv + dir * 0.5));
+  float l = dot(outer, kLuma);
+  return (l < lo || l > hi) ? inner : outer;
+}
 void main() {
-  vec3 color = texture(u_Source, vUv).rgb;
+  vec3 color = At(vUv);
+  if (u_Smooth > 0.5) color = Smoothed(color);
   vec2 d = (vUv - 0.5) * vec2(min(u_Aspect, 1.0), min(1.0 / u_Aspect, 1.0));
   float vignette = mix(1.0, 0.68, smoothstep(0.25, 0.75, length(d)));
   vec3 graded = mix(vec3(0.5), color, 1.06) * vignette;

@@ -16,7 +16,8 @@ class RenderSettingsState {
 // The current run's render settings.
 class RenderSettings {
  public:
-  // Multisample count of the frame: 0 (off), 2, 4 or 8.
+  // Anti-aliasing of the frame as a multisample count: 0 (off), 2, 4 or 8. The drawing backend
+  // may smooth the edges in a finishing pass in place of multisampling.
   static int antiAliasing();
   // Other counts are refused with a warning; the current one stays.
   static void SetAntiAliasing(int samples);

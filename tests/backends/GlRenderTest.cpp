@@ -171,7 +171,7 @@ TEST_P(GlRenderPathTest, RedSpriteIsRedAtItsCentreAndNowhereElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlRenderPathTest,
-                         ::testing::Values(PathCase{"plain", 0, false}, PathCase{"multisampled", 4, false},
+                         ::testing::Values(PathCase{"plain", 0, false}, PathCase{"smoothed", 4, false},
                                            PathCase{"postEffect", 0, true}, PathCase{"both", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
