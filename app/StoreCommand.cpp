@@ -63,6 +63,7 @@ std::optional<PrefsType> KnownType(const std::string& key) {
       game::UIManager::tovletKey.key,            game::AudioOnOff::soundOnKey.key,
       game::AudioOnOff::musicOnKey.key,          game::AudioOnOff::hapticOnKey.key,
       game::BuildYourOwnManager::eraseDataKey.key,      game::SettingsManager::sfxActiveKey.key,
+      game::BuildYourOwnManager::tutCustomKey.key,
       game::BaseManager::buildFirstKey.key,      game::PrefabManager::lastPrefabIndexKey.key,
       game::PrefabManager::areasCompletedKey.key, game::PrefabManager::AreasRemainingKey(0).key,
       game::BuildboxImporter::firstTimeKey.key,

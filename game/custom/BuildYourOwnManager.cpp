@@ -93,6 +93,10 @@ void BuildYourOwnManager::Awake() {
 
 void BuildYourOwnManager::Start() {
   tutCustom = tutCustomKey.Get();
+  if (tutCustom < 0 || tutCustom > kLastTutorialStep) {
+    engine::Log::Warning("stored {} is {}; the tutorial is taken as done", tutCustomKey.key, tutCustom);
+    tutCustom = kLastTutorialStep;
+  }
   CollectablesManager* wallet = CollectablesManager::Instance;
   if (wallet && wallet->ReturnShakes() > kShakesForNoRewards) {
     for (engine::GameObject* o : buttons) Show(o, false);
@@ -194,6 +198,12 @@ void BuildYourOwnManager::LoadWobbinsData() {
       int position = static_cast<int>(j);
       entry.isUnlocked = WobbinUnlockedKey(slot, position).Get();
       entry.adViewed = WobbinAdViewedKey(slot, position, entry.adViewed).Get();
+      // An edited store may hold any number; more than needed would count as watched without
+      // the unlock, fewer than none would ask for more ads than the entry needs.
+      if (int counted = std::clamp(entry.adViewed, 0, std::max(0, entry.adCount)); counted != entry.adViewed) {
+        engine::Log::Warning("stored {} is {}; it counts as {}", WobbinAdViewedKey(slot, position).key, entry.adViewed, counted);
+        entry.adViewed = counted;
+      }
       entry.notAvail = false;
     }
   }
@@ -401,8 +411,10 @@ void BuildYourOwnManager::ToggleSelectMenu(int slot) {
     if (allWobbins[i]->selected) chosenAt = static_cast<int>(i);
   }
   if (canvasSelectMenu) {
+    // A closing fade still running would hide the picker just opened.
+    if (pickerFade_) pickerFade_->Kill();
     canvasSelectMenu->alpha = 0;
-    engine::DOFade(*canvasSelectMenu, 1, kPickerFade).SetEase(engine::Ease::Linear);
+    pickerFade_ = engine::DOFade(*canvasSelectMenu, 1, kPickerFade).SetEase(engine::Ease::Linear);
     Show(selectMenu, true);
   }
   rowCount = CalculateRowCount(static_cast<int>(allWobbins.size()));
@@ -431,7 +443,10 @@ void BuildYourOwnManager::ExitSelectMenu() {
     return;
   }
   engine::GameObject* picker = selectMenu;
-  engine::DOFade(*canvasSelectMenu, 0, kPickerFade).SetEase(engine::Ease::Linear).OnComplete([picker] { Show(picker, false); });
+  if (pickerFade_) pickerFade_->Kill();
+  pickerFade_ = engine::DOFade(*canvasSelectMenu, 0, kPickerFade).SetEase(engine::Ease::Linear).OnComplete([picker] {
+    Show(picker, false);
+  });
 }
 
 void BuildYourOwnManager::ClickedOnAnyButton(const WobbinPtr& wobbin, engine::GameObject* selectedObj,

@@ -10,12 +10,14 @@
 // hands leads a first-time player from the first slot to the play button.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
 #include "game/core/StoredKey.h"
 
@@ -91,6 +93,7 @@ class BuildYourOwnManager : public engine::Behaviour<BuildYourOwnManager> {
   static inline engine::Event<> onCustomSetBuilt{"BuildYourOwnManager.onCustomSetBuilt"};
   // The tutorial's step, 0 to 3.
   static inline const StoredInt tutCustomKey{"TutCustom", 0};
+  static constexpr int kLastTutorialStep = 3;
   // Above this many shakes the coin and puzzle rewards of merges stop.
   static constexpr int kShakesForNoRewards = 5000;
 
@@ -210,6 +213,8 @@ class BuildYourOwnManager : public engine::Behaviour<BuildYourOwnManager> {
   void MoveProgression(bool ontoPanel);
   void DropPendingAd();
 
+  // The picker's fade in or out.
+  std::optional<engine::Tween> pickerFade_;
   std::vector<engine::Subscription> subscriptions_;
 };
 

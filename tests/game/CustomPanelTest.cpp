@@ -172,6 +172,21 @@ TEST_F(CustomPanelTest, AnEntryBehindAnUnpassedModeIsRefusedWithWhereToEarnIt) {
   EXPECT_EQ(ChoiceOf(0), nullptr);
 }
 
+TEST_F(CustomPanelTest, AStoredTutorialStepOrAdCountOutOfRangeIsTakenInRangeWithAWarning) {
+  engine::LogCapture log;
+  runtime.prefs().SetInt("TutCustom", 7);
+  runtime.prefs().SetInt("Wobbin_5_1_AdViewed", -4);
+  runtime.prefs().SetInt("Wobbin_1_1_AdViewed", 99);
+  Start();
+  OpenPanel();
+  EXPECT_FALSE(ShownInScene("TutorialHand"));
+  EXPECT_EQ(builder().tutCustom, 3);
+  EXPECT_TRUE(log.Contains("stored TutCustom is 7; the tutorial is taken as done"));
+  EXPECT_EQ(builder().allWobbins[kPetal]->adViewed, 0);
+  EXPECT_EQ(builder().allWobbins[5]->adViewed, 2) << "Tink needs two";
+  EXPECT_TRUE(log.Contains("stored Wobbin_1_1_AdViewed is 99; it counts as 2"));
+}
+
 TEST_F(CustomPanelTest, TheTutorialLeadsFromTheFirstSlotToThePlayButtonWhichPlaysTheSet) {
   Start();
   EXPECT_FALSE(Shown(UIPanels::Custom));
