@@ -199,8 +199,10 @@ void BuildYourOwnManager::LoadWobbinsData() {
       entry.isUnlocked = WobbinUnlockedKey(slot, position).Get();
       entry.adViewed = WobbinAdViewedKey(slot, position, entry.adViewed).Get();
       // An edited store may hold any number; more than needed would count as watched without
-      // the unlock, fewer than none would ask for more ads than the entry needs.
-      if (int counted = std::clamp(entry.adViewed, 0, std::max(0, entry.adCount)); counted != entry.adViewed) {
+      // the unlock, fewer than none would ask for more ads than the entry needs. An entry that
+      // takes no ads never reads its count.
+      if (int counted = std::clamp(entry.adViewed, 0, std::max(0, entry.adCount));
+          entry.adCount > 0 && counted != entry.adViewed) {
         engine::Log::Warning("stored {} is {}; it counts as {}", WobbinAdViewedKey(slot, position).key, entry.adViewed, counted);
         entry.adViewed = counted;
       }
@@ -296,8 +298,11 @@ void BuildYourOwnManager::AllMenusComplete() {
   std::fill(customSounds.begin(), customSounds.end(), nullptr);
   for (size_t m = 0; m < buildMenus.size(); ++m)
     if (buildMenus[m].brainRotSound) customSounds[m] = buildMenus[m].brainRotSound;
-  ShowPlayButton(true);
-  if (tutCustom == 2) {
+  // The field builds whatever is chosen when it starts in the custom mode; only a whole set is
+  // one to play.
+  bool whole = CheckAllMenusHaveSelection();
+  ShowPlayButton(whole);
+  if (whole && tutCustom == 2) {
     SetTutorial(3);
     Show(tutorialHandPlay, true);
   }

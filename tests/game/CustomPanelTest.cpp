@@ -261,13 +261,17 @@ TEST_F(CustomPanelTest, APickerOpensScrolledToTheSlotsChoice) {
 }
 
 TEST_F(CustomPanelTest, TheCustomModeWithoutASetLeadsToThePanelAndWithOneIsPickedAndClosesIt) {
+  // The field starts in the custom mode and builds the few sizes chosen.
+  runtime.prefs().SetInt("isCustomKey", 1);
   Start();
+  EXPECT_TRUE(builder().allMenuComplete);
   Tap("ModesButton");
   Seconds(0.3f);
   Tap("ModeButton" + std::to_string(kCustomMode));
   Seconds(0.3f);
   EXPECT_TRUE(Shown(UIPanels::Custom));
   EXPECT_NE(ModesManager::Instance->modes, kCustomMode);
+  EXPECT_FALSE(ShownInScene("CustomPlayButton")) << "nothing to play yet";
 
   for (int slot = 0; slot < kFruitTypeCount; ++slot) builder().ChooseWobbin(slot, kPip);
   builder().allMenuComplete = false;
