@@ -28,6 +28,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/CameraAdjust.h"
 #include "game/shell/CameraManager.h"
+#include "game/shell/CurrentModeMark.h"
 #include "game/shell/SafeArea.h"
 #include "game/shell/UIManager.h"
 
@@ -152,7 +153,8 @@ void DressModes(const GameContent& content, art::ArtCache& art, ModesManager& mo
   }
 }
 
-// The mode buttons fill the modes panel's card, three to a row; 3D modes are blue.
+// The mode buttons fill the modes panel's card, three to a row; 3D modes are blue. Each shows a
+// piece of its set, its name, the set and whether it is 3D, and the mode being played is marked.
 void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card, const GameContent& content,
                       ModesManager& modes) {
   constexpr int kColumns = 3;
@@ -169,8 +171,25 @@ void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card
     face->preserveAspect = false;
     auto* button = face->gameObject()->AddComponent<engine::Button>();
     ui::BlocksDropper(face->gameObject());
-    ui::Label(scene, face->gameObject(), "Caption", {Vec2(0, 0.09f), Vec2(1), Vec2(0), Vec2(0)},
-              modes.modesData[i].modeName, 30, kWhite);
+    const ModeContent* mode = i < content.modes.size() ? &content.modes[i] : nullptr;
+    const PieceSetContent* set = mode ? content.FindSet(mode->set) : nullptr;
+    if (set)
+      ui::Picture(scene, face->gameObject(), "SetPiece", At(Vec2(0, 0.5f), Vec2(40, 4), Vec2(60)), kWhite,
+                  art::PieceSprite(art, *set, FruitType::Cinci, 0.6f));
+    const float textLeft = set ? 0.29f : 0.04f;
+    ui::Display(ui::Label(scene, face->gameObject(), "Caption", {Vec2(textLeft, 0.45f), Vec2(0.98f, 1), Vec2(0), Vec2(0)},
+                          modes.modesData[i].modeName, 24, kWhite, engine::TextAnchor::MiddleLeft))
+        ->wrap = false;
+    std::string kind = mode && mode->isCustom ? "my set" : (set ? set->name : "");
+    kind += is3d ? " \u00b7 3D" : " \u00b7 2D";
+    ui::Label(scene, face->gameObject(), "SetKind", {Vec2(textLeft, 0.1f), Vec2(0.96f, 0.5f), Vec2(0), Vec2(0)}, kind, 21,
+              kWhite, engine::TextAnchor::MiddleLeft);
+    engine::Image* mark = ui::Picture(scene, face->gameObject(), "CurrentMark", At(Vec2(0, 1), Vec2(16, -14), Vec2(40)),
+                                      kWhite, art::PanelSprite(art, Vec2(40), kWhite, 20));
+    ui::Label(scene, mark->gameObject(), "Tick", ui::Fill(), "\u2713", 30, is3d ? kMode3d : kMode2d);
+    auto* current = face->gameObject()->AddComponent<CurrentModeMark>();
+    current->mode = static_cast<int>(i);
+    current->mark = mark->gameObject();
     modes.modesData[i].modeButton = button;
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/LocalRewardedAds.h"
 #include "game/economy/CollectablesManager.h"
+#include "game/economy/ModesManager.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
@@ -276,6 +277,35 @@ TEST_F(UIManagerTest, AnEmptyBoosterShowsItsAdBadgeAndAPressWithNoVideoReadySays
   EXPECT_EQ(notice->FindDescendant("Caption")->GetComponent<engine::Text>()->text, "No video right now");
   Seconds(2);
   EXPECT_FALSE(notice->activeSelf());
+}
+
+TEST_F(UIManagerTest, TheModesPanelMarksTheModeBeingPlayedAndShowsEachModesSetAndWhetherItIs3d) {
+  LoadGameScene();
+  Seconds(1);
+  ui().OpenPanel(UIPanels::Modes, false, 0);
+  Frames(1);
+  const std::vector<ModeContent>& modes = Assets()->content.modes;
+  auto marked = [&] {
+    std::vector<int> out;
+    for (size_t i = 0; i < modes.size(); ++i)
+      if (Find("ModeButton" + std::to_string(i))->FindDescendant("CurrentMark")->activeInHierarchy())
+        out.push_back(static_cast<int>(i));
+    return out;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{ModesManager::StoredMode(0)});
+  for (size_t i = 0; i < modes.size(); ++i) {
+    SCOPED_TRACE(modes[i].modeName);
+    const std::string& kind = Find("ModeButton" + std::to_string(i))->FindDescendant("SetKind")->GetComponent<engine::Text>()->text;
+    EXPECT_NE(kind.find(modes[i].is3d ? "3D" : "2D"), std::string::npos) << kind;
+    if (!modes[i].isCustom) {
+      EXPECT_EQ(kind.rfind(modes[i].set, 0), 0u) << kind;
+    }
+  }
+  ModesManager::Instance->SelectMode(2);
+  Frames(1);
+  ui().OpenPanel(UIPanels::Modes, false, 0);
+  Frames(1);
+  EXPECT_EQ(marked(), std::vector<int>{2});
 }
 
 TEST_F(UIManagerTest, TheFailurePanelIgnoresTapsForItsFirstHalfSecond) {
