@@ -48,8 +48,8 @@ using palette::kWood;
 using palette::kWhite;
 constexpr Color kWood3d = Color::Hex(0xd69a5c);
 constexpr Color kTable = Color::Hex(0x9a6a42);
-constexpr Color kMode2d = Color::Hex(0x946330);
-constexpr Color kMode3d = Color::Hex(0x2871be);
+constexpr Color kMode2d = Color::Hex(0x7d5429);
+constexpr Color kMode3d = Color::Hex(0x215e9e);
 // How deep the solid container is: the biggest pieces stand out of its front, as in a toy box.
 constexpr float kContainerDepth = 1.8f;
 constexpr float kLidDepth = 0.5f;
