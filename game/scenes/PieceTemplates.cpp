@@ -29,6 +29,11 @@ engine::GameObject* AddSpriteChild(engine::GameObject& parent, const std::string
   return child;
 }
 
+// The piece's second pair of eyes, worn in place of the open ones once a match is lost: crossed
+// out. A set whose eyes are the other way round wears that pair all through play and opens its
+// eyes at the loss, so its second pair is shut rather than crossed out.
+art::Eyes SecondEyes(const PieceSetContent& set) { return set.eyesInverse ? art::Eyes::Blink : art::Eyes::Dizzy; }
+
 // A ball of `diameter` on its own child, so the collider on `parent` keeps its size.
 void AddBall(art::ArtCache& art, engine::GameObject& parent, float diameter, std::shared_ptr<engine::Material> material,
              engine::Vec3 offset = engine::Vec3(0.0f)) {
@@ -112,13 +117,13 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
     open->layer = root->layer;
     AddSpriteChild(*open, "Eye_Open", art::EyesSprite(art, set, size, art::Eyes::Open, false, diameter), eyes, kBodyOrder + 1);
     AddSpriteChild(*open, "Eye_Blink", art::EyesSprite(art, set, size, art::Eyes::Blink, false, diameter), eyes, kBodyOrder + 1);
-    AddSpriteChild(*look, "Eye_Close", art::EyesSprite(art, set, size, art::Eyes::Dizzy, false, diameter), eyes, kBodyOrder + 1);
+    AddSpriteChild(*look, "Eye_Close", art::EyesSprite(art, set, size, SecondEyes(set), false, diameter), eyes, kBodyOrder + 1);
     if (auto topper = art::TopperSprite(art, set, size, diameter))
       AddSpriteChild(*look, "Topper", std::move(topper), engine::Vec3(0.0f, 0.0f, -0.7f * radius), kBodyOrder + 1);
     AddLimb(*root, body, content, art, set, size, radius, -1, "LimbL");
     AddLimb(*root, body, content, art, set, size, radius, 1, "LimbR");
   } else {
-    AddSpriteChild(*look, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
+    AddSpriteChild(*look, "ochi", art::EyesSprite(art, set, size, SecondEyes(set), true, diameter), engine::Vec3(0.0f),
                    kBodyOrder + 1);
   }
 
@@ -157,7 +162,7 @@ std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& co
   auto* renderer = look->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = art::PieceSprite(art, set, size, diameter);
   renderer->sortingOrder = kBodyOrder;
-  AddSpriteChild(*look, "ochi", art::EyesSprite(art, set, size, art::Eyes::Dizzy, true, diameter), engine::Vec3(0.0f),
+  AddSpriteChild(*look, "ochi", art::EyesSprite(art, set, size, SecondEyes(set), true, diameter), engine::Vec3(0.0f),
                  kBodyOrder + 1);
 
   engine::GameObject* bounds = root->CreateChild("bounds");

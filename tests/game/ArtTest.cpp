@@ -16,6 +16,9 @@
 #include "game/content/GameContent.h"
 #include "game/field/Fruit.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PieceTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace game::art {
 namespace {
@@ -248,6 +251,28 @@ TEST(GameAssetsTest, ThePicturesPaintedForTheAssetsGoWithThem) {
   EXPECT_GT(assets->art.size(), 0u);
   assets.reset();
   EXPECT_TRUE(picture.expired());
+}
+
+// The crossed-out eyes belong to a lost match: whichever pair a set wears through play, it is
+// never that one.
+TEST(PieceEyesTest, NoSetWearsTheCrossedOutEyesDuringPlay) {
+  engine::Runtime runtime;
+  const GameContent content = LoadGameContent(ContentDirectory());
+  ArtCache art;
+  for (const PieceSetContent& set : content.sets)
+    for (int i = 0; i < kFruitTypeCount; ++i) {
+      auto size = static_cast<FruitType>(i);
+      SCOPED_TRACE(set.name + " " + ToString(size));
+      float diameter = 2 * content.body.Radius(size);
+      std::unique_ptr<engine::GameObject> piece = BuildPieceTemplate(content, art, set, size);
+      // The pair shown in play: the second one for a set whose eyes are the other way round.
+      const char* worn = set.eyesInverse ? (set.is3D ? "Eye_Close" : "ochi") : (set.is3D ? "Eye_Open" : nullptr);
+      if (!worn) continue;  // flat pieces wear the open eyes painted on their bodies
+      engine::GameObject* eyes = piece->FindDescendant(worn);
+      ASSERT_NE(eyes, nullptr);
+      EXPECT_NE(eyes->GetComponent<engine::SpriteRenderer>()->sprite,
+                EyesSprite(art, set, size, Eyes::Dizzy, !set.is3D, diameter));
+    }
 }
 
 }  // namespace
