@@ -103,6 +103,22 @@ bool ParseSafeArea(std::string_view text, int screenWidth, int screenHeight, eng
          area.y + area.height <= screenHeight;
 }
 
+// The replays kept beside the store, as the menu offers them. Watching the best match ends a run
+// in the window, which the app then plays the replay in; other runs only say so.
+class KeptReplays : public engine::ReplayShelf {
+ public:
+  KeptReplays(bool hasBestMatch, std::function<void()> watch) : hasBestMatch_(hasBestMatch), watch_(std::move(watch)) {}
+  bool HasBestMatch() const override { return hasBestMatch_; }
+  void WatchBestMatch() override {
+    if (hasBestMatch_) watch_();
+  }
+  void BestMatchKept() { hasBestMatch_ = true; }
+
+ private:
+  bool hasBestMatch_;
+  std::function<void()> watch_;
+};
+
 // The running game as scenario commands see it.
 class GameRun : public ScenarioContext {
  public:
@@ -147,9 +163,10 @@ class GameRun : public ScenarioContext {
   void Record(ReplayStart start) { recorder_.emplace(runtime_, std::move(start)); }
   // Keeps the replay of the best match in `path` from now on: whenever a match is lost with a
   // better score than the one kept there, the replay so far replaces it.
-  void KeepBestMatch(std::filesystem::path path) {
+  void KeepBestMatch(std::filesystem::path path, KeptReplays& shelf) {
     bestScore_ = ScoreKept(path);
     bestPath_ = std::move(path);
+    shelf_ = &shelf;
   }
   void SetTestFault(std::optional<TestFault> fault) { testFault_ = fault; }
   Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
@@ -170,7 +187,10 @@ class GameRun : public ScenarioContext {
     lastState_ = state;
     if (!lost || bestPath_.empty()) return;
     int score = recorder_->summary().score;
-    if (score > bestScore_ && Keep(bestPath_)) bestScore_ = score;
+    if (score > bestScore_ && Keep(bestPath_)) {
+      bestScore_ = score;
+      shelf_->BestMatchKept();
+    }
     // The day's best daily match, beside it.
     if (game::DailyChallenge* daily = game::DailyChallenge::Instance; daily && daily->playing()) {
       std::filesystem::path path = bestPath_.parent_path() / ("daily-" + daily->date() + ".replay");
@@ -195,6 +215,7 @@ class GameRun : public ScenarioContext {
   std::optional<TestFault> testFault_;
   std::filesystem::path bestPath_;
   int bestScore_ = 0;
+  KeptReplays* shelf_ = nullptr;
   game::GameState lastState_ = game::GameState::Menu;
 };
 
@@ -277,7 +298,7 @@ void RegisterScriptCommands(ScenarioCommands& commands, GameRun& run, engine::Di
 }
 
 // The game window; null (with the reason told) when there is no display to open it on.
-std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, int height) {
+std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, int height, bool quietWhenTooLarge = false) {
   backends::WindowOptions window;
   window.width = width;
   window.height = height;
@@ -286,7 +307,7 @@ std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, in
   std::string error;
   backends::WindowFailure failure;
   auto display = backends::SdlDisplay::Open(window, error, &failure);
-  if (display) return display;
+  if (display || (quietWhenTooLarge && failure == backends::WindowFailure::LargerThanScreen)) return display;
   std::cerr << "mergedrop: cannot open the game window: " << error << ".\n";
   if (failure == backends::WindowFailure::LargerThanScreen)
     std::cerr << "  Pick a --size that fits, or run without a window: mergedrop --headless ...\n";
@@ -338,7 +359,14 @@ bool PlayInWindow(engine::Display& display, Playback& playback) {
   double speed = 1, budget = 0;
   Steady::time_point last = Steady::now();
   while (!playback.done()) {
+    // The window's own size changes are not the game's: it keeps the screen of the recording.
+    int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Rect safeArea = engine::Screen::safeArea();
     if (!display.PollEvents(keys)) return false;
+    if (engine::Screen::width() != width || engine::Screen::height() != height) {
+      engine::Screen::SetSize(width, height);
+      engine::Screen::SetSafeArea(safeArea);
+    }
     if (keys.KeyPressed("Space")) paused = !paused;
     bool step = paused && keys.KeyPressed("Right");
     if (keys.KeyPressed("+") || keys.KeyPressed("=") || keys.KeyPressed("Keypad +")) speed = std::min(speed * 2, 16.0);
@@ -395,7 +423,11 @@ int RunReplay(const Options& o) {
   } else {
     Options window = o;
     window.frames = 0;  // paced here, frame by frame, never paused by focus
-    auto opened = OpenWindow(window, start.width, start.height);
+    // A screen larger than this display's is shown smaller; the game still sees the recorded one.
+    std::unique_ptr<backends::SdlDisplay> opened;
+    for (int shrink = 1; !opened && shrink <= 8; shrink *= 2)
+      if (start.width / shrink >= 1 && start.height / shrink >= 1)
+        opened = OpenWindow(window, start.width / shrink, start.height / shrink, shrink < 8);
     if (!opened) return 1;
     display = std::move(opened);
     std::string audioError;
@@ -465,7 +497,7 @@ int RunReplay(const Options& o) {
   return 0;
 }
 
-int RunGame(const Options& o) {
+int RunGame(const Options& o, bool& watchBest) {
   int width = 0, height = 0;
   if (!ParseSize(o.size, width, height)) {
     std::cerr << "mergedrop: --size must look like 1080x1920, each side 1 to " << kLargestSide << " pixels, not '"
@@ -580,7 +612,14 @@ int RunGame(const Options& o) {
   }
   run.Record(StartOf(runtime, seed, o.portal));
   std::filesystem::path replays = ReplayFolder(o.prefsPath);
-  run.KeepBestMatch(replays / kBestMatchFile);
+  bool interactive = !o.headless && !scripted && !o.bot;
+  auto shelf = std::make_unique<KeptReplays>(std::filesystem::exists(replays / kBestMatchFile), [&run, &watchBest, interactive] {
+    if (!interactive) return engine::Log::Info("the best match is played back in the window of a game played by hand");
+    watchBest = true;
+    run.Quit();
+  });
+  run.KeepBestMatch(replays / kBestMatchFile, *shelf);
+  runtime.services().SetReplays(std::move(shelf));
   run.SetTestFault(testFault);
   FatalReplayGuard fatalReplay(*run.recorder(), FatalReplayPath(replays));
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
@@ -711,7 +750,15 @@ int Main(int argc, char** argv) {
     return RunReplay(o);
   }
   if (!o.headless && cli.count("--size") == 0) o.size = kWindowSize;
-  return RunGame(o);
+  // The menu's "Watch best match" puts the game away, plays the replay, and starts the game again.
+  for (;;) {
+    bool watchBest = false;
+    int code = RunGame(o, watchBest);
+    if (!watchBest) return code;
+    Options watch = o;
+    watch.replay = "best";
+    if (RunReplay(watch) == 1) return 1;
+  }
 }
 
 }  // namespace app

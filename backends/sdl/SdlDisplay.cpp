@@ -219,7 +219,8 @@ void SdlDisplay::WaitForFrameRate() {
 }
 
 void SdlDisplay::Present() {
-  renderer_->DrawFrame(pixelWidth_, pixelHeight_);
+  // The game's screen, scaled to the window: the same but for a replay of a larger screen.
+  renderer_->DrawFrame(engine::Screen::width(), engine::Screen::height());
   renderer_->BlitToWindow(pixelWidth_, pixelHeight_);
   SDL_GL_SwapWindow(window_);
   WaitForFrameRate();

@@ -19,7 +19,8 @@ Services::Services()
       legacyPrefs_(std::make_unique<SharedPrefsXmlReader>()),
       language_(std::make_unique<LocaleLanguage>("")),
       urls_(std::make_unique<RecordingUrlOpener>()),
-      clock_(std::make_unique<SetLocalClock>(*ParseLocalTime(kFreshClockTime))) {}
+      clock_(std::make_unique<SetLocalClock>(*ParseLocalTime(kFreshClockTime))),
+      replays_(std::make_unique<NoReplays>()) {}
 
 Services::~Services() = default;
 
@@ -62,6 +63,11 @@ LocalTicks Services::ReadClock::Now() const {
   LocalTicks now = services_.clock_->Now();
   if (services_.clockListener_) services_.clockListener_(now);
   return now;
+}
+
+void Services::SetReplays(std::unique_ptr<ReplayShelf> replays) {
+  assert(replays);
+  replays_ = std::move(replays);
 }
 
 void Services::Update(float realSeconds) {

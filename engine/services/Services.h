@@ -1,6 +1,6 @@
 #pragma once
 // The platform services of the running game: rewarded ads, analytics, the leaderboard, the
-// earlier edition's preferences, the device language, the local clock, the browser and the vibration. A fresh registry holds
+// earlier edition's preferences, the device language, the local clock, the browser, the vibration and the replays kept. A fresh registry holds
 // local implementations that touch no file and ignore the environment, so every test starts the
 // same; the app installs the device-backed ones with UseDeviceServices, and tests swap in their
 // own with the setters (before the scene that uses a service starts, since components subscribe
@@ -17,6 +17,7 @@
 #include "engine/services/LeaderboardService.h"
 #include "engine/services/LegacyPrefsReader.h"
 #include "engine/services/LocalClock.h"
+#include "engine/services/ReplayShelf.h"
 #include "engine/services/RewardedAdProvider.h"
 #include "engine/services/UrlOpener.h"
 
@@ -36,6 +37,7 @@ class Services {
   const DeviceLanguage& language() const { return *language_; }
   UrlOpener& urls() { return *urls_; }
   Haptics& haptics() { return haptics_; }
+  ReplayShelf& replays() { return *replays_; }
   // A fresh registry's clock is set to kFreshClockTime and runs with the frames' real time.
   // Every reading goes through the listener, if any.
   const LocalClock& clock() const { return readClock_; }
@@ -49,6 +51,7 @@ class Services {
   void SetLanguage(std::unique_ptr<DeviceLanguage> language);
   void SetUrls(std::unique_ptr<UrlOpener> urls);
   void SetClock(std::unique_ptr<LocalClock> clock);
+  void SetReplays(std::unique_ptr<ReplayShelf> replays);
 
   // Lets the services deliver their notifications; the runtime calls it at the start of every
   // frame with the real seconds the last frame took.
@@ -62,6 +65,7 @@ class Services {
   std::unique_ptr<DeviceLanguage> language_;
   std::unique_ptr<UrlOpener> urls_;
   std::unique_ptr<LocalClock> clock_;
+  std::unique_ptr<ReplayShelf> replays_;
   std::function<void(LocalTicks)> clockListener_;
   // The installed clock as game code reads it: each reading is told to the listener.
   class ReadClock : public LocalClock {

@@ -14,6 +14,7 @@
 #include "game/shell/Events.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/PauseMenu.h"
+#include "game/shell/BestMatchEntry.h"
 #include "game/shell/DailyChallenge.h"
 #include "game/shell/UIManager.h"
 #include "game/sound/AudioOnOff.h"
@@ -112,6 +113,7 @@ ActionRegistry BuildActions() {
   r.Bind("MergeManager.NoMoreRewardPuzzle", MergeManager::Instance, &MergeManager::NoMoreRewardPuzzle);
   r.Bind("UIManager.PlayButtonCallback", UIManager::Instance, &UIManager::PlayButtonCallback);
   r.Bind("DailyChallenge.Play", DailyChallenge::Instance, &DailyChallenge::Play);
+  r.Bind("BestMatchEntry.Watch", BestMatchEntry::Instance, &BestMatchEntry::Watch);
   r.Bind("UIManager.PlayReviveCallback", UIManager::Instance, &UIManager::PlayReviveCallback);
   r.Bind("UIManager.ShakeCallback", UIManager::Instance, &UIManager::ShakeCallback);
   r.Bind("UIManager.HummerCallback", UIManager::Instance, &UIManager::HummerCallback);

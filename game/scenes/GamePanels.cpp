@@ -27,6 +27,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AdNotice.h"
 #include "game/shell/AnimationUI.h"
+#include "game/shell/BestMatchEntry.h"
 #include "game/shell/DailyChallenge.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/TapGuard.h"
@@ -77,6 +78,12 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
   ui.textPlay = play.caption;
   b.Button(panel, "DailyButton", At(Vec2(0.5f), Vec2(0, -192), Vec2(520, 90)), kBoost, "Daily challenge", 40,
            "DailyChallenge.Play");
+  // Above the play button, shown while a best match is kept.
+  auto* bestMatch = panel->AddComponent<BestMatchEntry>();
+  bestMatch->button = b.Button(panel, "WatchBestButton", At(Vec2(0.5f), Vec2(0, 125), Vec2(520, 90)), kPlain,
+                               "Watch best match", 40, "BestMatchEntry.Watch")
+                          .button->gameObject();
+  bestMatch->button->SetActive(false);
 
   // A row of buttons that open the other panels, narrow enough for a 9:21 phone.
   float x = -352.5f;

@@ -265,6 +265,19 @@ TEST_F(ReplayTest, TheBestMatchIsKeptReplacedOnlyByABetterOneAndPlayedAsBest) {
   EXPECT_EQ(watched.standardOutput.rfind("score=" + std::to_string(kept) + " ", 0), 0u) << watched.standardOutput;
 }
 
+TEST_F(ReplayTest, TheMenuOffersWatchBestMatchOnlyWhileOneIsKept) {
+  std::string press = WriteFile("watch.txt", "wait 1\nclick WatchBestButton\n");
+  AppRun without = App("--headless --script " + press + " --prefs " + Prefs());
+  EXPECT_EQ(without.exitCode, 3);
+  EXPECT_NE(without.output.find("click WatchBestButton: the button is hidden"), std::string::npos) << without.output;
+
+  ASSERT_EQ(App("--headless --bot --seed 1 --prefs " + Prefs()).exitCode, 0);
+  AppRun with = App("--headless --script " + press + " --prefs " + Prefs());
+  EXPECT_EQ(with.exitCode, 0) << with.output;
+  EXPECT_NE(with.output.find("the best match is played back in the window of a game played by hand"), std::string::npos)
+      << with.output;
+}
+
 // The pieces the daily stream chose, in order, from a run's trace.
 std::vector<int> DailyPieces(const std::string& trace) {
   std::vector<int> pieces;
