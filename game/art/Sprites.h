@@ -13,5 +13,7 @@ namespace game {
 std::shared_ptr<engine::Sprite> DiscSprite(art::ArtCache& art, const std::string& name, engine::Color color, float diameter);
 // One world unit square of white, kept in `art`; tinted and scaled into blocks.
 std::shared_ptr<engine::Sprite> BlockSprite(art::ArtCache& art);
+// The dropper's hand: a cartoon glove of `color` gripping downwards, `width` world units wide.
+std::shared_ptr<engine::Sprite> HandSprite(art::ArtCache& art, engine::Color color, float width);
 
 }  // namespace game

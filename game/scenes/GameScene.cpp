@@ -200,8 +200,11 @@ engine::LineRenderer* BuildDropper(engine::Scene& scene, const GameAssets& asset
   hook->AddComponent<engine::Animator>()->SetController(assets.hookController);
   hook->AddComponent<HookManager>();
 
-  GameObject* hand = Block(scene, assets.art, dropper, "Hand", Vec2(0.55f, 2.55f + 0.55f), Vec2(0.22f, 0.3f),
-                           Color::Hex(0xf2c29b), 12);
+  GameObject* hand = scene.CreateObject("Hand", dropper);
+  hand->transform().SetPosition(Vec3(0.55f, 2.55f + 0.55f, 0.0f));
+  auto* handPicture = hand->AddComponent<engine::SpriteRenderer>();
+  handPicture->sprite = HandSprite(assets.art, Color::Hex(0xf2c29b), 0.26f);
+  handPicture->sortingOrder = 12;
   auto* handAnimator = hand->AddComponent<engine::Animator>();
   handAnimator->SetController(assets.handController);
   hand->AddComponent<Hand>()->animator = handAnimator;
