@@ -171,10 +171,19 @@ void SceneDrawer::DrawMesh(const Item& item, const FrameUniforms& frame) {
   if (!r.mesh || r.mesh->triangles.empty()) return;
   const GpuMesh& gpu = cache_.Mesh(r.mesh);
   shaders_.Bind(*item.shader, frame, r.drawMaterial().get(), item.texture, cache_);
-  ShaderLibrary::SetModel(*item.shader, r.transform()->localToWorldMatrix());
+  const engine::Mat4 model = r.transform()->localToWorldMatrix();
+  ShaderLibrary::SetModel(*item.shader, model);
+  // The far side of a closed mesh is hidden behind its near side: shading it first would be
+  // fill spent twice. The camera's left-handed view turns the outward winding clockwise on
+  // screen; a mirroring transform turns it back.
+  if (r.mesh->closed) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+  }
   glBindVertexArray(gpu.vao);
   glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneDrawer::Draw(const engine::Camera& camera, const FrameUniforms& frame) {

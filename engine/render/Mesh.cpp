@@ -18,6 +18,7 @@ struct Row {
 std::shared_ptr<Mesh> LatLong(std::string name, const std::vector<Row>& rows, int segments, float radius) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = std::move(name);
+  mesh->closed = true;
   const float pi = std::numbers::pi_v<float>;
   float top = rows.front().yOffset + radius;
   float height = top - (rows.back().yOffset - radius);
@@ -81,6 +82,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(int segments, int capRings) {
 std::shared_ptr<Mesh> Mesh::Box() {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Box";
+  mesh->closed = true;
   const Vec3 faceNormals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (Vec3 n : faceNormals) {
     // Any u across the face, v = n x u, so u x v = n and the corners below wind outward.

@@ -199,6 +199,31 @@ TEST_F(GlRenderTest, LitSphereShowsItsColourInFrontOfTheBackground) {
   EXPECT_EQ(outside.b, 0x40);
 }
 
+// Closed meshes are drawn by their near side only: a red ball inside a green one stays hidden,
+// also when the green one is mirrored.
+TEST_F(GlRenderTest, TheNearSideOfAClosedMeshHidesWhatIsInsideIt) {
+  auto ball = [this](const char* name, Vec3 at, Vec3 scale, Color color) {
+    engine::GameObject* o = Make(name);
+    o->transform().localPosition = at;
+    o->transform().localScale = scale;
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Sphere();
+    auto material = std::make_shared<engine::Material>("Piece");
+    material->SetColor("_Color", color);
+    r->SetSharedMaterial(material);
+  };
+  ball("Outer", {-2, 0, 0}, Vec3(3), Color{0, 0.8f, 0, 1});
+  ball("Inner", {-2, 0, -0.75f}, Vec3(0.5f), Color{1, 0, 0, 1});
+  ball("MirroredOuter", {2, 0, 0}, Vec3(-3, 3, 3), Color{0, 0.8f, 0, 1});
+  ball("MirroredInner", {2, 0, -0.75f}, Vec3(0.5f), Color{1, 0, 0, 1});
+  Draw();
+  for (float x : {-2.0f, 2.0f}) {
+    Pixel centre = AtWorld({x, 0, -1.5f});
+    EXPECT_GT(centre.g, 100) << x;
+    EXPECT_LT(centre.r, 120) << x;
+  }
+}
+
 TEST_F(GlRenderTest, UiImageSitsAtItsAnchoredPlace) {
   engine::Canvas* canvas = MakeCanvas();
   // Anchored to the lower-right corner, 10 units in from both edges.
