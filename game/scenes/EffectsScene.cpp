@@ -69,7 +69,8 @@ void BuildMergePop(engine::Scene& scene, const GameField& field, const GameScree
     label->font = score.font;
     pop->labels.push_back(label);
   }
-  pop->newSizeText = ui::Label(scene, field.canvas->gameObject(), "NewSize", At(Vec2(0.5f, 1), Vec2(0, -250), Vec2(900, 110)),
+  // Under the game-over line, clear of the dropper and its piece.
+  pop->newSizeText = ui::Label(scene, field.canvas->gameObject(), "NewSize", At(Vec2(0.5f, 1), Vec2(0, -640), Vec2(900, 110)),
                                "", 72, palette::kTitle);
   pop->newSizeText->font = score.font;
   for (int size = 0; size < kFruitTypeCount; ++size)
