@@ -25,11 +25,12 @@ namespace {
 constexpr float kLabelRise = 110;  // canvas units over a label's life
 constexpr float kKickTurnSeconds = 1.0f / 30.0f;
 
-// The name a size goes by in the mode: a character's own name, else the size's.
+// The name a size goes by in the mode: a custom character's own name; a set's piece is named
+// "<set>_<size>" and goes by its size's.
 std::string CharacterName(const Fruit& piece) {
   const std::string& name = piece.gameObject()->name;
-  size_t cut = name.rfind('_');
-  return cut == std::string::npos ? name : name.substr(cut + 1);
+  std::string size = ToString(piece.fruitType);
+  return name.ends_with("_" + size) ? size : name;
 }
 
 bool Big(FruitType produced) { return produced >= FruitType::Zece; }

@@ -144,6 +144,14 @@ TEST_F(MatchEffectsTest, ASizeReachedForTheFirstTimeInTheModeIsNamedOnce) {
   MergePair(FruitType::Doi, Vec2(1, FloorY() + 1));
   EXPECT_FALSE(word->gameObject()->activeSelf()) << "reached before";
   EXPECT_EQ(MergePop::LargestSizeKey(3).Get(), -1) << "each mode keeps its own";
+
+  // A custom character goes by its own name.
+  engine::GameObject* next = TemplateOf(FruitType::Patru)->gameObject();
+  std::string setName = next->name;
+  next->name = "Pip";
+  MergePair(FruitType::Trei, Vec2(0, FloorY() + 2.5f));
+  next->name = setName;
+  EXPECT_EQ(word->text, "New: Pip!");
 }
 
 
