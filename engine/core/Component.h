@@ -2,6 +2,7 @@
 // Base of every behaviour. The engine calls, in this order: Awake (when created), OnEnable,
 // Start (before the first update in which the object is active), FixedUpdate, Update,
 // LateUpdate, OnDisable, OnDestroy, plus contact callbacks after each physics step.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -53,6 +54,10 @@ class Component : public Referable {
   virtual std::unique_ptr<Component> Clone() const = 0;
   // The small number of the component's own class (see ComponentCast).
   virtual int typeIndex() const = 0;
+  // Which of the contact callbacks its class overrides (ContactCallback bits): contacts are
+  // gathered only for the objects that hear them.
+  virtual std::uint8_t contactCallbacks() const = 0;
+  enum ContactCallback : std::uint8_t { kHearsEnter = 1, kHearsStay = 2, kHearsTrigger = 4 };
   // Names every field that refers to another object or component, so a copy of a template
   // can point into its own tree.
   virtual void VisitReferences(ReferenceMap&) {}
@@ -76,6 +81,9 @@ class Component : public Referable {
 
 namespace detail {
 int NextComponentTypeIndex();
+// Counts components added to and taken off objects, so what is worked out from an object's
+// components can be kept until it changes.
+inline unsigned componentsVersion = 1;
 // Handed out on first use, so the numbers are small and dense.
 template <class T>
 int ComponentTypeIndexOf() {
@@ -100,6 +108,16 @@ class Behaviour : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   int typeIndex() const override { return detail::ComponentTypeIndexOf<Derived>(); }
+  std::uint8_t contactCallbacks() const override {
+    // A callback the class does not override still names Component's own.
+    using Contact = void (Component::*)(const Collision&);
+    using Trigger = void (Component::*)(Collider&);
+    constexpr bool enter = !std::is_same_v<decltype(&Derived::OnCollisionEnter), Contact>;
+    constexpr bool stay = !std::is_same_v<decltype(&Derived::OnCollisionStay), Contact>;
+    constexpr bool trigger = !std::is_same_v<decltype(&Derived::OnTriggerEnter), Trigger>;
+    return (enter ? Component::kHearsEnter : 0) | (stay ? Component::kHearsStay : 0) |
+           (trigger ? Component::kHearsTrigger : 0);
+  }
 
  protected:
   using Base::Base;

@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  ++detail::componentsVersion;
   bool deferred = isTemplate_ || (scene_ && scene_->loading());
   if (!deferred && activeInHierarchy_) AwakeAndEnable(c);
 }
@@ -154,6 +155,7 @@ class ObjectFactory {
       map.AddComponent(c.get(), cc.get());
       copies.push_back(cc.get());
       copy->components_.push_back(std::move(cc));
+      ++detail::componentsVersion;
     }
     for (auto& child : original.children_) {
       auto cc = Copy(*child, map, copies);
@@ -274,6 +276,7 @@ void GameObject::DestroyComponent(Component* component) {
   // OnDestroy may have added components; find it again.
   it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == component; });
   if (it != components_.end()) components_.erase(it);
+  ++detail::componentsVersion;
 }
 
 }  // namespace engine

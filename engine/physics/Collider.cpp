@@ -92,6 +92,7 @@ void Collider::Attach() {
     live_.body = live_.fixedBody = world.box2d().CreateBody(&def);
   }
   live_.attached = true;
+  live_.receiversVersion = 0;  // the body's object may be another
   live_.fixture = nullptr;
   live_.builtShape = ShapeInBody();
   live_.builtSurface = CurrentSurface();

@@ -6,6 +6,7 @@
 // not finite (or a density below 0) is refused with a logged error and left out until it is; a
 // fixed shape's pose that is not finite is refused the same way.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -77,6 +78,9 @@ class Collider : public Component {
     unsigned generation = 0;  // counts attachments, so stale contact reports are noticed
     Shape builtShape;         // in the body's frame
     Surface builtSurface;
+    // The contact callbacks its object and its body's object hear, as of componentsVersion.
+    unsigned receiversVersion = 0;
+    std::uint8_t receivers = 0;
     Vec3 syncedPosition{0.0f};  // of a fixed body: the transform's pose when last placed
     Quat syncedRotation = kIdentityRotation;
     // Each said once until the value is right again.

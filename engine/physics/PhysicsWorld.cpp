@@ -70,8 +70,27 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
 
   void BeginContact(b2Contact* contact) override {
     bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    reports.push_back(Report(trigger ? ContactKind::Trigger : ContactKind::Enter, *contact));
     if (!trigger) begun.push_back(contact);
+    if (Hear(*contact, trigger ? Component::kHearsTrigger : Component::kHearsEnter))
+      reports.push_back(Report(trigger ? ContactKind::Trigger : ContactKind::Enter, *contact));
+  }
+
+  // The contact callbacks the objects told of a collider's contacts override; worked out again
+  // only when components come or go, or the collider moves to another body.
+  static std::uint8_t Receivers(Collider& collider) {
+    Collider::Live& live = collider.live_;
+    if (live.receiversVersion != detail::componentsVersion) {
+      std::uint8_t hears = 0;
+      for (auto& c : collider.gameObject()->components()) hears |= c->contactCallbacks();
+      if (Rigidbody* body = live.rigidbody; body && body->gameObject() != collider.gameObject())
+        for (auto& c : body->gameObject()->components()) hears |= c->contactCallbacks();
+      live.receivers = hears;
+      live.receiversVersion = detail::componentsVersion;
+    }
+    return live.receivers;
+  }
+  static bool Hear(b2Contact& contact, std::uint8_t callback) {
+    return ((Receivers(*ColliderOf(contact.GetFixtureA())) | Receivers(*ColliderOf(contact.GetFixtureB()))) & callback) != 0;
   }
 
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return owner.ShouldCollide(*ColliderOf(a), *ColliderOf(b)); }
@@ -298,6 +317,9 @@ void PhysicsWorld::GatherLastingContacts() {
   std::sort(begun.begin(), begun.end(), std::less<>());
   for (b2Contact* c = box2d_->world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+    // A pair asleep has nothing new to say: Box2D does not even look at it until it wakes.
+    if (!c->GetFixtureA()->GetBody()->IsAwake() && !c->GetFixtureB()->GetBody()->IsAwake()) continue;
+    if (!Box2D::Hear(*c, Component::kHearsStay)) continue;
     if (std::binary_search(begun.begin(), begun.end(), c, std::less<>())) continue;
     box2d_->reports.push_back(Box2D::Report(ContactKind::Stay, *c));
   }

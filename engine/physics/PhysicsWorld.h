@@ -51,10 +51,12 @@ class PhysicsWorld {
   // One fixed step; the contacts it gathers wait for DeliverContacts. A step that is not finite
   // is refused with a logged error.
   void Step(float seconds);
-  // Calls OnCollisionEnter (a contact began), OnCollisionStay (every later step it lasts) and
-  // OnTriggerEnter on every enabled component of the collider's object and of its body's
-  // object, on both sides, ordered by the colliders' age. A report is dropped once either
-  // collider has left the world or its object was deactivated during the delivery.
+  // Calls OnCollisionEnter (a contact began), OnCollisionStay (every later step it lasts while
+  // either body is awake: a sleeping pair is as it was) and OnTriggerEnter on every enabled
+  // component of the collider's object and of its body's object, on both sides, ordered by the
+  // colliders' age. Contacts that no component on either side hears are not gathered at all.
+  // A report is dropped once either collider has left the world or its object was deactivated
+  // during the delivery.
   void DeliverContacts();
   // Shows interpolating bodies at `alpha` (0..1) of the way from the previous step's pose to
   // the last one. Called once a frame, after the fixed steps.

@@ -11,7 +11,7 @@ using ::testing::IsEmpty;
 using PhysicsContactTest = PhysicsTest;
 
 // A static floor, then a piece whose body sits on its root and whose collider is on a child.
-TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepToBothTheColliderAndTheBodyObject) {
+TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepAwakeToBothTheColliderAndTheBodyObject) {
   GameObject* floor = Make("Floor");
   floor->layer = LayerMask::NameToLayer("Walls");
   floor->transform().localPosition = {0, -0.5f, 0};
@@ -55,11 +55,15 @@ TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepToBothTheColliderAndTheBody
   EXPECT_EQ(down.rigidbody, body);
   EXPECT_NEAR(down.GetContact(0).normal.y, -1.0f, 1e-4f);
 
-  // Resting and asleep, the pair still touches and still reports every step.
+  // Resting and asleep, the pair still touches but has nothing new to say; woken, it reports
+  // every step again.
   Steps(120);
   Take();
   Steps(1);
-  EXPECT_EQ(Take().size(), 3u);
+  EXPECT_THAT(Take(), ElementsAre());
+  body->SetVelocity({0.1f, 0, 0});
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Floor.Stay(Part)", "Part.Stay(Floor)", "Piece.Stay(Floor)"));
 }
 
 TEST_F(PhysicsContactTest, TriggerReportsEnterOnBothSidesAndStopsNothing) {
