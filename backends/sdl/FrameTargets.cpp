@@ -48,15 +48,16 @@ void FrameTargets::Release() {
   sceneFbo_ = sceneColor_ = sceneDepth_ = finalFbo_ = finalColor_ = finalDepth_ = 0;
 }
 
-void FrameTargets::Ensure(int width, int height) {
+void FrameTargets::Ensure(int width, int height, bool scene) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (finalFbo_ && width == width_ && height == height_) return;
-  Release();
-  width_ = width;
-  height_ = height;
-  MakeTextureTarget(width, height, sceneFbo_, sceneColor_, sceneDepth_, true);
-  MakeTextureTarget(width, height, finalFbo_, finalColor_, finalDepth_, false);
+  if (!finalFbo_ || width != width_ || height != height_) {
+    Release();
+    width_ = width;
+    height_ = height;
+    MakeTextureTarget(width, height, finalFbo_, finalColor_, finalDepth_, false);
+  }
+  if (scene && !sceneFbo_) MakeTextureTarget(width, height, sceneFbo_, sceneColor_, sceneDepth_, true);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

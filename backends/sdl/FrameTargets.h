@@ -13,8 +13,9 @@ class FrameTargets {
   FrameTargets& operator=(const FrameTargets&) = delete;
   ~FrameTargets();
 
-  // Remakes the buffers when the size changed.
-  void Ensure(int width, int height);
+  // Remakes the buffers when the size changed. The world's own buffers are made once a frame
+  // has a finishing pass (`scene`): flat frames draw straight into the final picture.
+  void Ensure(int width, int height, bool scene);
   int width() const { return width_; }
   int height() const { return height_; }
 

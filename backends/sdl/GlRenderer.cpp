@@ -42,10 +42,10 @@ float GlRenderer::PostWeight() {
 }
 
 void GlRenderer::DrawFrame(int width, int height) {
-  targets_->Ensure(width, height);
   float post = PostWeight();
   bool smooth = engine::RenderSettings::antiAliasing() > 0;
   bool finish = smooth || post > 0;
+  targets_->Ensure(width, height, finish);
   float time = engine::Runtime::HasCurrent() ? static_cast<float>(engine::Runtime::Current().clock().time()) : 0.0f;
 
   glBindFramebuffer(GL_FRAMEBUFFER, finish ? targets_->scene() : targets_->final());
