@@ -266,11 +266,30 @@ void Rigidbody::RefusePose(Pose pose) {
 
 void Rigidbody::Show(Pose pose) {
   Transform& t = *transform();
+  // Bodies below this one (a ragdoll's limbs) stand where their own bodies are: moving this
+  // transform must not carry them along, or the next step would take the shift as a move by code.
+  std::vector<Rigidbody*> below;
+  const GameObject& self = *gameObject();
+  for (int i = 0; i < self.childCount(); ++i)
+    self.child(i)->VisitTree(true, [&](const GameObject& o) {
+      for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->inWorld() && b->InSync()) below.push_back(b);
+      return true;
+    });
   t.SetPosition(Vec3(pose.position, live_.syncedPosition.z));
   // Turned about z by the change only, so a tilt about x or y stays as it was.
   t.SetRotation(glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
   live_.shown = pose;
   RememberTransform();
+  for (Rigidbody* b : below) {
+    b->transform()->SetPosition(b->live_.syncedPosition);
+    b->transform()->SetRotation(b->live_.syncedRotation);
+  }
+}
+
+bool Rigidbody::InSync() const {
+  const Transform& t = *transform();
+  return t.position() == live_.syncedPosition && t.rotation() == live_.syncedRotation;
 }
 
 }  // namespace engine

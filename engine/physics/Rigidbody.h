@@ -104,6 +104,8 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Pose BodyPose() const;
   void Show(Pose pose);
   void RememberTransform();
+  // The transform shows the pose last synced with the body.
+  bool InSync() const;
   // A transform whose pose is not finite: logged (once), then put back where the body is.
   void RefusePose(Pose pose);
   // Logs `what` and returns false when a value given to the body is not finite.

@@ -147,6 +147,22 @@ TEST_F(PhysicsBodyTest, TransformMovedByCodePutsTheBodyThereBeforeTheNextStep) {
   EXPECT_NEAR(std::abs(glm::dot(r, ball->rotation())), 1.0f, 1e-6f);
 }
 
+// A ragdoll's limbs are bodies below the piece's body in the tree. Showing the piece where it is,
+// interpolated or not, must not carry them along: they stand where their own bodies are.
+TEST_F(PhysicsBodyTest, ABodyBelowAnotherStaysWhereItsOwnBodyIsWhileTheOneAboveMoves) {
+  world().SetGravity({0, -10});
+  Rigidbody* piece = MakeBall("Piece", {0, 5});
+  piece->interpolate = true;
+  Rigidbody* limb = MakeBall("Limb", {2, 0}, 0.2f, piece->gameObject());
+  limb->interpolate = true;
+  limb->useGravity = false;
+  // Frames a step and a half long, so the piece is shown between its steps.
+  Frames(30, kStep * 1.5f);
+  EXPECT_LT(piece->transform()->position().y, 3.0f) << "the piece fell";
+  EXPECT_NEAR(limb->transform()->position().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(limb->transform()->position().y, 5.0f, 1e-4f) << "the limb was carried down with the piece";
+}
+
 struct InterpolationCase {
   const char* name;
   bool interpolate;
