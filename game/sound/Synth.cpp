@@ -383,41 +383,4 @@ Clip AreaComplete() {
   });
 }
 
-Clip MusicLoop() {
-  constexpr float kBeat = 60.0f / 112.0f;
-  constexpr int kBars = 8;
-  return MakeClip("music", kBars * 4 * kBeat, [](std::vector<float>& s) {
-    // C, A minor, F, G, twice; chord tones in semitones from A4.
-    const std::array<std::array<float, 3>, 4> chords = {{{-9, -5, -2}, {-12, -9, -5}, {-4, 0, 3}, {-2, 2, 5}}};
-    const std::array<float, 4> roots = {-33, -36, -28, -26};
-    // A little tune over it, in eighths (-100 rests).
-    const std::array<float, 32> tune = {3, -100, 7, 10, 7, -100, 3, -100, 3, -100, 0, 3, 7, -100, -100, -100,
-                                        8, -100, 7, 3, 0, -100, 3, -100, 5, -100, 7, 5, 2, -100, -100, -100};
-    Noise hats(3);
-    for (int bar = 0; bar < kBars; ++bar) {
-      int chord = bar % 4;
-      float barStart = static_cast<float>(bar) * 4 * kBeat;
-      for (int eighth = 0; eighth < 8; ++eighth) {
-        float t = barStart + static_cast<float>(eighth) * kBeat / 2;
-        // Arpeggio up and down the chord, an octave up.
-        const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
-        AddPluck(s, t, Note(chords[static_cast<size_t>(chord)][static_cast<size_t>(order[eighth])] + 12), 0.16f, 7.0f, true);
-        // The tune comes in the second time round.
-        float note = tune[static_cast<size_t>((bar % 4) * 8 + eighth)];
-        if (bar >= 4 && note > -100) AddPluck(s, t, Note(note + 12), 0.14f, 3.5f, true, 0.15f);
-      }
-      for (int beat = 0; beat < 4; ++beat) {
-        float t = barStart + static_cast<float>(beat) * kBeat;
-        // Bass on one and three, a soft pulse on every beat.
-        if (beat % 2 == 0) AddPluck(s, t, Note(roots[static_cast<size_t>(chord)]), 0.45f, 3.0f, true, 0.5f);
-        auto first = static_cast<size_t>(t * kRate) + static_cast<size_t>(kBeat * kRate / 2);
-        Smooth tick(6000);
-        for (size_t i = 0; i < static_cast<size_t>(0.05f * kRate); ++i)
-          s[(first + i) % s.size()] += 0.05f * tick.Next(hats.Next()) * std::exp(-90.0f * TimeOf(i));
-      }
-    }
-    Normalise(s, 0.45f);
-  });
-}
-
 }  // namespace game::synth

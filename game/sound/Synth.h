@@ -46,7 +46,5 @@ Clip Voice(const std::string& character, FruitType size, float semitones);
 Clip SpendLoop();
 Clip ObjectRevealed();
 Clip AreaComplete();
-// About 17 seconds of a light tune; play it looping.
-Clip MusicLoop();
 
 }  // namespace game::synth

@@ -19,7 +19,7 @@ float Peak(const engine::AudioClip& clip) {
 }
 
 TEST(SynthTest, EveryClipIsAudibleAndStaysInRange) {
-  std::vector<Clip> clips = {Drop(), Coin(), Coins(), MusicLoop()};
+  std::vector<Clip> clips = {Drop(), Coin(), Coins(), MakeMenuMusic()};
   for (const Clip& c : Merges()) clips.push_back(c);
   for (const Clip& c : Voices("garden")) clips.push_back(c);
   for (const Clip& clip : clips) {
@@ -32,8 +32,8 @@ TEST(SynthTest, EveryClipIsAudibleAndStaysInRange) {
 }
 
 TEST(SynthTest, EveryClipIsAsLongBeforeItIsRenderedAsItsRenderedSamplesAre) {
-  std::vector<Clip> clips = {Drop(), Coin(), Coins(), SpendLoop(), ObjectRevealed(), AreaComplete(), MusicLoop(),
-                             MakeMenuMusic(), Voice("Pip", FruitType::Opt, 3)};
+  std::vector<Clip> clips = {Drop(), Coin(), Coins(), SpendLoop(), ObjectRevealed(), AreaComplete(), MakeMenuMusic(),
+                             Voice("Pip", FruitType::Opt, 3)};
   for (const Clip& c : Merges()) clips.push_back(c);
   for (const Clip& c : Voices("garden")) clips.push_back(c);
   for (const Clip& clip : clips) {
@@ -54,10 +54,10 @@ TEST(SynthTest, VoicesGetLongerWithSizeAndDifferBetweenSets) {
   EXPECT_NE(Voices("monsters")[4]->samples(), garden[4]->samples());
 }
 
-TEST(SynthTest, MusicLoopsWithoutAClick) {
-  Clip music = MusicLoop();
+TEST(SynthTest, TheMenuMusicLoopsWithoutAClick) {
+  Clip music = MakeMenuMusic();
   const std::vector<float>& s = music->samples();
-  EXPECT_GT(music->length(), 10.0f);
+  EXPECT_GT(music->length(), 8.0f);
   float largestStep = 0;
   for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
   // Going round from the last sample to the first is no bigger a step than the tune makes itself.
