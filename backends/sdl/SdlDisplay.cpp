@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/sdl/Gl.h"
-#include "backends/sdl/GlRenderer.h"
-#include "backends/sdl/PngWriter.h"
+#include "backends/gl/Gl.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/gl/PngWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"

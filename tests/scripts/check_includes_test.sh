@@ -12,12 +12,13 @@ mkdir -p "$tree"/{engine/core,game/field,game/match,game/scenes,game/content,bac
 planted=(
   'engine/core/A.h|#include "game/field/Fruit.h"|engine/ never includes game/'
   'engine/core/A.h|#include <SDL2/SDL.h>|engine/ never includes <SDL2/SDL.h>'
-  'game/field/A.cpp|#include "backends/sdl/Gl.h"|game/ never includes backends/'
+  'game/field/A.cpp|#include "backends/gl/Gl.h"|game/ never includes backends/'
   'game/field/A.cpp|#include "game/scenes/GameScene.h"|game/field/ comes before game/scenes/'
   'game/field/A.cpp|#include <box2d/box2d.h>|game/ never includes <box2d/box2d.h>'
   'game/match/A.cpp|#include <nlohmann/json.hpp>|game/ never includes <nlohmann/json.hpp>'
   'game/nowhere/A.cpp|#include "game/field/Fruit.h"|game/nowhere/ is not in the folder order'
   'backends/sdl/A.cpp|#include "app/App.h"|backends/ never includes app/'
+  'backends/gl/A.cpp|#include <SDL2/SDL.h>|backends/gl/ never includes <SDL2/SDL.h>'
 )
 allowed=(
   'game/scenes/A.cpp|#include "game/field/Fruit.h"'

@@ -1,8 +1,13 @@
 #pragma once
-// OpenGL 3.3 core entry points. Mesa's libGL exports every core function, so we link them directly
-// instead of carrying a loader.
+// OpenGL 3.3 core entry points on the desktop, WebGL2's OpenGL ES 3.0 in the browser; the game
+// draws with the calls both share. Mesa's libGL exports every core function, so we link them
+// directly instead of carrying a loader.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "backends/sdl/GpuCache.h"
+#include "backends/gl/GpuCache.h"
 
 #include <cstddef>
 #include <vector>

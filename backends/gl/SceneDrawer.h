@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "backends/sdl/QuadStream.h"
-#include "backends/sdl/ShaderLibrary.h"
+#include "backends/gl/QuadStream.h"
+#include "backends/gl/ShaderLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "backends/sdl/Gl.h"
+#include "backends/gl/Gl.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

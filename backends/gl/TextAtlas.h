@@ -1,22 +1,22 @@
 #pragma once
-// Glyphs of the body face (DejaVu Sans) and the display face rasterised with SDL2_ttf on demand,
-// per face and pixel size, into one atlas texture (coverage in the red channel), and the layout
+// Glyphs of the body face (DejaVu Sans) and the display face rasterised on demand (by the
+// backend's FontFace), per face and pixel size, into one atlas texture (coverage in the red channel), and the layout
 // of a label from them. A display face that is missing, or lacks a character, gives way to the
 // body face.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "backends/sdl/Gl.h"
+#include "backends/gl/FontFace.h"
+#include "backends/gl/Gl.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace backends {
 
@@ -69,30 +69,24 @@ class TextAtlas {
               std::vector<PlacedGlyph>& out);
 
  private:
-  struct Face {
-    TTF_Font* font = nullptr;
-    int ascent = 0;
-    int lineSkip = 0;
-  };
   // Faces by index: 0 body, 1 display.
   static int IndexOf(engine::TextFont font);
-  Face* FaceOf(int face, int pixelSize);
+  FontFace* FaceOf(int face, int pixelSize);
   // The face that draws `codepoint`: the display face only where it has the character.
   int FaceFor(int face, int pixelSize, char32_t codepoint);
   // Nothing when the atlas has no room left for it.
-  std::optional<Glyph> Rasterise(Face& face, char32_t codepoint);
+  std::optional<Glyph> Rasterise(FontFace& face, char32_t codepoint);
   float Kerning(int face, int pixelSize, char32_t left, char32_t right);
   float LineWidth(int face, int pixelSize, const std::u32string& line);
   void Reset();
 
   std::string paths_[2];
-  std::map<std::pair<int, int>, Face> faces_;
+  std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces_;
   std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
   GLuint texture_ = 0;
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;
-  bool ttfStarted_ = false;
 };
 
 // UTF-8 to code points; malformed bytes become U+FFFD.

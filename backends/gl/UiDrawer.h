@@ -3,9 +3,9 @@
 // to their masks with the scissor.
 #include <vector>
 
-#include "backends/sdl/QuadStream.h"
-#include "backends/sdl/ShaderLibrary.h"
-#include "backends/sdl/TextAtlas.h"
+#include "backends/gl/QuadStream.h"
+#include "backends/gl/ShaderLibrary.h"
+#include "backends/gl/TextAtlas.h"
 #include "engine/ui/Canvas.h"
 
 namespace backends {

@@ -1,6 +1,4 @@
-#include "backends/sdl/TextAtlas.h"
-
-#include <SDL2/SDL_ttf.h>
+#include "backends/gl/TextAtlas.h"
 
 #include <algorithm>
 
@@ -48,26 +46,14 @@ std::u32string DecodeUtf8(const std::string& utf8) {
 }
 
 TextAtlas::~TextAtlas() {
-  for (auto& [size, face] : faces_) TTF_CloseFont(face.font);
+  faces_.clear();
   if (texture_) glDeleteTextures(1, &texture_);
-  if (ttfStarted_) TTF_Quit();
 }
 
 bool TextAtlas::Open(const std::string& bodyPath, const std::string& displayPath, std::string& error) {
-  if (TTF_Init() != 0) {
-    error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
-    return false;
-  }
-  ttfStarted_ = true;
-  TTF_Font* probe = TTF_OpenFont(bodyPath.c_str(), 16);
-  if (!probe) {
-    error = "cannot open the font " + bodyPath + ": " + TTF_GetError();
-    return false;
-  }
-  TTF_CloseFont(probe);
+  if (!FontFace::Open(bodyPath, 16, error)) return false;
   paths_[0] = bodyPath;
-  if (TTF_Font* display = TTF_OpenFont(displayPath.c_str(), 16)) {
-    TTF_CloseFont(display);
+  if (std::string missing; FontFace::Open(displayPath, 16, missing)) {
     paths_[1] = displayPath;
   } else {
     engine::Log::Info("no display font at {} (scripts/setup installs it): titles and buttons use {}", displayPath,
@@ -85,21 +71,21 @@ bool TextAtlas::Open(const std::string& bodyPath, const std::string& displayPath
 
 int TextAtlas::IndexOf(engine::TextFont font) { return font == engine::TextFont::Display ? 1 : 0; }
 
-TextAtlas::Face* TextAtlas::FaceOf(int face, int pixelSize) {
+FontFace* TextAtlas::FaceOf(int face, int pixelSize) {
   if (paths_[face].empty()) face = 0;
   auto key = std::make_pair(face, pixelSize);
   auto it = faces_.find(key);
-  if (it != faces_.end()) return &it->second;
-  TTF_Font* font = TTF_OpenFont(paths_[face].c_str(), pixelSize);
-  if (!font) return nullptr;
-  Face opened{font, TTF_FontAscent(font), TTF_FontLineSkip(font)};
-  return &faces_.emplace(key, opened).first->second;
+  if (it != faces_.end()) return it->second.get();
+  std::string error;
+  auto opened = FontFace::Open(paths_[face], pixelSize, error);
+  if (!opened) return nullptr;
+  return faces_.emplace(key, std::move(opened)).first->second.get();
 }
 
 int TextAtlas::FaceFor(int face, int pixelSize, char32_t codepoint) {
   if (face == 0 || paths_[face].empty()) return 0;
-  Face* display = FaceOf(face, pixelSize);
-  return display && TTF_GlyphIsProvided32(display->font, codepoint) ? face : 0;
+  FontFace* display = FaceOf(face, pixelSize);
+  return display && display->HasGlyph(codepoint) ? face : 0;
 }
 
 void TextAtlas::Reset() {
@@ -111,56 +97,40 @@ void TextAtlas::Reset() {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, empty.data());
 }
 
-std::optional<Glyph> TextAtlas::Rasterise(Face& face, char32_t codepoint) {
+std::optional<Glyph> TextAtlas::Rasterise(FontFace& face, char32_t codepoint) {
   Glyph glyph;
-  int minx, maxx, miny, maxy, advance;
-  if (!TTF_GlyphIsProvided32(face.font, codepoint) ||
-      TTF_GlyphMetrics32(face.font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
-    return glyph;  // the font has no such glyph: it takes no room
-  glyph.advance = static_cast<float>(advance);
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.font, codepoint, SDL_Color{255, 255, 255, 255});
-  if (!rendered) return glyph;
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(rendered);
-  if (!surface) return glyph;
+  GlyphCell cell;
+  if (!face.Render(codepoint, cell)) return glyph;  // the font has no such glyph: it takes no room
+  glyph.advance = cell.advance;
 
-  // The inked part of the cell the glyph was drawn in (cell top at the ascent).
-  int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
-  auto alphaAt = [surface](int x, int y) {
-    return static_cast<const std::uint8_t*>(surface->pixels)[y * surface->pitch + x * 4 + 3];
-  };
-  for (int y = 0; y < surface->h; ++y)
-    for (int x = 0; x < surface->w; ++x)
+  // The inked part of the cell the glyph was drawn in.
+  int x0 = cell.width, y0 = cell.height, x1 = -1, y1 = -1;
+  auto alphaAt = [&cell](int x, int y) { return cell.coverage[static_cast<size_t>(y * cell.width + x)]; };
+  for (int y = 0; y < cell.height; ++y)
+    for (int x = 0; x < cell.width; ++x)
       if (alphaAt(x, y) > 0) {
         x0 = std::min(x0, x), x1 = std::max(x1, x);
         y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
-  if (x1 < 0) {
-    SDL_FreeSurface(surface);
-    return glyph;  // a space
-  }
+  if (x1 < 0) return glyph;  // a space
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
   if (shelfX_ + w + 1 > kAtlasSize) {
     shelfX_ = 0;
     shelfY_ += shelfHeight_ + 1;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + h + 1 > kAtlasSize) {
-    SDL_FreeSurface(surface);
-    return std::nullopt;
-  }
+  if (shelfY_ + h + 1 > kAtlasSize) return std::nullopt;
   std::vector<std::uint8_t> coverage(static_cast<size_t>(w * h));
   // Atlas rows run bottom-up like every texture: store the glyph's bottom row first.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) coverage[static_cast<size_t>((h - 1 - y) * w + x)] = alphaAt(x0 + x, y0 + y);
-  SDL_FreeSurface(surface);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
 
   glyph.inked = true;
-  glyph.min = {static_cast<float>(x0), static_cast<float>(face.ascent - y1 - 1)};
-  glyph.max = {static_cast<float>(x1 + 1), static_cast<float>(face.ascent - y0)};
+  glyph.min = {static_cast<float>(x0), static_cast<float>(face.ascent() - y1 - 1)};
+  glyph.max = {static_cast<float>(x1 + 1), static_cast<float>(face.ascent() - y0)};
   float inv = 1.0f / kAtlasSize;
   glyph.uvMin = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
   glyph.uvMax = {static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
@@ -173,7 +143,7 @@ const Glyph& TextAtlas::GetGlyph(engine::TextFont font, int pixelSize, char32_t 
   static const Glyph kNone;
   auto key = std::make_tuple(IndexOf(font), pixelSize, codepoint);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-  Face* face = FaceOf(FaceFor(IndexOf(font), pixelSize, codepoint), pixelSize);
+  FontFace* face = FaceOf(FaceFor(IndexOf(font), pixelSize, codepoint), pixelSize);
   if (!face) return kNone;
   std::optional<Glyph> glyph = Rasterise(*face, codepoint);
   if (!glyph) {
@@ -188,8 +158,8 @@ float TextAtlas::Kerning(int face, int pixelSize, char32_t left, char32_t right)
   // Only a pair drawn by one face kerns.
   int drawn = FaceFor(face, pixelSize, left);
   if (drawn != FaceFor(face, pixelSize, right)) return 0;
-  Face* f = FaceOf(drawn, pixelSize);
-  return f ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, left, right)) : 0.0f;
+  FontFace* f = FaceOf(drawn, pixelSize);
+  return f ? static_cast<float>(f->Kerning(left, right)) : 0.0f;
 }
 
 float TextAtlas::LineWidth(int face, int pixelSize, const std::u32string& line) {
@@ -206,7 +176,7 @@ void TextAtlas::Layout(const std::string& utf8, engine::TextFont font, int pixel
                        std::vector<PlacedGlyph>& out) {
   pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
   const int faceIndex = IndexOf(font);
-  Face* face = FaceOf(faceIndex, pixelSize);
+  FontFace* face = FaceOf(faceIndex, pixelSize);
   if (!face) return;
   std::u32string text = DecodeUtf8(utf8);
 
@@ -243,11 +213,11 @@ void TextAtlas::Layout(const std::string& utf8, engine::TextFont font, int pixel
   lines.push_back(line);
 
   float vertical = engine::VerticalFraction(box.alignment), horizontal = engine::HorizontalFraction(box.alignment);
-  float blockHeight = static_cast<float>(face->lineSkip) * static_cast<float>(lines.size());
+  float blockHeight = static_cast<float>(face->lineSkip()) * static_cast<float>(lines.size());
   float top = box.height - vertical * (box.height - blockHeight);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::u32string& l = lines[i];
-    float baseline = top - static_cast<float>(face->ascent) - static_cast<float>(i) * static_cast<float>(face->lineSkip);
+    float baseline = top - static_cast<float>(face->ascent()) - static_cast<float>(i) * static_cast<float>(face->lineSkip());
     float pen = (box.width - LineWidth(faceIndex, pixelSize, l)) * horizontal;
     for (size_t k = 0; k < l.size(); ++k) {
       const Glyph& g = GetGlyph(font, pixelSize, l[k]);

@@ -1,4 +1,4 @@
-#include "backends/sdl/ShaderSources.h"
+#include "backends/gl/ShaderSources.h"
 
 #include <array>
 
@@ -8,9 +8,17 @@ namespace backends {
 
 namespace {
 
+// The same shaders in both dialects: desktop GL 3.3 core and WebGL2's GLSL ES 3.00, whose floats
+// are asked for at full precision so both draw the same pictures.
+#ifdef __EMSCRIPTEN__
+#define GLSL_VERSION "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+#else
+#define GLSL_VERSION "#version 330 core\n"
+#endif
+
 // Every fragment stage starts with this: the varyings, the frame's uniforms and the light.
 #define FRAGMENT_HEADER                                                              \
-  "#version 330 core\n"                                                              \
+  GLSL_VERSION                                                                       \
   "in vec3 vWorldPos;\n"                                                             \
   "in vec3 vNormal;\n"                                                               \
   "in vec2 vUv;\n"                                                                   \
@@ -33,7 +41,7 @@ namespace {
   "             mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);\n"       \
   "}\n"
 
-constexpr std::string_view kVertex = R"(#version 330 core
+constexpr std::string_view kVertex = GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -168,7 +176,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kScreenVertex = R"(#version 330 core
+constexpr std::string_view kScreenVertex = GLSL_VERSION R"(
 out vec2 vUv;
 void main() {
   // One triangle that covers the screen.
@@ -183,7 +191,7 @@ void main() {
 // a blend of a few samples along the edge, as multisampling would; pictures drawn over solids,
 // already smooth, and flat areas pass unchanged. Then the post effect of the 3D presentation, a vignette and a touch of
 // contrast, is faded in by the volume's weight.
-constexpr std::string_view kPost = R"(#version 330 core
+constexpr std::string_view kPost = GLSL_VERSION R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D u_Source;
@@ -229,6 +237,7 @@ void main() {
 )";
 
 #undef FRAGMENT_HEADER
+#undef GLSL_VERSION
 
 const std::array<MaterialShaderSource, 7> kMaterialShaders = {{
     {engine::shaders::kSprite, kSprite, true, false},

@@ -2,7 +2,7 @@
 // The framebuffers a frame is drawn through: the world's, which the finishing pass (edge
 // smoothing and the post effect) reads, and the final picture (that pass's output plus the UI)
 // that is shown and saved.
-#include "backends/sdl/Gl.h"
+#include "backends/gl/Gl.h"
 
 namespace backends {
 

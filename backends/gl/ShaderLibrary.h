@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "backends/sdl/Gl.h"
-#include "backends/sdl/GpuCache.h"
+#include "backends/gl/Gl.h"
+#include "backends/gl/GpuCache.h"
 #include "engine/render/Material.h"
 
 namespace backends {

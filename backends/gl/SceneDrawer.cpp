@@ -1,4 +1,4 @@
-#include "backends/sdl/SceneDrawer.h"
+#include "backends/gl/SceneDrawer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/PngWriter.h"
+#include "backends/gl/PngWriter.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "backends/sdl/QuadStream.h"
+#include "backends/gl/QuadStream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "backends/sdl/FrameTargets.h"
+#include "backends/gl/FrameTargets.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "backends/sdl/Gl.h"
+#include "backends/gl/Gl.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/FrameTargets.h"
-#include "backends/sdl/GpuCache.h"
-#include "backends/sdl/SceneDrawer.h"
-#include "backends/sdl/ShaderLibrary.h"
-#include "backends/sdl/TextAtlas.h"
-#include "backends/sdl/UiDrawer.h"
+#include "backends/gl/FrameTargets.h"
+#include "backends/gl/GpuCache.h"
+#include "backends/gl/SceneDrawer.h"
+#include "backends/gl/ShaderLibrary.h"
+#include "backends/gl/TextAtlas.h"
+#include "backends/gl/UiDrawer.h"
 
 namespace backends {
 

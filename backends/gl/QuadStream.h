@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "backends/sdl/GpuCache.h"
+#include "backends/gl/GpuCache.h"
 
 namespace backends {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlRenderer.h"
+#include "backends/gl/GlRenderer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/UiDrawer.h"
+#include "backends/gl/UiDrawer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "backends/sdl/ShaderLibrary.h"
+#include "backends/gl/ShaderLibrary.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "backends/sdl/ShaderSources.h"
+#include "backends/gl/ShaderSources.h"
 #include "engine/core/Log.h"
 #include "engine/render/ShaderNames.h"
 
