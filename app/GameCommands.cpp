@@ -148,6 +148,11 @@ std::string ClickBlocker(engine::Runtime& runtime, const std::string& name) {
   return {};
 }
 
+std::optional<engine::Vec2> ButtonPressPoint(engine::Runtime& runtime, const std::string& name) {
+  if (!ClickBlocker(runtime, name).empty()) return std::nullopt;
+  return PressPoint(*FindButton(runtime, name));
+}
+
 void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name) {
   if (std::string blocker = ClickBlocker(runtime, name); !blocker.empty())
     return c.Fail(fmt::format("click {}: {}", name, blocker));

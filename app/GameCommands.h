@@ -3,11 +3,13 @@
 // `hold BUTTON_NAME SECONDS`, `ad OUTCOME` and `invoke Class.Method [args]`. The bot plays through
 // the same moves.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Replay.h"
 #include "app/Scenario.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Runtime;
@@ -31,6 +33,9 @@ void Drop(ScenarioContext& c, engine::Runtime& runtime, float worldX);
 // Why a finger could not press the button named `name` now (hidden, covered, disabled, none of
 // that name); empty when it could.
 std::string ClickBlocker(engine::Runtime& runtime, const std::string& name);
+// The screen point where a finger would press the button named `name` now; nothing when it
+// could not (ClickBlocker says why).
+std::optional<engine::Vec2> ButtonPressPoint(engine::Runtime& runtime, const std::string& name);
 // Presses and releases the middle of the button as a finger would; fails the run when a finger
 // could not reach it.
 void Click(ScenarioContext& c, engine::Runtime& runtime, const std::string& name);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/NumberText.h"
+
 namespace app {
 
 namespace {
@@ -30,7 +32,7 @@ std::string Refusal(const Arg& arg, const std::string& w) {
     }
     case ArgType::Float: {
       float v = 0;
-      if (!ParseWhole(w, v) || !std::isfinite(v) || v < arg.min || v > arg.max)
+      if (!engine::ParseWholeFloat(w, v) || !std::isfinite(v) || v < arg.min || v > arg.max)
         return fmt::format("must be a finite number{}, not '{}'", range, w);
       return {};
     }
@@ -57,7 +59,7 @@ int ParseInt(const std::string& word) {
 
 float ParseFloat(const std::string& word) {
   float v = 0;
-  ParseWhole(word, v);
+  engine::ParseWholeFloat(word, v);
   return v;
 }
 

@@ -11,7 +11,7 @@ class Rng {
   void Seed(std::uint64_t seed) { engine_.seed(seed); }
   // [min, maxExclusive); returns min when the range is empty.
   int Range(int min, int maxExclusive);
-  // [min, max].
+  // [min, max): max itself only where rounding lands on it.
   float Range(float min, float max);
   float value() { return Range(0.0f, 1.0f); }
 

@@ -5,10 +5,11 @@
 // A sequence runs synchronously up to its first wait; a wait resumes in the first later frame by
 // which its time has passed (Wait(0) resumes next frame). Game-time waits stand still while the
 // time scale is 0.
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

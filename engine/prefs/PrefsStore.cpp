@@ -5,12 +5,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -84,7 +84,7 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 bool SameValue(const PrefsValue& a, const PrefsValue& b) {
   const float* fa = std::get_if<float>(&a);
   const float* fb = std::get_if<float>(&b);
-  if (fa && fb) return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+  if (fa && fb) return std::memcmp(fa, fb, sizeof(float)) == 0;
   return a == b;
 }
 
@@ -507,6 +507,7 @@ std::optional<std::string> PrefsStore::WritePending() {
   }
   pending_.clear();
   clearPending_ = false;
+  ++writes_;
   return std::nullopt;
 }
 

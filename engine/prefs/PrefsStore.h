@@ -92,6 +92,9 @@ class PrefsStore {
   // of a run of failures. A store that is not Saving writes nothing and says nothing more.
   bool Save();
   bool FlushIfDirty();
+  // How many writes reached the file so far: a host that keeps the file elsewhere too (the
+  // browser's storage) copies it out when this moves.
+  unsigned long long writes() const { return writes_; }
 
   // Every entry, sorted by key.
   std::vector<PrefsEntry> Entries() const;
@@ -138,6 +141,7 @@ class PrefsStore {
   std::map<std::string, std::optional<PrefsValue>> pending_;
   bool clearPending_ = false;
   bool lastFlushFailed_ = false;
+  unsigned long long writes_ = 0;
 
   sqlite3* db_ = nullptr;
   // The descriptor whose lock holds the file for an Exclusive store; -1 when none.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Runtime.h"
 #include "game/custom/BuildYourOwnManager.h"
 #include "game/custom/BuildYourOwnManager1.h"
@@ -188,8 +189,7 @@ bool ParseActionArg(const std::string& word, int& out) {
   return ec == std::errc() && p == word.data() + word.size();
 }
 bool ParseActionArg(const std::string& word, float& out) {
-  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && p == word.data() + word.size() && std::isfinite(out);
+  return engine::ParseWholeFloat(word, out) && std::isfinite(out);
 }
 bool ParseActionArg(const std::string& word, bool& out) {
   if (word == "true" || word == "1") out = true;

@@ -244,10 +244,16 @@ TEST_F(MergeTest, AMergeWithoutATemplateForItsSizeIsAnnouncedButPlacesNothing) {
   Load(7);
   Play();
   std::erase(field().fruitPrefabs, TemplateOf(FruitType::Patru));
+  // The dropper's own piece may be of that size already.
+  auto placed = [&] {
+    auto fruits = field().GetAllActiveFruits();
+    return std::count_if(fruits.begin(), fruits.end(), [](Fruit* f) { return f->fruitType == FruitType::Patru; });
+  };
+  const auto before = placed();
   Stack(FruitType::Trei);
   ASSERT_TRUE(FramesUntil([&] { return !merges.empty(); }, 3));
   EXPECT_EQ(merges[0].type, FruitType::Patru);
-  for (Fruit* f : field().GetAllActiveFruits()) EXPECT_NE(f->fruitType, FruitType::Patru);
+  EXPECT_EQ(placed(), before);
 }
 
 TEST_F(MergeTest, ARevivePairMergesAtOnceAtTheSecondPieceAndContactsWaitAFifthOfASecond) {
