@@ -19,6 +19,8 @@
 #include "app/Scenario.h"
 #include "backends/null/NullDisplay.h"
 #include "backends/web/WebDisplay.h"
+#include "backends/web/WebMixer.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -129,8 +131,9 @@ const char* Answer(std::string text) {
 
 extern "C" {
 
-// Starts the game once the browser's storage has been read into the store's folder.
-EMSCRIPTEN_KEEPALIVE void mergedrop_start(int storageUnread) {
+// Starts the game once the browser's storage has been read into the store's folder; `portal`
+// 1 or 0 overrides the content's choice of the portal edition, -1 keeps it.
+EMSCRIPTEN_KEEPALIVE void mergedrop_start(int storageUnread, int portal) {
   if (page) return;
   page = new PageGame();
   if (storageUnread)
@@ -139,12 +142,15 @@ EMSCRIPTEN_KEEPALIVE void mergedrop_start(int storageUnread) {
   page->display = backends::WebDisplay::Open("#canvas", error);
   if (!page->display) return ShowFailure("mergedrop cannot draw on this page: " + error);
   page->run = std::make_unique<PageRun>(page->runtime, *page->display);
+  engine::Audio::SetMixer(std::make_unique<backends::WebMixer>());
   auto prefs = std::make_unique<engine::PrefsStore>(std::filesystem::path(kStorageFolder) / "prefs.db",
                                                     engine::PrefsAccess::Exclusive);
   page->runtime.SetPrefs(std::move(prefs));
   engine::UseDeviceServices(page->runtime.services(), {kStorageFolder, {}, {}, {}});
   page->runtime.SetDrawHook([] { page->display->Present(); });
-  if (!game::RegisterScenes(page->runtime.scenes(), error)) return ShowFailure("mergedrop: " + error);
+  game::ContentOverrides overrides;
+  if (portal >= 0) overrides.portalEdition = portal == 1;
+  if (!game::RegisterScenes(page->runtime.scenes(), error, overrides)) return ShowFailure("mergedrop: " + error);
   page->mergeCount = game::MergeManager::onMergeProcessed.Subscribe([](game::FruitType, engine::Vec2) { ++page->merges; });
   if (page->runtime.scenes().HasScene(0)) page->runtime.scenes().LoadScene(0);
   emscripten_set_main_loop(RunPageFrame, 0, false);

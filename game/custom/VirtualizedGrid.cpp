@@ -141,7 +141,7 @@ void VirtualizedGrid::Bind(size_t cell, int index) {
   if (picture) {
     const Fruit* fruit = w.prefap ? w.prefap->GetComponent<Fruit>() : nullptr;
     picture->sprite = fruit ? fruit->GetSprite() : nullptr;
-    picture->color = w.notAvail ? engine::Color(0, 0, 0, 1) : engine::Color::White();
+    picture->color = w.notAvail ? engine::Color::Black() : engine::Color::White();
   }
   engine::GameObject* selected = c.FindDescendant("Selected");
   auto* bg = Part<engine::Image>(c, "BG");
