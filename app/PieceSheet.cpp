@@ -5,7 +5,7 @@
 #include <iostream>
 #include <vector>
 
-#include "backends/sdl/PngWriter.h"
+#include "backends/gl/PngWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/art/ArtCache.h"
