@@ -213,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* mergedrop_bot(const char* seedText, int mode) {
   if (!game::RegisterScenes(runtime.scenes(), error)) return Answer("error: " + error);
   if (runtime.scenes().HasScene(0)) runtime.scenes().LoadScene(0);
   app::BotResult result;
-  switch (app::PlayMatch(run, runtime, mode >= 0 ? std::optional<int>(mode) : std::nullopt, result, error)) {
+  switch (app::PlayMatch(run, runtime, mode >= 0 ? std::optional<int>(mode) : std::nullopt, "PlayButton", result, error)) {
     case app::BotOutcome::Played: return Answer(app::Summary(result));
     case app::BotOutcome::NoSuchMode: return Answer("error: " + error);
     case app::BotOutcome::Unfinished: return Answer("error: the bot could not finish its match: " + error);

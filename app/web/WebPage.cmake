@@ -7,7 +7,8 @@ add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC game backends nlohmann_json::nlohmann_json)
 
 set(page_dir "${PROJECT_BINARY_DIR}/page")
-set(font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+set(body_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+set(display_font "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf")
 add_executable(mergedrop web/WebMain.cpp)
 target_link_libraries(mergedrop PRIVATE app)
 set_target_properties(mergedrop PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${page_dir}")
@@ -17,7 +18,8 @@ target_link_options(mergedrop PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/content@/content"
-  "SHELL:--embed-file ${font}@${font}")
-set_property(TARGET mergedrop APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/content" "${font}")
+  "SHELL:--embed-file ${body_font}@${body_font}"
+  "SHELL:--embed-file ${display_font}@${display_font}")
+set_property(TARGET mergedrop APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/content" "${body_font}" "${display_font}")
 add_custom_command(TARGET mergedrop POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${page_dir}/index.html")

@@ -43,6 +43,8 @@ class StbFontFace : public FontFace {
     return static_cast<int>(std::lround(static_cast<float>(units) * scale_));
   }
 
+  bool HasGlyph(char32_t codepoint) override { return stbtt_FindGlyphIndex(&info_, static_cast<int>(codepoint)) != 0; }
+
   bool Render(char32_t codepoint, GlyphCell& cell) override {
     int glyph = stbtt_FindGlyphIndex(&info_, static_cast<int>(codepoint));
     if (glyph == 0) return false;

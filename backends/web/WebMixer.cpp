@@ -32,17 +32,18 @@ EM_JS(void, WebAudioBuffer, (int id, const float* samples, int count, int rate),
   buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
   audio.buffers.set(id, buffer);
 });
-EM_JS(void, WebAudioPlay, (int voice, int bufferId, int loop, float gain), {
+EM_JS(void, WebAudioPlay, (int voice, int bufferId, int loop, float gain, float pitch), {
   const audio = Module.mergedropAudio;
   const buffer = audio.buffers.get(bufferId);
   if (!audio.context || !buffer) return;
   const node = audio.context.createBufferSource();
   node.buffer = buffer;
   node.loop = loop !== 0;
+  node.playbackRate.value = pitch;
   const level = audio.context.createGain();
   level.gain.value = gain;
   node.connect(level).connect(audio.context.destination);
-  const entry = { node, level, buffer, loop: node.loop, startedAt: audio.context.currentTime, offset: 0, paused: false };
+  const entry = { node, level, buffer, loop: node.loop, rate: pitch, startedAt: audio.context.currentTime, offset: 0, paused: false };
   node.onended = () => { if (audio.voices.get(voice) === entry && !entry.paused) audio.voices.delete(voice); };
   audio.voices.set(voice, entry);
   node.start();
@@ -62,7 +63,7 @@ EM_JS(void, WebAudioPause, (int voice, int paused), {
   if (!entry || entry.paused === (paused !== 0)) return;
   const length = entry.buffer.duration;
   if (paused) {
-    entry.offset += audio.context.currentTime - entry.startedAt;
+    entry.offset += (audio.context.currentTime - entry.startedAt) * entry.rate;
     if (entry.loop) entry.offset %= length;
     entry.paused = true;
     entry.node.stop();
@@ -72,6 +73,7 @@ EM_JS(void, WebAudioPause, (int voice, int paused), {
   const node = audio.context.createBufferSource();
   node.buffer = entry.buffer;
   node.loop = entry.loop;
+  node.playbackRate.value = entry.rate;
   node.connect(entry.level);
   entry.node = node;
   entry.paused = false;
@@ -112,14 +114,16 @@ void WebMixer::Play(const engine::AudioSource& source) {
   if (voices.clip.id) WebAudioStop(voices.clip.id);
   voices.clip = {nextId_++, 1.0f};
   WebAudioPlay(voices.clip.id, BufferOf(*source.clip), source.loop ? 1 : 0,
-               source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f));
+               source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f), 1.0f);
 }
 
-void WebMixer::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) {
+void WebMixer::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale,
+                           float pitch) {
   SourceVoices& voices = sources_[&source];
   std::erase_if(voices.oneShots, [](const Voice& v) { return !Sounding(v.id); });
   Voice voice{nextId_++, volumeScale};
-  WebAudioPlay(voice.id, BufferOf(clip), 0, source.mute ? 0.0f : std::clamp(source.volume * volumeScale, 0.0f, 1.0f));
+  WebAudioPlay(voice.id, BufferOf(clip), 0, source.mute ? 0.0f : std::clamp(source.volume * volumeScale, 0.0f, 1.0f),
+               std::max(pitch, 0.01f));
   voices.oneShots.push_back(voice);
 }
 

@@ -19,7 +19,8 @@ class WebMixer : public engine::Mixer {
   WebMixer& operator=(const WebMixer&) = delete;
 
   void Play(const engine::AudioSource& source) override;
-  void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) override;
+  void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale,
+                   float pitch) override;
   void Stop(const engine::AudioSource& source) override;
   void Pause(const engine::AudioSource& source) override;
   void UnPause(const engine::AudioSource& source) override;

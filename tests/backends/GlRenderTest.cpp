@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/GlRenderer.h"
-#include "backends/sdl/TextAtlas.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/gl/TextAtlas.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "tests/backends/DisplayKeeper.h"
 #include "engine/core/GameObject.h"
