@@ -144,5 +144,31 @@ TEST_F(TraceTest, NothingIsWrittenOnceClosedAndABadPathIsReported) {
   EXPECT_TRUE(log.Contains("cannot write trace file /nonexistent-dir/trace.jsonl"));
 }
 
+TEST_F(TraceTest, TheDigestHashesTheGamesLinesWithOrWithoutAFileAndNotWhatTheRunPutOut) {
+  Event<int> e{"Test.onValue"};
+  TraceFile& trace = runtime.trace();
+  trace.StartDigest();
+  EXPECT_TRUE(Trace::IsOpen());
+  Frames(3);
+  e.Raise(1);
+  runtime.scenes().LoadScene("Other");
+  std::uint64_t unfiled = trace.digest();
+  TraceFile::Section section = trace.TakeSection();
+  EXPECT_EQ(section.lines, 2);
+  EXPECT_EQ(trace.TakeSection().lines, 0);
+  // Log lines, sounds and vibrations reach the file only: a window plays them differently.
+  Log::Warning("a window says this");
+  Trace::OutputEvent("sound", {TraceArg("drop")});
+  runtime.services().haptics().Play("tap");
+  EXPECT_EQ(trace.digest(), unfiled);
+  EXPECT_EQ(trace.TakeSection().lines, 0);
+  // The same lines hash the same way: the digest is of the text a file would hold.
+  EXPECT_EQ(HashText(R"({"frame": 3, "time": 0.05, "kind": "event", "name": "Test.onValue", "args": [1]})"
+                     "\n"
+                     R"({"frame": 3, "time": 0.05, "kind": "scene", "name": "Other", "index": 1})"
+                     "\n"),
+            unfiled);
+}
+
 }  // namespace
 }  // namespace engine
