@@ -27,6 +27,7 @@
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/CameraAdjust.h"
+#include "game/shell/ButtonFace.h"
 #include "game/shell/CameraManager.h"
 #include "game/shell/CurrentModeMark.h"
 #include "game/shell/SafeArea.h"
@@ -170,6 +171,8 @@ void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card
                                       art::ButtonSprite(art, size, is3d ? kMode3d : kMode2d), true);
     face->preserveAspect = false;
     auto* button = face->gameObject()->AddComponent<engine::Button>();
+    // Nothing tweens these buttons' scale, so the button is its own face.
+    face->gameObject()->AddComponent<ButtonFace>()->face = face->gameObject();
     ui::BlocksDropper(face->gameObject());
     const ModeContent* mode = i < content.modes.size() ? &content.modes[i] : nullptr;
     const PieceSetContent* set = mode ? content.FindSet(mode->set) : nullptr;
