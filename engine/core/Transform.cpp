@@ -63,6 +63,26 @@ Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatri
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
 
+ParentFrame::ParentFrame(const Transform& t) : hasParent_(t.parent() != nullptr) {
+  if (!hasParent_) return;
+  toWorld_ = t.parent()->localToWorldMatrix();
+  rotation_ = t.parent()->rotation();
+}
+
+Vec3 ParentFrame::Position(const Transform& t) const {
+  return hasParent_ ? Vec3(toWorld_ * Vec4(t.localPosition, 1.0f)) : t.localPosition;
+}
+
+Quat ParentFrame::Rotation(const Transform& t) const { return hasParent_ ? rotation_ * t.localRotation : t.localRotation; }
+
+void ParentFrame::SetPosition(Transform& t, Vec3 world) const {
+  t.localPosition = hasParent_ ? Vec3(glm::inverse(toWorld_) * Vec4(world, 1.0f)) : world;
+}
+
+void ParentFrame::SetRotation(Transform& t, Quat world) const {
+  t.localRotation = hasParent_ ? glm::normalize(glm::inverse(rotation_) * world) : world;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 pos = position();
   Quat rot = rotation();

@@ -63,4 +63,22 @@ class Transform {
   GameObject* owner_;
 };
 
+// The frame an object's local values are measured in (its parent's world frame), worked out
+// once for several reads and writes of the object's world pose that leave its parent where it
+// is. Each gives exactly what the Transform's own method of that name gives.
+class ParentFrame {
+ public:
+  explicit ParentFrame(const Transform& t);
+
+  Vec3 Position(const Transform& t) const;
+  Quat Rotation(const Transform& t) const;
+  void SetPosition(Transform& t, Vec3 world) const;
+  void SetRotation(Transform& t, Quat world) const;
+
+ private:
+  bool hasParent_;
+  Mat4 toWorld_{1.0f};
+  Quat rotation_ = kIdentityRotation;
+};
+
 }  // namespace engine

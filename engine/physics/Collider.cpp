@@ -132,7 +132,7 @@ Collider::Shape Collider::ShapeInBody() const {
   };
   Shape shape = LocalShape();
   if (shape.isCircle) {
-    Vec3 scale = transform()->lossyScale();
+    Vec3 scale = bodyObject == gameObject() ? bodyScale : transform()->lossyScale();
     shape.center = place(shape.center);
     shape.radius *= std::max(std::abs(scale.x), std::abs(scale.y));
   } else {
@@ -145,8 +145,9 @@ void Collider::SyncFromTransform() {
   if (!live_.attached) return;
   if (live_.fixedBody) {
     const Transform& t = *transform();
-    Vec3 position = t.position();
-    Quat rotation = t.rotation();
+    ParentFrame frame(t);
+    Vec3 position = frame.Position(t);
+    Quat rotation = frame.Rotation(t);
     if (position != live_.syncedPosition || rotation != live_.syncedRotation) {
       float angle = PhysicsWorld::AngleAboutZ(rotation);
       live_.syncedPosition = position;

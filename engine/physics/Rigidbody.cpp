@@ -153,10 +153,10 @@ void Rigidbody::MoveRotation(Quat rotation) {
   live_.rotationTarget = angle;
 }
 
-void Rigidbody::RememberTransform() {
+void Rigidbody::RememberTransform(const ParentFrame& frame) {
   const Transform& t = *transform();
-  live_.syncedPosition = t.position();
-  live_.syncedRotation = t.rotation();
+  live_.syncedPosition = frame.Position(t);
+  live_.syncedRotation = frame.Rotation(t);
 }
 
 void Rigidbody::SyncFromTransform() {
@@ -184,8 +184,9 @@ void Rigidbody::SyncFromTransform() {
   if (ValidDamping(angularDrag) && body.GetAngularDamping() != angularDrag) body.SetAngularDamping(angularDrag);
 
   const Transform& t = *transform();
-  Vec3 position = t.position();
-  Quat rotation = t.rotation();
+  ParentFrame frame(t);
+  Vec3 position = frame.Position(t);
+  Quat rotation = frame.Rotation(t);
   if (position == live_.syncedPosition && rotation == live_.syncedRotation) return;
   // Moved by code: the body jumps there and keeps its velocity.
   Pose pose{Vec2(position.x, position.y), PhysicsWorld::AngleAboutZ(rotation)};
@@ -235,18 +236,19 @@ void Rigidbody::EndStep() {
     live_.hasMoveTarget = live_.hasRotationTarget = false;
   }
   Pose now = BodyPose();
-  if (now != live_.shown) Show(now);
+  if (now != live_.shown) Show(now, ParentFrame(*transform()));
 }
 
 void Rigidbody::Interpolate(float alpha) {
   if (!interpolate) return;
   const Transform& t = *transform();
+  ParentFrame frame(t);
   // Moved by code since the step: the next step takes it from there.
-  if (t.position() != live_.syncedPosition || t.rotation() != live_.syncedRotation) return;
+  if (frame.Position(t) != live_.syncedPosition || frame.Rotation(t) != live_.syncedRotation) return;
   Pose now = BodyPose();
   Pose between{glm::mix(live_.previous.position, now.position, alpha),
                live_.previous.angle + (now.angle - live_.previous.angle) * alpha};
-  if (between != live_.shown) Show(between);
+  if (between != live_.shown) Show(between, frame);
 }
 
 void Rigidbody::RefusePose(Pose pose) {
@@ -261,10 +263,10 @@ void Rigidbody::RefusePose(Pose pose) {
   t.SetPosition(Vec3(body.position, z));
   t.SetRotation(glm::angleAxis(body.angle, kZ));
   live_.shown = live_.previous = body;
-  RememberTransform();
+  RememberTransform(ParentFrame(t));
 }
 
-void Rigidbody::Show(Pose pose) {
+void Rigidbody::Show(Pose pose, const ParentFrame& frame) {
   Transform& t = *transform();
   // Bodies below this one (a ragdoll's limbs) stand where their own bodies are: moving this
   // transform must not carry them along, or the next step would take the shift as a move by code.
@@ -273,14 +275,14 @@ void Rigidbody::Show(Pose pose) {
   for (int i = 0; i < self.childCount(); ++i)
     self.child(i)->VisitTree(true, [&](const GameObject& o) {
       for (const auto& c : o.components())
-        if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->inWorld() && b->InSync()) below.push_back(b);
+        if (auto* b = ComponentCast<Rigidbody>(c.get()); b && b->inWorld() && b->InSync()) below.push_back(b);
       return true;
     });
-  t.SetPosition(Vec3(pose.position, live_.syncedPosition.z));
+  frame.SetPosition(t, Vec3(pose.position, live_.syncedPosition.z));
   // Turned about z by the change only, so a tilt about x or y stays as it was.
-  t.SetRotation(glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
+  frame.SetRotation(t, glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
   live_.shown = pose;
-  RememberTransform();
+  RememberTransform(frame);
   for (Rigidbody* b : below) {
     b->transform()->SetPosition(b->live_.syncedPosition);
     b->transform()->SetRotation(b->live_.syncedRotation);
@@ -289,7 +291,8 @@ void Rigidbody::Show(Pose pose) {
 
 bool Rigidbody::InSync() const {
   const Transform& t = *transform();
-  return t.position() == live_.syncedPosition && t.rotation() == live_.syncedRotation;
+  ParentFrame frame(t);
+  return frame.Position(t) == live_.syncedPosition && frame.Rotation(t) == live_.syncedRotation;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ class b2Body;
 
 namespace engine {
 
+class ParentFrame;
 class PhysicsWorld;
 
 enum class ForceMode {
@@ -102,8 +103,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void EndStep();
   void Interpolate(float alpha);
   Pose BodyPose() const;
-  void Show(Pose pose);
-  void RememberTransform();
+  // Both take the frame of the object's parent, which writing the object's pose leaves alone.
+  void Show(Pose pose, const ParentFrame& frame);
+  void RememberTransform(const ParentFrame& frame);
   // The transform shows the pose last synced with the body.
   bool InSync() const;
   // A transform whose pose is not finite: logged (once), then put back where the body is.
