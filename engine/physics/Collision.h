@@ -22,9 +22,39 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;    // the body it belongs to; null for a collider without one
   Vec3 relativeVelocity{0.0f};       // the other body's velocity minus this one's
   int contactCount = 0;
-  std::array<ContactPoint, 2> contacts{};
 
-  const ContactPoint& GetContact(int index) const { return contacts[static_cast<size_t>(index)]; }
+  Collision() = default;
+  // A copy kept past the callback has its points worked out first.
+  Collision(const Collision& other) { *this = other; }
+  Collision& operator=(const Collision& other) {
+    other.ResolvePoints();
+    collider = other.collider;
+    gameObject = other.gameObject;
+    rigidbody = other.rigidbody;
+    relativeVelocity = other.relativeVelocity;
+    contactCount = other.contactCount;
+    contacts_ = other.contacts_;
+    return *this;
+  }
+
+  // The points are worked out on first asking: most receivers never do.
+  const ContactPoint& GetContact(int index) const {
+    ResolvePoints();
+    return contacts_[static_cast<size_t>(index)];
+  }
+
+ private:
+  friend class PhysicsWorld;
+  void ResolvePoints() const {
+    if (!resolve_) return;
+    resolve_(*this);
+    resolve_ = nullptr;
+  }
+  mutable std::array<ContactPoint, 2> contacts_{};
+  // Set by the physics world while the contact it came from is at hand.
+  mutable void (*resolve_)(const Collision&) = nullptr;
+  const void* source_ = nullptr;
+  bool towardsA_ = false;
 };
 
 }  // namespace engine

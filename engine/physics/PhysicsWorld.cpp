@@ -35,10 +35,13 @@ struct ContactReport {
   unsigned generationB;
   Vec2 velocityA;
   Vec2 velocityB;
-  Vec2 normal;  // from a towards b
   int pointCount;
-  std::array<Vec2, 2> points;
-  std::array<float, 2> separations;
+  // What the contact points are worked out from, when a receiver asks: Box2D's manifold in its
+  // own pair order (`swapped` when that is b before a) and the shapes' poses then.
+  b2Manifold manifold;
+  b2Transform transformA, transformB;  // of Box2D's pair order
+  float radiusA, radiusB;
+  bool swapped;
 };
 
 Collider* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
@@ -107,21 +110,17 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     b2Fixture* fixtureB = contact.GetFixtureB();
     ContactReport r{};
     r.kind = kind;
-    b2WorldManifold manifold;
     if (kind != ContactKind::Trigger) {
-      contact.GetWorldManifold(&manifold);
-      r.pointCount = contact.GetManifold()->pointCount;
-      r.normal = ToVec2(manifold.normal);
-      for (int i = 0; i < r.pointCount; ++i) {
-        r.points[i] = ToVec2(manifold.points[i]);
-        r.separations[i] = manifold.separations[i];
-      }
+      r.manifold = *contact.GetManifold();
+      r.pointCount = r.manifold.pointCount;
+      r.transformA = fixtureA->GetBody()->GetTransform();
+      r.transformB = fixtureB->GetBody()->GetTransform();
+      r.radiusA = fixtureA->GetShape()->m_radius;
+      r.radiusB = fixtureB->GetShape()->m_radius;
     }
     // The older collider goes first, so the order does not depend on Box2D's pair order.
-    if (ColliderOf(fixtureB)->live_.serial < ColliderOf(fixtureA)->live_.serial) {
-      std::swap(fixtureA, fixtureB);
-      r.normal = -r.normal;
-    }
+    r.swapped = ColliderOf(fixtureB)->live_.serial < ColliderOf(fixtureA)->live_.serial;
+    if (r.swapped) std::swap(fixtureA, fixtureB);
     r.a = ColliderOf(fixtureA);
     r.b = ColliderOf(fixtureB);
     r.generationA = r.a->live_.generation;
@@ -129,6 +128,21 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     r.velocityA = ToVec2(fixtureA->GetBody()->GetLinearVelocity());
     r.velocityB = ToVec2(fixtureB->GetBody()->GetLinearVelocity());
     return r;
+  }
+
+  // The contact points of a delivered collision, as the contact stood after the step.
+  static void ResolvePoints(const Collision& collision) {
+    const auto& r = *static_cast<const ContactReport*>(collision.source_);
+    b2WorldManifold world;
+    world.Initialize(&r.manifold, r.transformA, r.radiusA, r.transformB, r.radiusB);
+    // Box2D's normal runs from its first shape to its second; a collision's from the other
+    // collider towards this one.
+    Vec2 normal = ToVec2(world.normal);
+    if (r.swapped) normal = -normal;
+    if (collision.towardsA_) normal = -normal;
+    for (int i = 0; i < r.pointCount; ++i)
+      collision.contacts_[static_cast<size_t>(i)] = {Vec3(ToVec2(world.points[i]), 0.0f), Vec3(normal, 0.0f),
+                                                     world.separations[i]};
   }
 
   static bool StillCurrent(const ContactReport& r) {
@@ -146,10 +160,10 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     collision.gameObject = other.gameObject();
     collision.rigidbody = other.live_.rigidbody;
     collision.relativeVelocity = Vec3(toA ? r.velocityB - r.velocityA : r.velocityA - r.velocityB, 0.0f);
-    Vec2 normal = toA ? -r.normal : r.normal;
     collision.contactCount = r.pointCount;
-    for (int i = 0; i < r.pointCount; ++i)
-      collision.contacts[i] = {Vec3(r.points[i], 0.0f), Vec3(normal, 0.0f), r.separations[i]};
+    collision.source_ = &r;
+    collision.towardsA_ = toA;
+    if (r.pointCount > 0) collision.resolve_ = &ResolvePoints;
 
     GameObject* targets[2] = {self.gameObject(), nullptr};
     if (Rigidbody* body = self.live_.rigidbody; body && body->gameObject() != self.gameObject())
