@@ -68,6 +68,13 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
   b2Body* ground = nullptr;
   // Reports wait here until delivered; the buffers keep their room from step to step.
   std::vector<ContactReport> reports;
+  // The order they are delivered in: by the serials of a and b, each step's among themselves.
+  // Sorting these keys moves far less than sorting the reports would.
+  struct Delivery {
+    std::uint64_t key;
+    std::uint32_t report;
+  };
+  std::vector<Delivery> order;
   // Contacts that began during the current step (sorted before lookups).
   std::vector<const b2Contact*> begun;
 
@@ -319,11 +326,14 @@ void PhysicsWorld::Step(float seconds) {
   // Parents first, so a child body's pose is not shifted by its parent's afterwards.
   for (Rigidbody* b : bodies_) b->EndStep();
   GatherLastingContacts();
-  std::sort(box2d_->reports.begin() + static_cast<std::ptrdiff_t>(firstNew), box2d_->reports.end(),
-            [](const ContactReport& x, const ContactReport& y) {
-              if (x.a->live_.serial != y.a->live_.serial) return x.a->live_.serial < y.a->live_.serial;
-              return x.b->live_.serial < y.b->live_.serial;
-            });
+  auto& order = box2d_->order;
+  size_t firstOrdered = order.size();
+  for (size_t i = firstNew; i < box2d_->reports.size(); ++i) {
+    const ContactReport& r = box2d_->reports[i];
+    order.push_back({std::uint64_t{r.a->live_.serial} << 32 | r.b->live_.serial, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(order.begin() + static_cast<std::ptrdiff_t>(firstOrdered), order.end(),
+            [](const Box2D::Delivery& x, const Box2D::Delivery& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::GatherLastingContacts() {
@@ -341,11 +351,13 @@ void PhysicsWorld::GatherLastingContacts() {
 
 void PhysicsWorld::DeliverContacts() {
   // Nothing here steps the world, so the reports stay put while reactions run.
-  for (const ContactReport& r : box2d_->reports) {
+  for (const Box2D::Delivery& d : box2d_->order) {
+    const ContactReport& r = box2d_->reports[d.report];
     Box2D::Deliver(r, true);
     Box2D::Deliver(r, false);
   }
   box2d_->reports.clear();
+  box2d_->order.clear();
 }
 
 void PhysicsWorld::Interpolate(float alpha) {
