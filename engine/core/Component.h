@@ -84,6 +84,9 @@ int NextComponentTypeIndex();
 // Counts components added to and taken off objects, so what is worked out from an object's
 // components can be kept until it changes.
 inline unsigned componentsVersion = 1;
+// Counts changes to which components a walk of the active scene trees meets: objects made,
+// freed, moved or switched on or off, and components added or taken off.
+inline unsigned sceneTreeVersion = 1;
 // Handed out on first use, so the numbers are small and dense.
 template <class T>
 int ComponentTypeIndexOf() {

@@ -9,9 +9,10 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) { ++detail::sceneTreeVersion; }
 
 GameObject::~GameObject() {
+  ++detail::sceneTreeVersion;
   // Children first, then components, so a component never outlives the objects it refers to
   // in its own subtree.
   children_.clear();
@@ -50,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   components_.push_back(std::move(component));
   ++detail::componentsVersion;
+  ++detail::sceneTreeVersion;
   bool deferred = isTemplate_ || (scene_ && scene_->loading());
   if (!deferred && activeInHierarchy_) AwakeAndEnable(c);
 }
@@ -80,6 +82,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = !isTemplate_ && activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++detail::sceneTreeVersion;
   bool deferred = scene_ && scene_->loading();
   // Index loops: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -124,6 +127,7 @@ void GameObject::MoveTo(GameObject* newParent, int index) {
   auto& to = target->children_;
   size_t at = index < 0 || static_cast<size_t>(index) > to.size() ? to.size() : static_cast<size_t>(index);
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+  ++detail::sceneTreeVersion;
   parent_ = target;
   if (target->scene_ != scene_ || target->isTemplate_ != isTemplate_) SetSceneRecursive(target->scene_, target->isTemplate_);
   RefreshActive(target->activeInHierarchy_);
@@ -277,6 +281,7 @@ void GameObject::DestroyComponent(Component* component) {
   it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == component; });
   if (it != components_.end()) components_.erase(it);
   ++detail::componentsVersion;
+  ++detail::sceneTreeVersion;
 }
 
 }  // namespace engine

@@ -111,6 +111,7 @@ class Runtime {
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<Component*> scratch_;
+  unsigned scratchVersion_ = 0;  // the scene trees scratch_ was collected from
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
   Runtime* previous_ = nullptr;
@@ -136,18 +137,25 @@ PrefsStore& Prefs();
 template <class F>
 void Runtime::ForEachActiveComponent(F&& f) {
   // Collect first: callbacks may create, deactivate or destroy objects. The buffer is reused
-  // from frame to frame; a nested call simply gets a fresh one.
+  // from frame to frame, and so is what it holds while the scene trees are as they were; a
+  // nested call simply gets a fresh one.
   std::vector<Component*> batch = std::move(scratch_);
-  batch.clear();
-  scenes_.ForEachRoot([&](GameObject& root) {
-    root.VisitTree(false, [&](const GameObject& o) {
-      for (auto& c : o.components()) batch.push_back(c.get());
-      return true;
+  unsigned collected = scratchVersion_;
+  scratchVersion_ = 0;
+  if (collected != detail::sceneTreeVersion) {
+    batch.clear();
+    collected = detail::sceneTreeVersion;
+    scenes_.ForEachRoot([&](GameObject& root) {
+      root.VisitTree(false, [&](const GameObject& o) {
+        for (auto& c : o.components()) batch.push_back(c.get());
+        return true;
+      });
     });
-  });
+  }
   for (Component* c : batch)
     if (c->isActiveAndEnabled()) f(*c);
   scratch_ = std::move(batch);
+  scratchVersion_ = collected;
 }
 
 template <class T>

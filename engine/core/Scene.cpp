@@ -169,6 +169,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
   moved->parent_ = persistent_.get();
   moved->SetSceneRecursive(nullptr, false);
   persistent_->children_.push_back(std::move(moved));
+  ++detail::sceneTreeVersion;
 }
 
 GameObject* FindObject(std::string_view name) {
