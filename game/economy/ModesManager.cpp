@@ -23,7 +23,12 @@ namespace {
 // The background tiles finer in the 3D presentation, where it stands further back.
 constexpr float kBackgroundScale = 0.16f;
 constexpr float kDefaultBackgroundScale = 0.32f;
-constexpr float kBackgroundScale3d = 0.21f;
+// The 3D background stands this far in front of the camera, behind the container however far the
+// camera steps back to fit it; its size and tiling keep the look it has 13 units away.
+constexpr float kBackgroundDistance3d = 30;
+constexpr float kBackgroundReach3d = kBackgroundDistance3d / 13;
+constexpr float kBackgroundScale3d = 0.21f / kBackgroundReach3d;
+constexpr float kBackgroundDistance2d = 13;
 // Mode 8's button is the one the Japanese variant dresses differently.
 constexpr size_t kJpButtonMode = 8;
 }  // namespace
@@ -213,7 +218,10 @@ void ModesManager::Mode3D() {
     if (o) o->SetActive(!is3d);
   for (engine::GameObject* o : objects3d)
     if (o) o->SetActive(is3d);
-  if (bg) bg->transform().localScale = is3d ? engine::Vec3(42, 16, 16) : engine::Vec3(32, 12, 12);
+  if (bg) {
+    bg->transform().localScale = is3d ? engine::Vec3(42, 16, 16) * kBackgroundReach3d : engine::Vec3(32, 12, 12);
+    bg->transform().localPosition.z = is3d ? kBackgroundDistance3d : kBackgroundDistance2d;
+  }
   // In 3D the guide line stands in front of the pieces; flat, it runs behind them.
   if (lineRenderer) lineRenderer->sortingOrder = is3d ? 12 : -12;
   engine::RenderSettings::SetAntiAliasing(is3d ? 2 : 0);

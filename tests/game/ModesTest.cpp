@@ -125,9 +125,14 @@ TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComes
     EXPECT_EQ(engine::RenderSettings::antiAliasing(), c.is3d ? 2 : 0);
     for (engine::GameObject* o : modes().objects3d) EXPECT_EQ(o->activeSelf(), c.is3d) << o->name;
     for (engine::GameObject* o : modes().objects2d) EXPECT_EQ(o->activeSelf(), !c.is3d) << o->name;
-    EXPECT_EQ(modes().bg->transform().localScale, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 12, 12));
+    // The background fills the view the same from any distance: its size and its tiles keep their
+    // share of the view 13 units away.
+    const engine::Transform& bg = modes().bg->transform();
+    float reach = bg.localPosition.z / 13;
+    const Vec3 size = bg.localScale / reach;
+    EXPECT_NEAR(glm::distance(size, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 12, 12)), 0, 1e-4f);
     const engine::Material& background = *modes().bgMat->drawMaterial();
-    EXPECT_FLOAT_EQ(background.GetFloat("_Scale"), c.is3d ? 0.21f : 0.16f);
+    EXPECT_FLOAT_EQ(background.GetFloat("_Scale") * reach, c.is3d ? 0.21f : 0.16f);
     EXPECT_EQ(background.GetTexture("_Texture2D"), mode(c.mode).textureBg);
   }
 

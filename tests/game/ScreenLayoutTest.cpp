@@ -13,6 +13,7 @@
 #include "game/field/Fruit.h"
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
+#include "game/shell/CameraManager.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -148,6 +149,18 @@ class ScreenLayoutTest : public ShellTest {
   }
   // What the player must see of the world lies inside the safe area: the container's lid, floor and walls, and the
   // dropper's hook and hand.
+  // The 3D background hangs in front of the camera, square to its view: however far the camera
+  // steps back, it stays behind the container's back wall, so it never hides the pieces.
+  void ExpectBackgroundBehindTheContainer(const std::string& screen) {
+    const engine::Transform& eye = *engine::Camera::main()->transform();
+    auto depth = [&](engine::Vec3 p) { return glm::dot(p - eye.position(), eye.forward()); };
+    const CameraManager& framing = *engine::FindObjectOfType<CameraManager>();
+    float back = 0;
+    for (float x : {-framing.fieldHalfWidth, framing.fieldHalfWidth})
+      for (float y : {framing.fieldBottom, framing.fieldTop})
+        back = std::max(back, depth(engine::Vec3(x, y, framing.fieldDepth * 0.5f)));
+    EXPECT_GT(depth(Find("bg")->transform().position()), back) << screen;
+  }
   void ExpectInView(const std::string& screen) {
     const Rect safe = engine::Screen::safeArea();
     for (engine::GameObject* o : Named({"capac", "Floor", "WallLeft", "WallRight", "Claw", "Hand"})) {
@@ -235,7 +248,7 @@ TEST_F(ScreenLayoutTest, TheMenusTitleAndBestScoreNeverCoverThePieceInTheDropper
   }
 }
 
-TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewOnEveryScreenBeforeAndAfterTheGameOverPullBack) {
+TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewInFrontOfTheBackgroundOnEveryScreenBeforeAndAfterTheGameOverPullBack) {
   for (const ScreenCase& c : kScreens) {
     for (bool is3d : {false, true}) {
       const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
@@ -245,9 +258,11 @@ TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewOnEveryScreenBe
       Tap("PlayButton");
       Frames(2);
       ExpectInView(screen + " in play");
+      if (is3d) ExpectBackgroundBehindTheContainer(screen + " in play");
       GameManager::instance->SetGameoverState();
       Seconds(1);
       ExpectInView(screen + " lost");
+      if (is3d) ExpectBackgroundBehindTheContainer(screen + " lost");
       runtime.scenes().UnloadAll();
     }
   }
