@@ -27,7 +27,9 @@ add_library(box2d::box2d ALIAS box2d)
 
 add_library(sqlite3 STATIC "${MERGEDROP_WEB_DEPS}/sqlite/sqlite3.c")
 target_include_directories(sqlite3 SYSTEM PUBLIC "${MERGEDROP_WEB_DEPS}/sqlite")
-target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION)
+# No write-ahead log in the browser: its index lives in a shared-memory file that the page's
+# storage would keep stale across a reload. Commits go to the file itself, through a journal.
+target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_WAL)
 target_compile_options(sqlite3 PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS sqlite3)
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/Bot.h"
 #include "app/GameCommands.h"
@@ -34,6 +35,7 @@
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/VexoSdkScript.h"
 
 namespace {
 
@@ -173,6 +175,15 @@ EMSCRIPTEN_KEEPALIVE const char* mergedrop_state() {
   return Answer(state.dump());
 }
 
+// Every stored key and its value, as one JSON object: what a reload must find again.
+EMSCRIPTEN_KEEPALIVE const char* mergedrop_store() {
+  if (!page || !page->run) return Answer("null");
+  nlohmann::json entries = nlohmann::json::object();
+  for (const engine::PrefsEntry& e : page->runtime.prefs().Entries())
+    std::visit([&](const auto& value) { entries[e.key] = value; }, e.value);
+  return Answer(entries.dump());
+}
+
 // Where a finger presses the named button now, or null when it could not.
 EMSCRIPTEN_KEEPALIVE const char* mergedrop_button(const char* name) {
   if (!page || !page->run || !name) return Answer("null");
@@ -188,6 +199,15 @@ EMSCRIPTEN_KEEPALIVE const char* mergedrop_dropper() {
   nlohmann::json dropper = PagePoint(engine::Vec2(camera->WorldToScreenPoint(field->transform()->position())));
   dropper["ready"] = field->InputAccepted();
   return Answer(dropper.dump());
+}
+
+// A web portal's call into the game: a bridge handler by name, with its reward flag (1 or 0; -1
+// where the handler takes none). Empty when it ran, else why it did not.
+EMSCRIPTEN_KEEPALIVE const char* mergedrop_portal(const char* handler, int withReward) {
+  if (!page || !page->run) return Answer("the game has not started");
+  std::optional<bool> reward;
+  if (withReward >= 0) reward = withReward == 1;
+  return Answer(game::VexoSdkScript::Call(handler ? handler : "", reward));
 }
 
 // One bot match from a fresh store, as `mergedrop --headless --bot --seed SEED [--mode MODE]`

@@ -21,5 +21,7 @@ target_link_options(mergedrop PRIVATE
   "SHELL:--embed-file ${body_font}@${body_font}"
   "SHELL:--embed-file ${display_font}@${display_font}")
 set_property(TARGET mergedrop APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/content" "${body_font}" "${display_font}")
-add_custom_command(TARGET mergedrop POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${page_dir}/index.html")
+add_custom_command(OUTPUT "${page_dir}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${page_dir}/index.html"
+  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html")
+add_custom_target(web_page ALL DEPENDS "${page_dir}/index.html")

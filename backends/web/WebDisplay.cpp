@@ -143,11 +143,18 @@ bool WebDisplay::PollEvents(engine::InputState& input) {
     return engine::Vec2(e.x * sx, static_cast<float>(pixelHeight_) - e.y * sy);
   };
   auto& events = PendingEvents();
+  // A quick tap can bring its press and its release within one frame: the release waits for the
+  // next frame, so the game sees the press it belongs to.
+  bool pressed = false;
   while (!events.empty()) {
+    if (pressed && events.front().kind == PageEventKind::PointerUp) break;
     PageEvent e = std::move(events.front());
     events.pop_front();
     switch (e.kind) {
-      case PageEventKind::PointerDown: input.PointerDown(toScreen(e)); break;
+      case PageEventKind::PointerDown:
+        input.PointerDown(toScreen(e));
+        pressed = true;
+        break;
       case PageEventKind::PointerMove: input.PointerMove(toScreen(e)); break;
       case PageEventKind::PointerUp: input.PointerUp(toScreen(e)); break;
       case PageEventKind::KeyDown: input.KeyDown(e.key); break;
