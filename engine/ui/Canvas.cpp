@@ -135,7 +135,14 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() { Refresh(); }
 
-void Canvas::LateUpdate() { Refresh(); }
+void Canvas::LateUpdate() {
+  FollowScreen();
+  // Every setter of a rectangle lays out what it moves at once; what is left for the frame is
+  // an element put under another parent, which only a change of the scene trees brings.
+  if (laidOutTrees_ == detail::sceneTreeVersion) return;
+  laidOutTrees_ = detail::sceneTreeVersion;
+  if (RectTransform* rt = rectTransform()) rt->SyncTree();
+}
 
 void Canvas::VisitReferences(ReferenceMap& map) { map(worldCamera_); }
 

@@ -55,7 +55,8 @@ class RectTransform : public Behaviour<RectTransform> {
   RectTransform* parentRectTransform() const;
 
   // Brings this element and everything below it in line with their parents' rectangles, taking
-  // in any direct moves of their Transforms. The canvas does this every frame.
+  // in any direct moves of their Transforms. The canvas does this in every frame that changed
+  // its scene trees (objects made, freed, moved or switched on or off).
   void SyncTree();
 
   // A copy placed under a new parent, or an element shown again, takes its place at once.
