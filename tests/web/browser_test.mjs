@@ -1,7 +1,8 @@
 // The browser edition in headless Chromium, played through puppeteer-core as a player would: the
 // menu appears, a tap on Play starts a match, drops by pointer merge pieces, the stored progress
-// survives a reload and a browser restart, a portal call mutes and unmutes, and the bot in the
-// page plays the desktop bot's match from the same seed and mode.
+// survives a reload and a browser restart, the portal edition starts in its mode, a portal call
+// mutes and unmutes, and the bot in the page plays the desktop bot's match from the same seed and
+// mode.
 //   node tests/web/browser_test.mjs PAGE_DIR DESKTOP_BINARY OUT_DIR
 // Prints one line of figures on stdout; says what failed on stderr and exits 1.
 import { execFileSync } from 'node:child_process';
@@ -158,6 +159,11 @@ try {
   page = await open(browser, '?portal=1');
   const restarted = await progress();
   check(restarted === stored, `a browser restart keeps the stored progress: ${stored} then ${restarted}`);
+  // ?portal=1 is the portal edition, which starts every run in its own mode.
+  let mode = null;
+  for (const end = Date.now() + 10000; mode !== 5 && Date.now() < end; await sleep(100))
+    mode = await page.evaluate('mergedrop.store().Modes');
+  check(mode === 5, `the portal edition starts in mode 5 (stored Modes ${mode})`);
   await page.close();
 
   // The bot in the page plays the desktop bot's match.
