@@ -1,6 +1,8 @@
 #pragma once
-// Shared by the services suites: a fresh folder per test, file helpers, and log lines by part.
+// Shared by the services suites: a fresh folder per test (and per process, since several test
+// runs may share the machine), file helpers, and log lines by part.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,7 @@ class ScratchDir {
   ScratchDir() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::path(testing::TempDir()) / "mergedrop-services" /
-            (std::string(test->test_suite_name()) + "." + test->name());
+            (std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
