@@ -1,6 +1,8 @@
 #include "game/scenes/CustomPanel.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -185,6 +187,24 @@ void BuildStrip(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager& builde
 
 }  // namespace
 
+std::vector<engine::Button*> SlotButtons(PanelBuilder& b, GameObject* card, size_t count, float top, const std::string& name,
+                                         const std::shared_ptr<engine::Sprite>& empty) {
+  std::vector<engine::Button*> buttons;
+  for (size_t m = 0; m < count; ++m) {
+    int row = static_cast<int>(m) / kSlotColumns, column = static_cast<int>(m) % kSlotColumns;
+    int inRow = std::min(kSlotColumns, static_cast<int>(count) - row * kSlotColumns);
+    Vec2 at((static_cast<float>(column) - (inRow - 1) * 0.5f) * kSlotPitch, top - static_cast<float>(row) * (kSlotPitch + 20));
+    engine::Image* face = ui::Picture(b.scene(), card, name + std::to_string(m), At(Vec2(0.5f, 1), at, Vec2(kSlotSide)),
+                                      kWhite, art::ButtonSprite(b.art(), Vec2(kSlotSide), kSlot), true);
+    face->preserveAspect = false;
+    buttons.push_back(face->gameObject()->AddComponent<engine::Button>());
+    ui::BlocksDropper(face->gameObject());
+    ui::Picture(b.scene(), face->gameObject(), "Image", At(Vec2(0.5f), Vec2(0, 8), Vec2(120)), kWhite, empty)->preserveAspect = true;
+    b.Text(face->gameObject(), "Number", At(Vec2(0, 1), Vec2(30, -26), Vec2(60, 44)), std::to_string(m + 1), 32, kInk);
+  }
+  return buttons;
+}
+
 void BuildCustomPanel(PanelBuilder& b, BuildYourOwnManager& builder, int customMode) {
   GameObject* panel = b.Panel(UIPanels::Custom);
   b.Backdrop(panel, kShade);
@@ -194,20 +214,8 @@ void BuildCustomPanel(PanelBuilder& b, BuildYourOwnManager& builder, int customM
 
   // The slots, smallest size first, each showing its character and its number.
   float top = -560;
-  for (size_t m = 0; m < builder.buildMenus.size(); ++m) {
-    int row = static_cast<int>(m) / kSlotColumns, column = static_cast<int>(m) % kSlotColumns;
-    int inRow = std::min(kSlotColumns, static_cast<int>(builder.buildMenus.size()) - row * kSlotColumns);
-    Vec2 at((static_cast<float>(column) - (inRow - 1) * 0.5f) * kSlotPitch, top - static_cast<float>(row) * (kSlotPitch + 20));
-    engine::Image* face = ui::Picture(b.scene(), card, "SlotButton" + std::to_string(m), At(Vec2(0.5f, 1), at, Vec2(kSlotSide)),
-                                      kWhite, art::ButtonSprite(b.art(), Vec2(kSlotSide), kSlot), true);
-    face->preserveAspect = false;
-    auto* button = face->gameObject()->AddComponent<engine::Button>();
-    ui::BlocksDropper(face->gameObject());
-    engine::Image* chosen = ui::Picture(b.scene(), face->gameObject(), "Image", At(Vec2(0.5f), Vec2(0, 8), Vec2(120)), kWhite);
-    chosen->preserveAspect = true;
-    b.Text(face->gameObject(), "Number", At(Vec2(0, 1), Vec2(30, -26), Vec2(60, 44)), std::to_string(m + 1), 32, kInk);
-    builder.buildMenus[m].button = button;
-  }
+  std::vector<engine::Button*> slots = SlotButtons(b, card, builder.buildMenus.size(), top, "SlotButton", nullptr);
+  for (size_t m = 0; m < slots.size(); ++m) builder.buildMenus[m].button = slots[m];
 
   CaptionedButton play = b.Button(card, "CustomPlayButton", At(Vec2(0.5f, 0), Vec2(0, 330), Vec2(620, 150)), kGo,
                                   "Use this set", 60, "ModesManager.SelectMode", {std::to_string(customMode)});

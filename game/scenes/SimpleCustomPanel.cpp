@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/art/Sprites.h"
 #include "game/custom/BuildYourOwnManager1.h"
+#include "game/scenes/CustomPanel.h"
 
 namespace game {
 
@@ -29,9 +30,6 @@ constexpr Color kPrice = Color::Hex(0x2a1c10, 0.6f);
 // What a slot shows until it has a character.
 constexpr Color kEmpty = Color::Hex(0xe8d9bd);
 
-constexpr int kSlotColumns = 5;
-constexpr float kSlotSide = 170;
-constexpr float kSlotPitch = 190;
 constexpr int kGridColumns = 4;
 constexpr float kCellSide = 200;
 constexpr float kCellGap = 20;
@@ -113,20 +111,8 @@ void BuildSimpleCustomPanel(PanelBuilder& b, BuildYourOwnManager1& builder) {
     builder.progressionImages.push_back(picture);
   }
 
-  float top = -520;
-  for (size_t m = 0; m < builder.buildMenus.size(); ++m) {
-    int row = static_cast<int>(m) / kSlotColumns, column = static_cast<int>(m) % kSlotColumns;
-    int inRow = std::min(kSlotColumns, static_cast<int>(builder.buildMenus.size()) - row * kSlotColumns);
-    Vec2 at((static_cast<float>(column) - (inRow - 1) * 0.5f) * kSlotPitch, top - static_cast<float>(row) * (kSlotPitch + 20));
-    engine::Image* face = ui::Picture(b.scene(), card, "SimpleSlot" + std::to_string(m), At(Vec2(0.5f, 1), at, Vec2(kSlotSide)),
-                                      kWhite, art::ButtonSprite(b.art(), Vec2(kSlotSide), kSlot), true);
-    face->preserveAspect = false;
-    auto* button = face->gameObject()->AddComponent<engine::Button>();
-    ui::BlocksDropper(face->gameObject());
-    ui::Picture(b.scene(), face->gameObject(), "Image", At(Vec2(0.5f), Vec2(0, 8), Vec2(120)), kWhite, empty)->preserveAspect = true;
-    b.Text(face->gameObject(), "Number", At(Vec2(0, 1), Vec2(30, -26), Vec2(60, 44)), std::to_string(m + 1), 32, kInk);
-    builder.buildMenus[m].button = button;
-  }
+  std::vector<engine::Button*> slots = SlotButtons(b, card, builder.buildMenus.size(), -520, "SimpleSlot", empty);
+  for (size_t m = 0; m < slots.size(); ++m) builder.buildMenus[m].button = slots[m];
 
   // This builder's set is its own: playing starts a match in the current mode.
   builder.playModeButton = b.Button(card, "SimplePlayButton", At(Vec2(0.5f, 0), Vec2(0, 330), Vec2(620, 150)), kGo, "Play", 60,
