@@ -78,11 +78,12 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
   ui.textPlay = play.caption;
   b.Button(panel, "DailyButton", At(Vec2(0.5f), Vec2(0, -192), Vec2(520, 90)), kBoost, "Daily challenge", 40,
            "DailyChallenge.Play");
-  // Above the play button, shown while a best match is kept.
+  // Beside the play button, across from the build world's entry, shown while a best match is kept.
   auto* bestMatch = panel->AddComponent<BestMatchEntry>();
-  bestMatch->button = b.Button(panel, "WatchBestButton", At(Vec2(0.5f), Vec2(0, 125), Vec2(520, 90)), kPlain,
-                               "Watch best match", 40, "BestMatchEntry.Watch")
+  bestMatch->button = b.Button(panel, "WatchBestButton", At(Vec2(0.5f), Vec2(-365, -30), Vec2(170)), kPlain, "Watch", 38,
+                               "BestMatchEntry.Watch")
                           .button->gameObject();
+  b.Text(bestMatch->button, "Caption", At(Vec2(0.5f, 0), Vec2(0, -28), Vec2(200, 50)), "Best match", 34, kInk);
   bestMatch->button->SetActive(false);
 
   // A row of buttons that open the other panels, narrow enough for a 9:21 phone.
