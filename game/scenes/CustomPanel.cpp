@@ -12,6 +12,7 @@
 #include "game/art/Sprites.h"
 #include "game/custom/BuildYourOwnManager.h"
 #include "game/custom/VirtualizedGrid.h"
+#include "game/shell/ButtonFace.h"
 
 namespace game {
 
@@ -71,19 +72,25 @@ GameObject* PickerCell(PanelBuilder& b, GameObject* parent) {
   engine::RectTransform* root = ui::Rect(b.scene(), parent, "PickerCell", At(Vec2(0, 1), Vec2(0), Vec2(kCellSide)));
   root->SetPivot(Vec2(0, 1));
   GameObject* cell = root->gameObject();
-  cell->AddComponent<engine::Button>();
+  auto* button = cell->AddComponent<engine::Button>();
   cell->AddComponent<engine::CanvasGroup>();
   ui::BlocksDropper(cell);
-  engine::Image* bg = ui::Picture(b.scene(), cell, "BG", Fill(), kWhite, nullptr, true);
+  // The cell's own rectangle takes the touches; what it shows is its face, which shrinks about
+  // its middle while the cell is held.
+  cell->AddComponent<engine::Image>()->color = Color::Clear();
+  GameObject* face = ui::Rect(b.scene(), cell, "Face", Fill())->gameObject();
+  cell->AddComponent<ButtonFace>()->face = face;
+  engine::Image* bg = ui::Picture(b.scene(), face, "BG", Fill(), kWhite);
   bg->preserveAspect = false;
-  engine::Image* picture = ui::Picture(b.scene(), cell, "Image", At(Vec2(0.5f), Vec2(0, 6), Vec2(150)), kWhite);
+  button->targetGraphic = bg;
+  engine::Image* picture = ui::Picture(b.scene(), face, "Image", At(Vec2(0.5f), Vec2(0, 6), Vec2(150)), kWhite);
   picture->preserveAspect = true;
-  ui::Picture(b.scene(), cell, "Selected", At(Vec2(0, 1), Vec2(38, -38), Vec2(56)), kWhite,
+  ui::Picture(b.scene(), face, "Selected", At(Vec2(0, 1), Vec2(38, -38), Vec2(56)), kWhite,
               art::IconSprite(b.art(), art::Icon::Available));
-  Badge(b, cell, "?", "?", Vec2(56), Color::Hex(0x6c5ce7));
-  Badge(b, cell, "Boss", "BOSS", Vec2(96, 50), Color::Hex(0xc0392b));
+  Badge(b, face, "?", "?", Vec2(56), Color::Hex(0x6c5ce7));
+  Badge(b, face, "Boss", "BOSS", Vec2(96, 50), Color::Hex(0xc0392b));
 
-  engine::Image* grey = ui::Picture(b.scene(), cell, "Grey", Fill(), kWhite, art::PanelSprite(b.art(), Vec2(kCellSide), kLocked, 24));
+  engine::Image* grey = ui::Picture(b.scene(), face, "Grey", Fill(), kWhite, art::PanelSprite(b.art(), Vec2(kCellSide), kLocked, 24));
   grey->preserveAspect = false;
   GameObject* priceParent = ui::Rect(b.scene(), grey->gameObject(), "PriceParent", At(Vec2(0.5f, 0), Vec2(0, 34), Vec2(180, 56)))->gameObject();
   ui::Picture(b.scene(), priceParent, "Coin", At(Vec2(0.5f), Vec2(-50, 0), Vec2(48)), kWhite, art::IconSprite(b.art(), art::Icon::Coin));
@@ -194,11 +201,11 @@ std::vector<engine::Button*> SlotButtons(PanelBuilder& b, GameObject* card, size
     int row = static_cast<int>(m) / kSlotColumns, column = static_cast<int>(m) % kSlotColumns;
     int inRow = std::min(kSlotColumns, static_cast<int>(count) - row * kSlotColumns);
     Vec2 at((static_cast<float>(column) - (inRow - 1) * 0.5f) * kSlotPitch, top - static_cast<float>(row) * (kSlotPitch + 20));
-    engine::Image* face = ui::Picture(b.scene(), card, name + std::to_string(m), At(Vec2(0.5f, 1), at, Vec2(kSlotSide)),
-                                      kWhite, art::ButtonSprite(b.art(), Vec2(kSlotSide), kSlot), true);
-    face->preserveAspect = false;
-    buttons.push_back(face->gameObject()->AddComponent<engine::Button>());
-    ui::BlocksDropper(face->gameObject());
+    engine::Button* button = ui::FacedButton(b.scene(), card, name + std::to_string(m), At(Vec2(0.5f, 1), at, Vec2(kSlotSide)),
+                                             art::ButtonSprite(b.art(), Vec2(kSlotSide), kSlot), kWhite);
+    buttons.push_back(button);
+    ui::BlocksDropper(button->gameObject());
+    engine::Image* face = ui::Face(*button);
     ui::Picture(b.scene(), face->gameObject(), "Image", At(Vec2(0.5f), Vec2(0, 8), Vec2(120)), kWhite, empty)->preserveAspect = true;
     b.Text(face->gameObject(), "Number", At(Vec2(0, 1), Vec2(30, -26), Vec2(60, 44)), std::to_string(m + 1), 32, kInk);
   }

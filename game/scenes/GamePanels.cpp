@@ -124,8 +124,6 @@ HudScreen BuildGameHud(PanelBuilder& b) {
 
 FailedScreen BuildFailed(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Failed);
-  // It opens while the player may still be tapping at the field.
-  panel->AddComponent<TapGuard>();
   b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
   GameObject* card = b.Card(panel, Vec2(860, 1180));
   engine::Text* title = ui::Display(b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle));
@@ -138,6 +136,11 @@ FailedScreen BuildFailed(PanelBuilder& b) {
   b.Button(card, "NextButton", At(Vec2(0.5f), Vec2(0, -300), Vec2(620, 140)), kGo, "Play again", 58,
            "UIManager.NextButtonCallback");
   b.Button(card, "HomeButton", At(Vec2(0.5f), Vec2(0, -460), Vec2(620, 110)), palette::kButtonWood, "Home", 48, "UIManager.BackHome");
+  // It opens while the player may still be tapping at the field: a clear sheet over all of it
+  // catches the first taps.
+  engine::Image* sheet = ui::Picture(b.scene(), panel, "TapGuard", Fill(), Color::Clear(), nullptr, true);
+  ui::BlocksDropper(sheet->gameObject());
+  sheet->gameObject()->AddComponent<TapGuard>();
   return {card, score, best};
 }
 

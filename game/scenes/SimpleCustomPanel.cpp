@@ -37,15 +37,15 @@ constexpr float kGridWidth = kGridColumns * kCellSide + (kGridColumns - 1) * kCe
 
 // A picker cell, copied by the builder for every character of the slot; kept inactive.
 GameObject* PickerCell(PanelBuilder& b, GameObject* parent) {
-  engine::Image* cell = ui::Picture(b.scene(), parent, "SimplePickerCell", At(Vec2(0, 1), Vec2(0), Vec2(kCellSide)), kWhite,
-                                    art::PanelSprite(b.art(), Vec2(kCellSide), kSlot, 24), true);
-  cell->preserveAspect = false;
-  cell->gameObject()->AddComponent<engine::Button>();
-  ui::BlocksDropper(cell->gameObject());
-  ui::Picture(b.scene(), cell->gameObject(), "Image", At(Vec2(0.5f), Vec2(0, 6), Vec2(150)), kWhite)->preserveAspect = true;
-  ui::Picture(b.scene(), cell->gameObject(), "Selected", At(Vec2(0, 1), Vec2(38, -38), Vec2(56)), kWhite,
+  engine::Button* button = ui::FacedButton(b.scene(), parent, "SimplePickerCell", At(Vec2(0, 1), Vec2(0), Vec2(kCellSide)),
+                                           art::PanelSprite(b.art(), Vec2(kCellSide), kSlot, 24), kWhite);
+  GameObject* cell = button->gameObject();
+  ui::BlocksDropper(cell);
+  GameObject* face = ui::Face(*button)->gameObject();
+  ui::Picture(b.scene(), face, "Image", At(Vec2(0.5f), Vec2(0, 6), Vec2(150)), kWhite)->preserveAspect = true;
+  ui::Picture(b.scene(), face, "Selected", At(Vec2(0, 1), Vec2(38, -38), Vec2(56)), kWhite,
               art::IconSprite(b.art(), art::Icon::Available));
-  engine::Image* price = ui::Picture(b.scene(), cell->gameObject(), "Price", At(Vec2(0.5f, 0), Vec2(0, 34), Vec2(150, 52)),
+  engine::Image* price = ui::Picture(b.scene(), face, "Price", At(Vec2(0.5f, 0), Vec2(0, 34), Vec2(150, 52)),
                                      kWhite, art::PanelSprite(b.art(), Vec2(150, 52), kPrice, 26));
   price->preserveAspect = false;
   // The builder writes the price into the text on the price's own object.
@@ -53,8 +53,8 @@ GameObject* PickerCell(PanelBuilder& b, GameObject* parent) {
   figure->fontSize = 36;
   figure->color = kWhite;
   figure->alignment = engine::TextAnchor::MiddleCenter;
-  cell->gameObject()->SetActive(false);
-  return cell->gameObject();
+  cell->SetActive(false);
+  return cell;
 }
 
 void BuildPicker(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager1& builder) {

@@ -20,6 +20,7 @@
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AchievementUIManager.h"
+#include "game/shell/ButtonFace.h"
 #include "game/shell/UIManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/AchievementNotification.h"
@@ -94,22 +95,28 @@ std::unique_ptr<GameObject> MakeTaskRow(art::ArtCache& art) {
   auto row = engine::MakeTemplate("AchievementRow");
   auto* rect = row->AddComponent<engine::RectTransform>();
   rect->SetSizeDelta(kRowSize);
-  auto* background = row->AddComponent<engine::Image>();
+  // The row's own rectangle takes the touches and pulses while its coins wait; what it shows is
+  // its face, which shrinks while the row is held.
+  row->AddComponent<engine::Image>()->color = Color::Clear();
+  GameObject* face = TemplateRect(row.get(), "Face", ui::Fill())->gameObject();
+  auto* background = face->AddComponent<engine::Image>();
   background->sprite = art::PanelSprite(art, kRowSize, kRowOpen);
-  row->AddComponent<engine::Button>();
+  background->raycastTarget = false;
+  row->AddComponent<engine::Button>()->targetGraphic = background;
+  row->AddComponent<ButtonFace>()->face = face;
   ui::BlocksDropper(row.get());
 
-  auto* icon = TemplateRect(row.get(), "Icon", ui::At(Vec2(0, 0.5f), Vec2(105, 10), Vec2(140)))
+  auto* icon = TemplateRect(face, "Icon", ui::At(Vec2(0, 0.5f), Vec2(105, 10), Vec2(140)))
                    ->gameObject()
                    ->AddComponent<engine::Image>();
   icon->preserveAspect = true;
   icon->raycastTarget = false;
-  TemplateLabel(row.get(), "AchievementName", {Vec2(0.22f, 0.64f), Vec2(0.72f, 0.92f), Vec2(0), Vec2(0)}, 46,
+  TemplateLabel(face, "AchievementName", {Vec2(0.22f, 0.64f), Vec2(0.72f, 0.92f), Vec2(0), Vec2(0)}, 46,
                 palette::kTitle);
-  TemplateLabel(row.get(), "AchievementDescription", {Vec2(0.22f, 0.38f), Vec2(0.72f, 0.64f), Vec2(0), Vec2(0)}, 34,
+  TemplateLabel(face, "AchievementDescription", {Vec2(0.22f, 0.38f), Vec2(0.72f, 0.64f), Vec2(0), Vec2(0)}, 34,
                 palette::kInk);
 
-  GameObject* bar = TemplateRect(row.get(), "ProgressBar", {Vec2(0.22f, 0.1f), Vec2(0.72f, 0.3f), Vec2(0), Vec2(0)})
+  GameObject* bar = TemplateRect(face, "ProgressBar", {Vec2(0.22f, 0.1f), Vec2(0.72f, 0.3f), Vec2(0), Vec2(0)})
                         ->gameObject();
   auto* track = bar->AddComponent<engine::Image>();
   track->sprite = art::PanelSprite(art, Vec2(430, 52), Color::Hex(0xe8d6b8), 20);
@@ -125,14 +132,14 @@ std::unique_ptr<GameObject> MakeTaskRow(art::ArtCache& art) {
   engine::Text* progress = TemplateLabel(bar, "Progress", {Vec2(0), Vec2(1), Vec2(0), Vec2(0)}, 30, palette::kInk);
   progress->alignment = engine::TextAnchor::MiddleCenter;
 
-  auto* done = TemplateRect(row.get(), "CompletedImage", ui::At(Vec2(1, 0.5f), Vec2(-120, 0), Vec2(110)))
+  auto* done = TemplateRect(face, "CompletedImage", ui::At(Vec2(1, 0.5f), Vec2(-120, 0), Vec2(110)))
                    ->gameObject()
                    ->AddComponent<engine::Image>();
   done->sprite = art::IconSprite(art, art::Icon::Available);
   done->preserveAspect = true;
   done->raycastTarget = false;
 
-  GameObject* coins = TemplateRect(row.get(), "Coins", ui::At(Vec2(1, 0.5f), Vec2(-120, 30), Vec2(200, 80)))->gameObject();
+  GameObject* coins = TemplateRect(face, "Coins", ui::At(Vec2(1, 0.5f), Vec2(-120, 30), Vec2(200, 80)))->gameObject();
   auto* coin = TemplateRect(coins, "CoinIcon", ui::At(Vec2(0, 0.5f), Vec2(35, 0), Vec2(64)))
                    ->gameObject()
                    ->AddComponent<engine::Image>();
@@ -142,7 +149,7 @@ std::unique_ptr<GameObject> MakeTaskRow(art::ArtCache& art) {
   TemplateLabel(coins, "CoinsReward", {Vec2(0.38f, 0), Vec2(1), Vec2(0), Vec2(0)}, 44, palette::kInk);
 
   engine::Text* collected =
-      TemplateLabel(row.get(), "Collected", ui::At(Vec2(1, 0.5f), Vec2(-120, -55), Vec2(220, 60)), 38, kClaim);
+      TemplateLabel(face, "Collected", ui::At(Vec2(1, 0.5f), Vec2(-120, -55), Vec2(220, 60)), 38, kClaim);
   collected->alignment = engine::TextAnchor::MiddleCenter;
   row->SetActive(false);
   return row;

@@ -48,16 +48,23 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std:
   return label;
 }
 
-engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                             const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
-                             const std::string& action, std::vector<std::string> args) {
-  // The button's own rectangle takes the touches and keeps its place while the face shrinks.
+engine::Button* FacedButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
+                            std::shared_ptr<engine::Sprite> sprite, engine::Color color) {
+  // The button's own rectangle takes the touches and keeps its place while the face shrinks, so a
+  // press near the edge still ends on the button.
   engine::Image* area = Picture(scene, parent, name, place, engine::Color::Clear(), nullptr, true);
   engine::Image* face = Picture(scene, area->gameObject(), "Face", Fill(), color, std::move(sprite));
   face->preserveAspect = false;
   auto* button = area->gameObject()->AddComponent<engine::Button>();
   button->targetGraphic = face;
   area->gameObject()->AddComponent<ButtonFace>()->face = face->gameObject();
+  return button;
+}
+
+engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                             const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
+                             const std::string& action, std::vector<std::string> args) {
+  engine::Button* button = FacedButton(scene, parent, name, place, std::move(sprite), color);
   if (!Actions().Has(action)) engine::Log::Error("button {} calls the unknown action {}", name, action);
   button->onClick.AddListener([name, action, args] {
     std::string error;

@@ -42,16 +42,19 @@ engine::Image* Picture(engine::Scene& scene, engine::GameObject* parent, const s
 engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
                     const std::string& text, int fontSize, engine::Color color,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-// A button with its picture; a click runs the game action `action` with `args`. An action the
-// game does not know is a mistake in the scene and is logged as an error when it is built. The
-// picture is the button's face, a child "Face" that shrinks while the button is held; what the
-// button shows (captions, icons) goes on the face.
+// A button with its picture. The picture is the button's face, a child "Face" that shrinks and
+// darkens while the button is held, and every press clicks; what the button shows (captions,
+// icons) goes on the face.
+engine::Button* FacedButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
+                            std::shared_ptr<engine::Sprite> sprite, engine::Color color);
+// A faced button whose click runs the game action `action` with `args`. An action the game does
+// not know is a mistake in the scene and is logged as an error when it is built.
 engine::Button* ActionButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                              const Place& place, std::shared_ptr<engine::Sprite> sprite, engine::Color color,
                              const std::string& action, std::vector<std::string> args = {});
 // The label in the rounded display face of titles, numbers and buttons.
 engine::Text* Display(engine::Text* label);
-// The picture of a button made by ActionButton.
+// The picture of a faced button.
 engine::Image* Face(const engine::Button& button);
 // A press on the control blocks the dropper until the release, so pressing a button during a
 // match never drops the held piece.

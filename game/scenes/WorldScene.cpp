@@ -28,6 +28,7 @@
 #include "game/economy/CollectablesManager.h"
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/sound/AudioManager.h"
 #include "game/sound/Synth.h"
 #include "game/world/AnimObjects.h"
 #include "game/world/BaseManager.h"
@@ -325,6 +326,7 @@ WorldAssets::WorldAssets(WorldContent loaded)
       spendLoop(synth::SpendLoop()),
       objectRevealed(synth::ObjectRevealed()),
       areaComplete(synth::AreaComplete()),
+      click(synth::Click()),
       bannerController(MakeBannerController()),
       counterController(MakeCounterController()),
       coin(MakeCoin(art)) {
@@ -421,10 +423,11 @@ WorldScreens BuildWorldScreens(engine::Scene& scene, WorldViewFit& view, const W
   bar->SetValueWithoutNotify(0);
 
   // Held to reveal: a press on it, not a click, does the work.
-  engine::Image* face = ui::Picture(scene, canvasObject, "RevealButton", At(Vec2(0.5f, 0), Vec2(0, 210), Vec2(270)), kWhite,
-                                    art::WorldIconSprite(assets.art, art::WorldIcon::Build), true);
-  auto* reveal = face->gameObject()->AddComponent<engine::Button>();
+  engine::Button* reveal = ui::FacedButton(scene, canvasObject, "RevealButton", At(Vec2(0.5f, 0), Vec2(0, 210), Vec2(270)),
+                                           art::WorldIconSprite(assets.art, art::WorldIcon::Build), kWhite);
   reveal->interactable = false;
+  engine::Image* face = ui::Face(*reveal);
+  face->preserveAspect = true;
   ui::Label(scene, face->gameObject(), "Caption", At(Vec2(0.5f, 0), Vec2(0, -22), Vec2(420, 60)), "Hold to build", 40, kWhite);
 
   auto step = [&](const char* name, float x, art::WorldIcon icon, const char* action) {
@@ -469,10 +472,26 @@ void BuildAreaSequence(engine::Scene& scene, const WorldScreens& screens, const 
   BuildCompletionEffects(scene, *sequence);
 }
 
+namespace {
+
+// The buttons' clicks, at the loudness of the game scene's effects.
+void BuildButtonSounds(engine::Scene& scene, const WorldAssets& assets) {
+  GameObject* audio = scene.CreateObject("AudioManager");
+  auto* source = audio->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  source->volume = 0.5f;
+  auto* sounds = audio->AddComponent<AudioManager>();
+  sounds->mergeSource = source;
+  sounds->clickSound = assets.click;
+}
+
+}  // namespace
+
 void BuildWorldScene(engine::Scene& scene, const WorldAssets& assets) {
   WorldViewFit& view = BuildWorldView(scene, assets);
   const WorldScreens screens = BuildWorldScreens(scene, view, assets);
   BuildAreaSequence(scene, screens, assets);
+  BuildButtonSounds(scene, assets);
 }
 
 void BuildWorldEntry(engine::Scene& scene, const GameField& field, const GameScreens& screens, const GameAssets& assets,

@@ -38,6 +38,8 @@ struct WorldAssets {
   std::shared_ptr<const engine::AudioClip> spendLoop;
   std::shared_ptr<const engine::AudioClip> objectRevealed;
   std::shared_ptr<const engine::AudioClip> areaComplete;
+  // A button pressed, as in the game scene.
+  std::shared_ptr<const engine::AudioClip> click;
   // The animations of a revealable object and of a place's decorations, by how they move.
   std::map<WorldMotion, std::shared_ptr<const engine::AnimatorController>> objectControllers;
   std::map<WorldMotion, std::shared_ptr<const engine::AnimatorController>> decorationControllers;

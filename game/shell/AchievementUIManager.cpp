@@ -133,9 +133,11 @@ void AchievementUIManager::PopulateAchievementUI(const std::vector<Achievement*>
 }
 
 AchievementUIManager::Row AchievementUIManager::FillRow(engine::GameObject* object, Achievement& a) {
+  auto* button = object->GetComponent<engine::Button>();
+  // The row's picture is the one its button tints.
   Row row{object,
-          object->GetComponent<engine::Image>(),
-          object->GetComponent<engine::Button>(),
+          button ? dynamic_cast<engine::Image*>(button->targetGraphic) : nullptr,
+          button,
           Part(object, "CompletedImage"),
           Part(object, "Coins"),
           PartComponent<engine::Text>(object, "Collected"),

@@ -1,27 +1,24 @@
 #include "game/shell/TapGuard.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
-engine::CanvasGroup* TapGuard::Group() { return gameObject()->GetComponent<engine::CanvasGroup>(); }
-
+// Each showing of the panel starts its guard afresh; a guard cut short by hiding the panel ends
+// with it, as the sheet's sequences stop with its object.
 void TapGuard::OnEnable() {
-  if (engine::CanvasGroup* group = Group()) {
-    group->interactable = false;
-    StartRoutine(OpenAfterGuard());
-  }
+  CatchTaps(true);
+  StartRoutine(LetTapsThroughAfterGuard());
 }
 
-// A panel hidden during its guard opens fresh next time.
-void TapGuard::OnDisable() {
-  if (engine::CanvasGroup* group = Group()) group->interactable = true;
+void TapGuard::CatchTaps(bool catching) {
+  if (auto* sheet = GetComponent<engine::Image>()) sheet->raycastTarget = catching;
 }
 
-engine::Routine TapGuard::OpenAfterGuard() {
+engine::Routine TapGuard::LetTapsThroughAfterGuard() {
   co_await engine::WaitRealtime(seconds);
-  if (engine::CanvasGroup* group = Group()) group->interactable = true;
+  CatchTaps(false);
 }
 
 }  // namespace game

@@ -1,14 +1,15 @@
 #pragma once
 // Keeps a panel from taking taps for a moment after it shows: a panel that opens under a finger
 // still tapping at the field (the failure panel at the end of a match) would otherwise press
-// whatever button lands there, such as the ad of a revive. The panel still blocks the taps
-// meanwhile; its buttons just do not answer them. Counts real time, so a frozen clock does not
-// hold the panel shut.
+// whatever button lands there, such as the ad of a revive. The guard sits on a clear sheet over
+// the panel, which catches every tap meanwhile and then lets them through; the buttons under it
+// keep their usual look, as greyed ones would read as broken. Counts real time, so a frozen
+// clock does not hold the panel shut.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
-class CanvasGroup;
+class Image;
 }
 
 namespace game {
@@ -18,11 +19,10 @@ class TapGuard : public engine::Behaviour<TapGuard> {
   float seconds = 0.5f;
 
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
-  engine::CanvasGroup* Group();
-  engine::Routine OpenAfterGuard();
+  void CatchTaps(bool catching);
+  engine::Routine LetTapsThroughAfterGuard();
 };
 
 }  // namespace game

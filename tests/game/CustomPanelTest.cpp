@@ -17,6 +17,7 @@
 #include "game/field/FruitManager.h"
 #include "game/scenes/Actions.h"
 #include "tests/game/FakeAdSdk.h"
+#include "tests/game/PressFeel.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -238,6 +239,20 @@ TEST_F(CustomPanelTest, TheTutorialLeadsFromTheFirstSlotToThePlayButtonWhichPlay
   // Entering again hides the play hand.
   OpenPanel();
   EXPECT_FALSE(ShownInScene("TutorialHandPlay"));
+}
+
+TEST_F(CustomPanelTest, ASlotAndAPickersCellFeelLikeEveryOtherButtonUnderTheFingerAndStillDoTheirWork) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  Start();
+  OpenPanel();
+  engine::GameObject* slot = Find("SlotButton4");
+  EXPECT_EQ(FeelPress(runtime, mixer, *slot), kButtonFeel);
+  Seconds(0.2f);
+  ASSERT_TRUE(builder().selectMenu->activeSelf());
+  engine::GameObject* cell = CellOf(kPip);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(FeelPress(runtime, mixer, *cell), kButtonFeel);
+  EXPECT_TRUE(builder().allWobbins[kPip]->selected);
 }
 
 TEST_F(CustomPanelTest, APickerOpensScrolledToTheSlotsChoice) {

@@ -23,6 +23,7 @@
 #include "game/custom/BuildYourOwnManager.h"
 #include "game/scenes/CustomScene.h"
 #include "game/scenes/ShellAssets.h"
+#include "tests/game/PressFeel.h"
 #include "tests/game/ScratchPrefs.h"
 #include "tests/game/ShellFixture.h"
 
@@ -257,6 +258,21 @@ TEST_F(SimpleBuilderSceneTest, MySetOpensTheSimplePanelWhereASlotsOwnCharacterIs
   Tap("SimpleCustomBackButton");
   Seconds(0.2f);
   EXPECT_FALSE(builder().customModeMenu->activeSelf());
+}
+
+TEST_F(SimpleBuilderSceneTest, ASlotAndAPickersCellFeelLikeEveryOtherButtonUnderTheFingerAndStillDoTheirWork) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  LoadGameScene();
+  Seconds(0.5f);
+  Tap("CustomButton");
+  Seconds(0.2f);
+  engine::GameObject* slot = Find("SimpleSlot0");
+  EXPECT_EQ(FeelPress(runtime, mixer, *slot), kButtonFeel);
+  Seconds(0.2f);
+  ASSERT_TRUE(builder().selectMenu->activeSelf());
+  ASSERT_EQ(Custom()->content.slots[0].characters[0].price, 0);
+  EXPECT_EQ(FeelPress(runtime, mixer, *Cell(0)), kButtonFeel);
+  EXPECT_EQ(runtime.prefs().GetInt("Wobbin_0_0_Selected", -1), 1);
 }
 
 }  // namespace

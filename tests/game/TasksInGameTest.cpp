@@ -9,6 +9,7 @@
 #include "game/match/GameManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/AchievementNotification.h"
+#include "tests/game/PressFeel.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -75,6 +76,24 @@ TEST_F(TasksInGameTest, PlayingAMatchMovesTheTasksAndEachCompletionShowsItsCardI
   EXPECT_TRUE(task("Wobbins visit").isCompleted);
   EXPECT_EQ(task("Regular").currentProgress, 1);
   EXPECT_FALSE(task("Garden visit").isCompleted);
+}
+
+TEST_F(TasksInGameTest, AClaimableRowFeelsLikeEveryOtherButtonUnderTheFingerAndItsPressClaims) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  LoadGameScene();
+  Seconds(1);
+  Tap("PlayButton");
+  GameManager::instance->SetGameoverState();
+  Seconds(1);
+  Tap("HomeButton");
+  Seconds(1.5f);
+  Tap("TasksButton");
+  Seconds(0.6f);
+  // Claimable rows come first.
+  engine::GameObject* row = Find("AchievementRow");
+  ASSERT_FALSE(task("Ready, set, go").isCollected);
+  EXPECT_EQ(FeelPress(runtime, mixer, *row), kButtonFeel);
+  EXPECT_TRUE(task("Ready, set, go").isCollected);
 }
 
 }  // namespace

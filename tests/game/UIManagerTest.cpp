@@ -9,6 +9,7 @@
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
 #include "tests/game/ShellFixture.h"
@@ -308,14 +309,28 @@ TEST_F(UIManagerTest, TheModesPanelMarksTheModeBeingPlayedAndShowsEachModesSetAn
   EXPECT_EQ(marked(), std::vector<int>{2});
 }
 
-TEST_F(UIManagerTest, TheFailurePanelIgnoresTapsForItsFirstHalfSecond) {
+TEST_F(UIManagerTest, TheFailurePanelIgnoresTapsForItsFirstHalfSecondWithItsButtonsInTheirUsualLook) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
   LoadGameScene();
   Seconds(1);
   Tap("PlayButton");
   GameManager::instance->SetGameoverState();
   Seconds(0.45f);
   ASSERT_TRUE(Shown(UIPanels::Failed));
-  Tap("NextButton");
+  for (const char* name : {"NextButton", "HomeButton"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Find(name)->FindDescendant("Face")->GetComponent<engine::Image>()->tint(), engine::Color::White())
+        << "a greyed button reads as broken";
+  }
+  engine::GameObject* next = Find("NextButton");
+  engine::Vec2 point = next->GetComponent<engine::RectTransform>()->screenRect().center();
+  mixer.Clear();
+  runtime.input().PointerDown(point);
+  Frames(1);
+  EXPECT_EQ(next->FindDescendant("Face")->transform().localScale.x, 1.0f) << "the press reached the button";
+  EXPECT_EQ(mixer.Count("click"), 0);
+  runtime.input().PointerUp(point);
+  Frames(1);
   Seconds(0.3f);
   EXPECT_FALSE(ui().fadeStart->activeSelf()) << "a tap at the panel's opening pressed its button";
   EXPECT_TRUE(Shown(UIPanels::Failed));

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/game/PressFeel.h"
 #include "tests/game/WorldFixture.h"
 
 namespace game {
@@ -137,6 +138,18 @@ TEST_F(WorldRevealTest, TheLastObjectCompletesTheAreaOnceHidesTheBarAndGreysTheB
   Frames(5);
   EXPECT_EQ(sequence().areasCompleted, 1);
   EXPECT_EQ(points(), 700);
+}
+
+TEST_F(WorldRevealTest, TheRevealButtonFeelsLikeEveryOtherButtonUnderTheFingerUntilItGreys) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  StartWith(1000, {{100, 200}});
+  engine::GameObject* button = Find("RevealButton");
+  EXPECT_EQ(FeelPress(runtime, mixer, *button), kButtonFeel);
+  EXPECT_LT(hidden(0), 1.0f) << "and the press still reveals";
+  RevealNext();
+  RevealNext();
+  ASSERT_TRUE(area().allObjectsRevealed);
+  EXPECT_EQ(FeelPress(runtime, mixer, *button), (PressFeel{1, 1, 0})) << "a greyed button does not pretend";
 }
 
 TEST_F(WorldRevealTest, AnAreaEnteredFromAnIncompleteOneIsLockedDarkAndIgnoresPresses) {
