@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/game/FakeAdSdk.h"
+#include "tests/game/ScratchPrefs.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,10 +26,7 @@ class AdsManagerTest : public ::testing::Test {
  protected:
   AdsManagerTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     auto fake = std::make_unique<FakeAdSdk>();
     sdk = fake.get();
     runtime.services().SetAds(std::move(fake));
@@ -56,7 +53,6 @@ class AdsManagerTest : public ::testing::Test {
   ~AdsManagerTest() override {
     subs_.clear();
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -74,6 +70,7 @@ class AdsManagerTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) runtime.RunFrame(kFrame);
   }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   FakeAdSdk* sdk = nullptr;
   AdsManagerMax* ads = nullptr;
@@ -81,8 +78,6 @@ class AdsManagerTest : public ::testing::Test {
   engine::AudioSource* music = nullptr;
   std::vector<std::string> heard;
 
- private:
-  std::filesystem::path prefsPath_;
   std::vector<engine::Subscription> subs_;
 };
 

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shell/AnimationUI.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -24,9 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AnimationUITest : public ::testing::Test {
  protected:
   AnimationUITest() {
-    prefsPath_ = std::filesystem::temp_directory_path() / "mergedrop_AnimationUITest.db";
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     runtime.scenes().Register(0, "Panel", [this](engine::Scene& s) {
       engine::GameObject* canvas = s.CreateObject("Canvas");
       canvas->AddComponent<engine::RectTransform>();
@@ -56,7 +53,6 @@ class AnimationUITest : public ::testing::Test {
   }
   ~AnimationUITest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) runtime.RunFrame(kFrame);
@@ -64,6 +60,7 @@ class AnimationUITest : public ::testing::Test {
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
   float Turned() { return engine::ToEulerDegrees(spinner->transform().localRotation).z; }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   engine::GameObject* panel = nullptr;
   engine::CanvasGroup* group = nullptr;
@@ -71,9 +68,6 @@ class AnimationUITest : public ::testing::Test {
   engine::Image* picture = nullptr;
   engine::GameObject* spinner = nullptr;
   AnimationUI* anim = nullptr;
-
- private:
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(AnimationUITest, EachShowingPopsFadesAndSlidesInWithTheButtonTakingNoPressUntilItsPopInEnds) {

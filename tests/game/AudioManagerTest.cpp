@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "game/scenes/PieceTemplates.h"
 #include "game/sound/AudioOnOff.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -48,11 +47,7 @@ class AudioManagerTest : public ::testing::Test {
  protected:
   AudioManagerTest() : mixer(engine::Audio::UseRecordingMixer()) {
     engine::Log::SetConsoleEnabled(false);
-    std::string name = "mergedrop_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::replace(name.begin(), name.end(), '/', '_');
-    prefsPath_ = std::filesystem::temp_directory_path() / (name + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     runtime.scenes().Register(1, "Sounds", [this](engine::Scene& s) {
       engine::GameObject* o = s.CreateObject("AudioManager");
       source = o->AddComponent<engine::AudioSource>();
@@ -68,7 +63,6 @@ class AudioManagerTest : public ::testing::Test {
   }
   ~AudioManagerTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -102,13 +96,11 @@ class AudioManagerTest : public ::testing::Test {
     return -1;
   }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   engine::RecordingMixer& mixer;
   engine::AudioSource* source = nullptr;
   AudioManager* sounds = nullptr;
-
- private:
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(AudioManagerTest, ADropAndTheCoinsPlayTheirClipsOnceOnTheEffectsSource) {

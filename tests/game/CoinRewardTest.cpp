@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/game/FakeAdSdk.h"
+#include "tests/game/ScratchPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -47,10 +47,7 @@ class CoinRewardTest : public ::testing::Test {
  protected:
   CoinRewardTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_reward_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     auto fake = std::make_unique<FakeAdSdk>();
     sdk = fake.get();
     runtime.services().SetAds(std::move(fake));
@@ -70,7 +67,6 @@ class CoinRewardTest : public ::testing::Test {
   }
   ~CoinRewardTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -91,13 +87,13 @@ class CoinRewardTest : public ::testing::Test {
     sdk->onHidden.Raise();
   }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   FakeAdSdk* sdk = nullptr;
   CollectablesManager* wallet = nullptr;
   engine::GameObject* display = nullptr;
   CoinReward* reward = nullptr;
   CoinReward* other = nullptr;
-  std::filesystem::path prefsPath_;
 };
 
 void ExpectNear(engine::Vec3 actual, engine::Vec3 expected) {
@@ -275,7 +271,7 @@ TEST_F(CoinRewardTest, ACopyForOneRewardPaysAtOnceFliesToItsNewTargetAndRemovesI
   claim->RewardInstantiated(15, elsewhere);
   EXPECT_EQ(Coins(), 215);
   Frames(1);
-  EXPECT_EQ(engine::PrefsStore(prefsPath_, engine::PrefsAccess::ReadOnly).GetInt("Coins", 0), 215);
+  EXPECT_EQ(engine::PrefsStore(scratchPrefs.path(), engine::PrefsAccess::ReadOnly).GetInt("Coins", 0), 215);
   RunSeconds(0.5f + 1.35f);
   ExpectNear(copy->FindDescendant("Coin")->transform().position(), engine::Vec3(-300, 40, 0));
   EXPECT_EQ(Coins(), 215);

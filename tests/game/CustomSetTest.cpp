@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/field/Fruit.h"
 #include "game/scenes/Actions.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -27,14 +27,10 @@ class CustomSetTest : public ::testing::Test {
  protected:
   CustomSetTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_CustomSetTest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
   }
   ~CustomSetTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -82,11 +78,10 @@ class CustomSetTest : public ::testing::Test {
     for (int slot = 0; slot < kFruitTypeCount; ++slot) builder->ChooseWobbin(slot, 2 * slot + entryOfSlot);
   }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   Builder* builder = nullptr;
 
- private:
-  std::filesystem::path prefsPath_;
   std::vector<std::unique_ptr<engine::GameObject>> templates_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "game/field/MergeManager.h"
 #include "game/match/GameManager.h"
 #include "game/tasks/AchievementManager.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -25,14 +25,10 @@ class ScoreTest : public ::testing::Test {
  protected:
   ScoreTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_score_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
   }
   ~ScoreTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -59,11 +55,9 @@ class ScoreTest : public ::testing::Test {
   }
   engine::PrefsStore& prefs() { return runtime.prefs(); }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   ScoreManager* score = nullptr;
-
- private:
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(ScoreTest, AMergeScoresFromTheTableBySizeProduced) {

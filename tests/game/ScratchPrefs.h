@@ -1,6 +1,8 @@
 #pragma once
-// A saved-progress file of the running test's own, removed before and after: other test runs
-// may run the same tests meanwhile.
+// A saved-progress file of the running test's own, removed before and after with the store's
+// write-ahead log and its index: other test runs may run the same tests meanwhile, a log left
+// from an earlier run of the same name would be read into the fresh file, and a fixture whose
+// store outlives this file would leave them behind.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,9 +22,9 @@ class ScratchPrefs {
     std::string name = "mergedrop_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + ".db";
     std::replace(name.begin(), name.end(), '/', '_');
     path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove(path_);
+    Remove();
   }
-  ~ScratchPrefs() { std::filesystem::remove(path_); }
+  ~ScratchPrefs() { Remove(); }
   ScratchPrefs(const ScratchPrefs&) = delete;
   ScratchPrefs& operator=(const ScratchPrefs&) = delete;
 
@@ -30,6 +32,10 @@ class ScratchPrefs {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  void Remove() const {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + suffix);
+  }
+
   std::filesystem::path path_;
 };
 

@@ -1,9 +1,7 @@
 // The task store: how reports move tasks, how tiers catch up at start, the notifications in
 // turn, and what is stored.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/AchievementNotification.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -49,11 +48,7 @@ class TaskStoreTest : public ::testing::Test {
 
   TaskStoreTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_tasks_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     Witness::journal = &shown;
 
     card_ = engine::MakeTemplate("Card");
@@ -73,7 +68,6 @@ class TaskStoreTest : public ::testing::Test {
   ~TaskStoreTest() override {
     runtime.scenes().UnloadAll();
     Witness::journal = nullptr;
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -100,13 +94,12 @@ class TaskStoreTest : public ::testing::Test {
   }
   int Stored(const std::string& key) { return runtime.prefs().GetInt(key, -1); }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   std::vector<Task> tasks;
   bool withCards = true;
   std::vector<Shown> shown;
 
- private:
-  std::filesystem::path prefsPath_;
   std::unique_ptr<engine::GameObject> card_;
 };
 

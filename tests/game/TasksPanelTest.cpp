@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "game/economy/CollectablesManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/WeeklyTimer.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -51,10 +51,7 @@ class TasksPanelTest : public ::testing::Test {
  protected:
   TasksPanelTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_tasks_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     runtime.services().SetClock(std::make_unique<engine::SetLocalClock>(*engine::ParseLocalTime("2024-03-10T23:59:58")));
     auto done = [](const char* name) {
       AchievementManager::CompletedKey(name).Set(true);
@@ -89,7 +86,6 @@ class TasksPanelTest : public ::testing::Test {
   }
   ~TasksPanelTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -117,6 +113,7 @@ class TasksPanelTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) runtime.RunFrame(1.0f / 60.0f);
   }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   CollectablesManager* wallet = nullptr;
   AchievementManager* store = nullptr;
@@ -129,9 +126,6 @@ class TasksPanelTest : public ::testing::Test {
  private:
   std::unique_ptr<engine::GameObject> row_ = MakeRow();
   std::unique_ptr<engine::GameObject> claimReward_ = MakeClaimReward();
-
- protected:
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(TasksPanelTest, ClaimableTasksComeFirstThenOpenThenClaimed) {
@@ -170,7 +164,7 @@ TEST_F(TasksPanelTest, AClaimsCoinsFlyFromItsRowAndAreStoredWithTheClaimBeforeTh
   EXPECT_EQ(wallet->ReturnCoins(), 210);
   runtime.RunFrame(1.0f / 60.0f);
   // A quit while the coins are in the air loses neither the claim nor its coins.
-  engine::PrefsStore stored(prefsPath_, engine::PrefsAccess::ReadOnly);
+  engine::PrefsStore stored(scratchPrefs.path(), engine::PrefsAccess::ReadOnly);
   EXPECT_EQ(stored.GetInt("Coins", 0), 210);
   EXPECT_EQ(stored.GetInt("A_isCollected", 0), 1);
   RunSeconds(1.0f);

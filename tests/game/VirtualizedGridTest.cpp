@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/custom/BuildYourOwnManager.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -42,16 +42,11 @@ class VirtualizedGridTest : public ::testing::Test {
   VirtualizedGridTest() {
     engine::Log::SetConsoleEnabled(false);
     engine::Screen::SetSize(1080, 1920);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_VirtualizedGridTest_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     cellTemplate_ = MakeCell();
   }
   ~VirtualizedGridTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -156,6 +151,7 @@ class VirtualizedGridTest : public ::testing::Test {
   Vec2 PlaceOf(size_t cell) { return Cell(cell)->GetComponent<engine::RectTransform>()->anchoredPosition(); }
   static Vec2 PlaceOfEntry(int k) { return {220.0f * static_cast<float>(k % 4), -220.0f * static_cast<float>(k / 4)}; }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   Builder* builder = nullptr;
   VirtualizedGrid* grid = nullptr;
@@ -164,8 +160,6 @@ class VirtualizedGridTest : public ::testing::Test {
   std::shared_ptr<engine::Sprite> selectedSprite = std::make_shared<engine::Sprite>("Cell", nullptr);
   std::shared_ptr<engine::Sprite> unselectedSprite = std::make_shared<engine::Sprite>("Cell", nullptr);
 
- private:
-  std::filesystem::path prefsPath_;
   std::unique_ptr<GameObject> cellTemplate_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/boosters/FreeShakes.h"
 #include "game/tasks/AchievementManager.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -29,10 +29,7 @@ class WalletTest : public ::testing::Test {
  protected:
   WalletTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_wallet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     runtime.scenes().Register(1, "Wallet", [this](engine::Scene& s) {
       wallet = s.CreateObject("CollectablesManager")->AddComponent<CollectablesManager>();
       auto label = [&s](const std::string& name) { return s.CreateObject(name)->AddComponent<engine::Text>(); };
@@ -60,7 +57,6 @@ class WalletTest : public ::testing::Test {
   }
   ~WalletTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -75,13 +71,11 @@ class WalletTest : public ::testing::Test {
   std::string PictureOf(const engine::Image* image) const { return image->sprite ? image->sprite->name() : "none"; }
   engine::PrefsStore& prefs() { return runtime.prefs(); }
 
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   CollectablesManager* wallet = nullptr;
   FreeShakes* gifts = nullptr;
   bool withTasks = true;
-
- private:
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(WalletTest, AFirstStartShowsTheStartingWallet) {

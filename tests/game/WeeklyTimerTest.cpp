@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/LocalClock.h"
 #include "engine/ui/Text.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -25,14 +25,10 @@ class WeeklyTimerTest : public ::testing::Test {
  protected:
   WeeklyTimerTest() {
     engine::Log::SetConsoleEnabled(false);
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_timer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
   }
   ~WeeklyTimerTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
     engine::Log::SetConsoleEnabled(true);
   }
 
@@ -55,15 +51,13 @@ class WeeklyTimerTest : public ::testing::Test {
   std::string Stored() { return runtime.prefs().GetString(WeeklyTimer::TargetTimeKey.key, "absent"); }
 
   static constexpr float kFrame = 1.0f / 60.0f;
+  ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
   WeeklyTimer* timer = nullptr;
   engine::Text* label = nullptr;
   std::vector<std::string> completions;
   engine::Subscription journal =
       WeeklyTimer::OnTimerComplete.Subscribe([this] { completions.push_back(label ? label->text : "no label"); });
-
- private:
-  std::filesystem::path prefsPath_;
 };
 
 TEST_F(WeeklyTimerTest, FirstStartStoresTheComingMidnightAndCompletesNothing) {

@@ -1,9 +1,6 @@
 // The build world's smaller parts on their own: the coin flight and its sound, the sky's blend,
 // the animation triggers of an object, idle animations out of step, and sparkles that gather.
 #include <gmock/gmock.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -20,6 +17,7 @@
 #include "game/world/RandomIdleOffset.h"
 #include "game/world/UnlockableObjectScript.h"
 #include "tests/engine/CoreFixture.h"
+#include "tests/game/ScratchPrefs.h"
 
 namespace game {
 namespace {
@@ -32,17 +30,12 @@ using ::testing::FloatNear;
 class WorldPartsTest : public engine::CoreTest {
  protected:
   WorldPartsTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("mergedrop_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + ".db");
-    std::filesystem::remove(prefsPath_);
-    runtime.SetPrefs(std::make_unique<engine::PrefsStore>(prefsPath_));
+    runtime.SetPrefs(scratchPrefs.Open());
     // The game clock has a frame behind it, as in play.
     Frames(1);
   }
   ~WorldPartsTest() override {
     runtime.scenes().UnloadAll();
-    std::filesystem::remove(prefsPath_);
   }
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
@@ -76,7 +69,7 @@ class WorldPartsTest : public engine::CoreTest {
 
  private:
   std::unique_ptr<GameObject> coin_;
-  std::filesystem::path prefsPath_;
+  ScratchPrefs scratchPrefs;
 };
 
 TEST_F(WorldPartsTest, ACoinFiveUnitsFromItsTargetFliesOneSecondAndPeaksTwoAboveTheLineHalfway) {
