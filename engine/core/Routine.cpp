@@ -67,7 +67,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(BlockPool::Allocator<RoutineState>());
   Routine::Handle h = routine.Release();
   if (!h) return {};
   state->owner = owner;

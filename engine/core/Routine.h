@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Coroutine.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ class Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;
+
+    // Frames come and go with every sequence: they are reused rather than asked of the heap.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

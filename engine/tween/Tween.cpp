@@ -147,7 +147,7 @@ Sequence Sequence::AppendCallback(std::function<void()> callback) {
   auto sequence = Editable();
   if (!sequence) return *this;
   // A callback is an instant tween on the timeline, so it fires in order with the others.
-  auto call = std::make_shared<detail::TweenCore>(0.0f, nullptr, Ease::Linear);
+  auto call = detail::MakeCore<detail::TweenCore>(0.0f, nullptr, Ease::Linear);
   call->onComplete = std::move(callback);
   Place(*sequence, sequence->length(), call);
   return *this;

@@ -3,8 +3,10 @@
 // timeline is shown. Only the tween library itself includes this header.
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -14,6 +16,9 @@ namespace engine::detail {
 class ValueDriver {
  public:
   virtual ~ValueDriver() = default;
+  // A tween's driver lives as long as the tween: reused like the tween itself.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* driver, std::size_t size) noexcept { BlockPool::Free(driver, size); }
   // Reads the start value; called once, when the tween first runs.
   virtual void Capture() = 0;
   // eased: 0 at the start value, 1 at the end value (may overshoot);
@@ -123,5 +128,11 @@ class SequenceCore final : public TweenCore {
   long long loop_ = 0;
   double localTime_ = 0;
 };
+
+// Tweens and sequences come and go with every animation: their memory is reused.
+template <class Core, class... Args>
+std::shared_ptr<Core> MakeCore(Args&&... args) {
+  return std::allocate_shared<Core>(BlockPool::Allocator<Core>(), std::forward<Args>(args)...);
+}
 
 }  // namespace engine::detail

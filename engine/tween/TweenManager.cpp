@@ -145,7 +145,7 @@ std::shared_ptr<Core> TweenManager::Register(std::shared_ptr<Core> core) {
 template <TweenValue T>
 Tween TweenManager::To(std::type_identity_t<std::function<T()>> getter,
                        std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-  return Tween(Register(std::make_shared<detail::TweenCore>(
+  return Tween(Register(detail::MakeCore<detail::TweenCore>(
       duration, MakeDriver<T>(std::move(getter), std::move(setter), endValue), kDefaultEase)));
 }
 
@@ -166,18 +166,18 @@ Tween TweenManager::Shake(std::function<Vec3()> getter, std::function<void(Vec3)
                           const ShakeSettings& settings, Rng* random) {
   auto driver = std::make_unique<ShakeDriver>(std::move(getter), std::move(setter), ShakeOffsets(settings, random),
                                               settings.snapping);
-  return Tween(Register(std::make_shared<detail::TweenCore>(settings.duration, std::move(driver), Ease::Linear)));
+  return Tween(Register(detail::MakeCore<detail::TweenCore>(settings.duration, std::move(driver), Ease::Linear)));
 }
 
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, bool unscaledTime) {
-  auto core = Register(std::make_shared<detail::TweenCore>(0.0f, nullptr, Ease::Linear));
+  auto core = Register(detail::MakeCore<detail::TweenCore>(0.0f, nullptr, Ease::Linear));
   core->delay = std::max(seconds, 0.0f);
   core->unscaledTime = unscaledTime;
   core->onComplete = std::move(callback);
   return Tween(core);
 }
 
-Sequence TweenManager::NewSequence() { return Sequence(Register(std::make_shared<detail::SequenceCore>())); }
+Sequence TweenManager::NewSequence() { return Sequence(Register(detail::MakeCore<detail::SequenceCore>())); }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
   // By index and up to the count at the start: callbacks may add tweens, which wait for the next frame.
