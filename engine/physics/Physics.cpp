@@ -10,10 +10,14 @@ bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, st
   return scene && scene->physics().Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
-std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) {
+const std::vector<Collider*>& OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& found,
+                                               std::uint32_t layerMask) {
   Scene* scene = Scenes().activeScene();
-  if (!scene) return {};
-  return scene->physics().OverlapCircleAll(center, radius, layerMask);
+  if (!scene) {
+    found.clear();
+    return found;
+  }
+  return scene->physics().OverlapCircleAll(center, radius, found, layerMask);
 }
 
 }  // namespace engine::Physics

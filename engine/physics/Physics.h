@@ -13,7 +13,9 @@ namespace Physics {
 // False without an active scene.
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = PhysicsWorld::kInfinity,
              std::uint32_t layerMask = LayerMask::kEverything);
-std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask = LayerMask::kEverything);
+// `found` is cleared, and stays empty without an active scene.
+const std::vector<Collider*>& OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& found,
+                                               std::uint32_t layerMask = LayerMask::kEverything);
 }  // namespace Physics
 
 }  // namespace engine

@@ -447,8 +447,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) {
-  std::vector<Collider*> found;
+const std::vector<Collider*>& PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& found,
+                                                             std::uint32_t layerMask) {
+  found.clear();
   if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y)) return found;
   SyncTransforms();
   struct Overlapping final : b2QueryCallback {

@@ -68,7 +68,10 @@ class PhysicsWorld {
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                std::uint32_t layerMask = LayerMask::kEverything);
   // Colliders whose shape overlaps the circle, oldest first; none for a circle that is not finite.
-  std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask = LayerMask::kEverything);
+  // They replace what `found` held, and `found` is returned: a caller that keeps its buffer
+  // queries without allocating.
+  const std::vector<Collider*>& OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& found,
+                                                 std::uint32_t layerMask = LayerMask::kEverything);
 
   // Puts bodies where code moved their transforms and shapes to their objects' scale; done by
   // Step and by every query.

@@ -23,7 +23,7 @@ void MergePushEffect::OnDestroy() { subscriptions_.clear(); }
 
 void MergePushEffect::MergeProcessedCallback(FruitType, engine::Vec2 mergePos) {
   pushPosition = mergePos;
-  for (engine::Collider* collider : engine::Physics::OverlapCircleAll(mergePos, pushRadius)) {
+  for (engine::Collider* collider : engine::Physics::OverlapCircleAll(mergePos, pushRadius, nearby_)) {
     engine::GameObject* object = collider->gameObject();
     if (!object->GetComponent<Fruit>()) continue;
     engine::Vec2 away = engine::Vec2(object->transform().position()) - mergePos;

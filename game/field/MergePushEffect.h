@@ -7,6 +7,10 @@
 #include "engine/core/Math.h"
 #include "game/core/GameTypes.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace game {
 
 class MergePushEffect : public engine::Behaviour<MergePushEffect> {
@@ -26,6 +30,7 @@ class MergePushEffect : public engine::Behaviour<MergePushEffect> {
 
  private:
   std::vector<engine::Subscription> subscriptions_;
+  std::vector<engine::Collider*> nearby_;  // kept between merges so a push allocates nothing
 };
 
 }  // namespace game

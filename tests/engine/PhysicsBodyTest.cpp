@@ -275,14 +275,15 @@ TEST_F(PhysicsBodyTest, BodyLeavesTheWorldWithItsObjectAndLeavesItsCollidersBehi
   MakeBox();
   Rigidbody* ball = MakeBall("Ball", {0, 2});
   Steps(5);
-  EXPECT_EQ(Physics::OverlapCircleAll({0, 2}, 0.1f).size(), 1u);
+  std::vector<Collider*> found;
+  EXPECT_EQ(Physics::OverlapCircleAll({0, 2}, 0.1f, found).size(), 1u);
 
   ball->gameObject()->SetActive(false);
-  EXPECT_TRUE(Physics::OverlapCircleAll({0, 2}, 0.6f).empty());
+  EXPECT_TRUE(Physics::OverlapCircleAll({0, 2}, 0.6f, found).empty());
   Steps(5);
   ball->gameObject()->transform().localPosition = {1, 3, 0};
   ball->gameObject()->SetActive(true);
-  EXPECT_EQ(Physics::OverlapCircleAll({1, 3}, 0.1f).size(), 1u);
+  EXPECT_EQ(Physics::OverlapCircleAll({1, 3}, 0.1f, found).size(), 1u);
 
   // Without its body the collider stays as a fixed shape that others land on.
   ball->SetEnabled(false);
@@ -372,7 +373,8 @@ TEST_F(PhysicsBodyTest, TemplateBodyIsOnlyADefinitionAndItsCopyIsAWorkingBody) {
   auto* hinge = limb->AddComponent<HingeJoint>();
   hinge->connectedBody = piece->GetComponent<Rigidbody>();
   Steps(2);
-  EXPECT_TRUE(Physics::OverlapCircleAll({0, 0}, 10).size() == 3u);  // the walls only
+  std::vector<Collider*> found;
+  EXPECT_TRUE(Physics::OverlapCircleAll({0, 0}, 10, found).size() == 3u);  // the walls only
 
   GameObject* copy = Instantiate(*piece, {0, 3, 0}, kIdentityRotation);
   ASSERT_NE(copy, nullptr);
@@ -382,11 +384,11 @@ TEST_F(PhysicsBodyTest, TemplateBodyIsOnlyADefinitionAndItsCopyIsAWorkingBody) {
   EXPECT_NEAR(copy->transform().position().y, 0.5f, 0.05f);
   EXPECT_NEAR(glm::distance(copy->transform().position(), copy->FindDescendant("Limb")->transform().position()), 0.7f,
               0.02f);
-  EXPECT_EQ(Physics::OverlapCircleAll({0, 0}, 10).size(), 5u);
+  EXPECT_EQ(Physics::OverlapCircleAll({0, 0}, 10, found).size(), 5u);
 
   Destroy(copy);
   Steps(1);
-  EXPECT_EQ(Physics::OverlapCircleAll({0, 0}, 10).size(), 3u);
+  EXPECT_EQ(Physics::OverlapCircleAll({0, 0}, 10, found).size(), 3u);
   Steps(10);  // the world steps on without it
 }
 

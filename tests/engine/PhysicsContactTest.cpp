@@ -116,7 +116,8 @@ TEST_P(PhysicsDeactivatedInDelivery, LaterReportsOfThatObjectAreDropped) {
     EXPECT_THAT(Take(), ElementsAre("Floor.Stay(First)", "First.Stay(Floor)", "Floor.Enter(Second)", "Second.Enter(Floor)"));
   } else {
     EXPECT_THAT(Take(), ElementsAre("Floor.Stay(First)", "First.Stay(Floor)"));
-    EXPECT_TRUE(Physics::OverlapCircleAll({1, 0.5f}, 0.1f).empty());
+    std::vector<Collider*> found;
+    EXPECT_TRUE(Physics::OverlapCircleAll({1, 0.5f}, 0.1f, found).empty());
   }
 }
 

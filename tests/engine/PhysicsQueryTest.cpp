@@ -99,7 +99,9 @@ class PhysicsOverlap : public PhysicsQueryTest, public ::testing::WithParamInter
 TEST_P(PhysicsOverlap, CollidersTouchingTheCircle) {
   const OverlapCase& c = GetParam();
   std::vector<std::string> names;
-  for (Collider* collider : Physics::OverlapCircleAll(c.center, c.radius, c.mask)) names.push_back(collider->gameObject()->name);
+  std::vector<Collider*> found;
+  for (Collider* collider : Physics::OverlapCircleAll(c.center, c.radius, found, c.mask))
+    names.push_back(collider->gameObject()->name);
   EXPECT_EQ(names, c.found);
 }
 
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsQueryTest, QueriesSeeWhatCodeDidSinceTheLastStep) {
   GameObject* circle = FindObject("Circle");
   circle->GetComponent<CircleCollider>()->SetEnabled(false);
-  EXPECT_TRUE(Physics::OverlapCircleAll({0, 1}, 0.1f).empty());
+  std::vector<Collider*> found;
+  EXPECT_TRUE(Physics::OverlapCircleAll({0, 1}, 0.1f, found).empty());
   circle->GetComponent<CircleCollider>()->SetEnabled(true);
   circle->transform().localPosition = {0, 2.5f, 0};
   RaycastHit hit;
