@@ -26,7 +26,13 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
     f(*this);
     return;
   }
-  for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>()) f(*system);
+  // Straight down the tree, with nothing gathered first: the calls change only the systems' own
+  // state, never the tree, and a merge's burst allocates nothing.
+  gameObject()->VisitTree(false, [&](const GameObject& o) {
+    for (const auto& c : o.components())
+      if (auto* system = ComponentCast<ParticleSystem>(c.get())) f(*system);
+    return true;
+  });
 }
 
 void ParticleSystem::Play(bool withChildren) {
