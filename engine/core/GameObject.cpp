@@ -19,8 +19,6 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-GameObject* GameObject::parent() const { return parent_ && !parent_->isRoot_ ? parent_ : nullptr; }
-
 GameObject* GameObject::CreateChild(std::string childName) {
   auto child = std::unique_ptr<GameObject>(new GameObject(std::move(childName)));
   GameObject* raw = child.get();

@@ -47,7 +47,7 @@ class GameObject : public Referable {
   void BeginNewLife();
 
   // Null for a top-level object.
-  GameObject* parent() const;
+  GameObject* parent() const { return parent_ && !parent_->isRoot_ ? parent_ : nullptr; }
   int childCount() const { return static_cast<int>(children_.size()); }
   GameObject* child(int index) const { return children_[static_cast<size_t>(index)].get(); }
   GameObject* CreateChild(std::string childName);

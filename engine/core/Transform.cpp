@@ -66,7 +66,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(worldToLoc
 ParentFrame::ParentFrame(const Transform& t) : hasParent_(t.parent() != nullptr) {
   if (!hasParent_) return;
   toWorld_ = t.parent()->localToWorldMatrix();
+  fromWorld_ = glm::inverse(toWorld_);
   rotation_ = t.parent()->rotation();
+  inverseRotation_ = glm::inverse(rotation_);
 }
 
 Vec3 ParentFrame::Position(const Transform& t) const {
@@ -76,11 +78,11 @@ Vec3 ParentFrame::Position(const Transform& t) const {
 Quat ParentFrame::Rotation(const Transform& t) const { return hasParent_ ? rotation_ * t.localRotation : t.localRotation; }
 
 void ParentFrame::SetPosition(Transform& t, Vec3 world) const {
-  t.localPosition = hasParent_ ? Vec3(glm::inverse(toWorld_) * Vec4(world, 1.0f)) : world;
+  t.localPosition = hasParent_ ? Vec3(fromWorld_ * Vec4(world, 1.0f)) : world;
 }
 
 void ParentFrame::SetRotation(Transform& t, Quat world) const {
-  t.localRotation = hasParent_ ? glm::normalize(glm::inverse(rotation_) * world) : world;
+  t.localRotation = hasParent_ ? glm::normalize(inverseRotation_ * world) : world;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -65,9 +65,11 @@ class Transform {
 
 // The frame an object's local values are measured in (its parent's world frame), worked out
 // once for several reads and writes of the object's world pose that leave its parent where it
-// is. Each gives exactly what the Transform's own method of that name gives.
+// is. Each gives exactly what the Transform's own method of that name gives. The default one is
+// the frame of a top-level object.
 class ParentFrame {
  public:
+  ParentFrame() = default;
   explicit ParentFrame(const Transform& t);
 
   Vec3 Position(const Transform& t) const;
@@ -76,9 +78,11 @@ class ParentFrame {
   void SetRotation(Transform& t, Quat world) const;
 
  private:
-  bool hasParent_;
+  bool hasParent_ = false;
   Mat4 toWorld_{1.0f};
+  Mat4 fromWorld_{1.0f};
   Quat rotation_ = kIdentityRotation;
+  Quat inverseRotation_ = kIdentityRotation;
 };
 
 }  // namespace engine

@@ -93,6 +93,7 @@ void Collider::Attach() {
   }
   live_.attached = true;
   live_.receiversVersion = 0;  // the body's object may be another
+  live_.chain.Forget();
   live_.fixture = nullptr;
   live_.builtShape = ShapeInBody();
   live_.builtSurface = CurrentSurface();
@@ -111,6 +112,7 @@ void Collider::Detach() {
   live_.body = live_.fixedBody = nullptr;
   live_.rigidbody = nullptr;
   live_.attached = false;
+  live_.chain.Forget();
 }
 
 void Collider::Reattach() {
@@ -119,7 +121,7 @@ void Collider::Reattach() {
   Attach();
 }
 
-Collider::Shape Collider::ShapeInBody() const {
+Collider::Shape Collider::ShapeInBody(Shape shape) const {
   // The body's frame has no scale: the scale its object carries and the local transforms
   // between it and this object all go into the shape.
   const GameObject* bodyObject = live_.rigidbody ? live_.rigidbody->gameObject() : gameObject();
@@ -130,7 +132,6 @@ Collider::Shape Collider::ShapeInBody() const {
     Vec4 q = chain * Vec4(p, 0.0f, 1.0f);
     return Vec2(q.x * bodyScale.x, q.y * bodyScale.y);
   };
-  Shape shape = LocalShape();
   if (shape.isCircle) {
     Vec3 scale = bodyObject == gameObject() ? bodyScale : transform()->lossyScale();
     shape.center = place(shape.center);
@@ -143,6 +144,12 @@ Collider::Shape Collider::ShapeInBody() const {
 
 void Collider::SyncFromTransform() {
   if (!live_.attached) return;
+  Shape local = LocalShape();
+  Surface surface = CurrentSurface();
+  // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
+  if (live_.chain.Matches(gameObject()) && SameBits(local, live_.chainLocalShape) && surface == live_.builtSurface)
+    return;
+  bool poseCurrent = true;
   if (live_.fixedBody) {
     const Transform& t = *transform();
     ParentFrame frame(t);
@@ -159,13 +166,27 @@ void Collider::SyncFromTransform() {
         RefusePose(Vec2(position), angle);
       }
     }
+    poseCurrent = position == live_.syncedPosition && rotation == live_.syncedRotation;
   }
-  Shape shape = ShapeInBody();
-  Surface surface = CurrentSurface();
-  if (shape == live_.builtShape && surface == live_.builtSurface) return;
-  live_.builtShape = shape;
-  live_.builtSurface = surface;
-  RebuildFixture();
+  Shape shape = ShapeInBody(local);
+  if (!(shape == live_.builtShape && surface == live_.builtSurface)) {
+    live_.builtShape = shape;
+    live_.builtSurface = surface;
+    RebuildFixture();
+  }
+  // Taken only when this would find nothing to do again, which a value that is not a number
+  // never allows: such a shape or pose is refused again every step.
+  if (poseCurrent && shape == live_.builtShape && surface == live_.builtSurface) {
+    live_.chain.Take(gameObject(), live_.rigidbody ? live_.rigidbody->gameObject() : nullptr);
+    live_.chainLocalShape = local;
+  } else {
+    live_.chain.Forget();
+  }
+}
+
+bool Collider::SameBits(const Shape& a, const Shape& b) {
+  return a.isCircle == b.isCircle && a.pointCount == b.pointCount && ChainSnapshot::SameBits(a.center, b.center) &&
+         ChainSnapshot::SameBits(a.radius, b.radius) && ChainSnapshot::SameBits(a.points, b.points);
 }
 
 void Collider::RefusePose(Vec2 position, float angle) {

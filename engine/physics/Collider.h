@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ChainSnapshot.h"
 
 class b2Body;
 class b2Fixture;
@@ -78,6 +79,10 @@ class Collider : public Component {
     unsigned generation = 0;  // counts attachments, so stale contact reports are noticed
     Shape builtShape;         // in the body's frame
     Surface builtSurface;
+    // What the built shape and a fixed body's pose were last found up to date with: the local
+    // shape and the chain of transforms they are worked out from.
+    ChainSnapshot chain;
+    Shape chainLocalShape;
     // The contact callbacks its object and its body's object hear, as of componentsVersion.
     unsigned receiversVersion = 0;
     std::uint8_t receivers = 0;
@@ -102,12 +107,15 @@ class Collider : public Component {
   // Before a step and before queries: a fixed body follows its transform, the shape the scale.
   void SyncFromTransform();
   // The shape as the body sees it: scaled and placed in the body's frame.
-  Shape ShapeInBody() const;
+  Shape ShapeInBody() const { return ShapeInBody(LocalShape()); }
+  Shape ShapeInBody(Shape local) const;
   Surface CurrentSurface() const { return {isTrigger, density, friction, bounciness}; }
   // Makes the fixture match the built shape and surface, in place where Box2D allows it.
   void RebuildFixture();
   // A fixed body's pose that is not finite: logged once; the body stays where it is.
   void RefusePose(Vec2 position, float angle);
+  // Field by field, so the padding between them does not count.
+  static bool SameBits(const Shape& a, const Shape& b);
   // The built shape and surface are finite, with a density of at least 0.
   bool ShapeAndSurfaceValid() const;
 

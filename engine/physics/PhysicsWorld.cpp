@@ -324,8 +324,13 @@ void PhysicsWorld::Step(float seconds) {
   box2d_->begun.clear();
   box2d_->world.Step(seconds, kVelocityIterations, kPositionIterations);
   // Parents first, so a child body's pose is not shifted by its parent's afterwards.
-  for (Rigidbody* b : bodies_) b->EndStep();
-  GatherLastingContacts();
+  bool anyAwake = false;
+  for (Rigidbody* b : bodies_) {
+    b->EndStep();
+    anyAwake = anyAwake || b->live_.body->IsAwake();
+  }
+  // Only bodies can be awake (fixed shapes never are), and a pair asleep has nothing to say.
+  if (anyAwake) GatherLastingContacts();
   auto& order = box2d_->order;
   size_t firstOrdered = order.size();
   for (size_t i = firstNew; i < box2d_->reports.size(); ++i) {

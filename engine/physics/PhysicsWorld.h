@@ -113,6 +113,8 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<HingeJoint*> joints_;
   bool bodiesSorted_ = true;
+  // Room for the bodies a moving body keeps in place below it, kept from step to step.
+  std::vector<Rigidbody*> showBelow_;
   std::array<std::uint32_t, LayerMask::kLayerCount> collidesWith_;
   unsigned nextSerial_ = 1;
 };

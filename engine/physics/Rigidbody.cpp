@@ -57,6 +57,7 @@ void Rigidbody::OnEnable() {
   live_.appliedKinematic = isKinematic;
   live_.syncedPosition = position;
   live_.syncedRotation = rotation;
+  live_.syncedLocalKnown = false;
   live_.shown = live_.previous = BodyPose();
   live_.hasMoveTarget = live_.hasRotationTarget = false;
   live_.poseRefused = false;
@@ -153,10 +154,25 @@ void Rigidbody::MoveRotation(Quat rotation) {
   live_.rotationTarget = angle;
 }
 
-void Rigidbody::RememberTransform(const ParentFrame& frame) {
+const ParentFrame& Rigidbody::Frame() {
+  const GameObject* parent = gameObject()->parent();
+  if (!live_.parentChain.Matches(parent)) {
+    live_.frame = ParentFrame(*transform());
+    live_.parentChain.Take(parent);
+    live_.syncedLocalKnown = false;
+  }
+  return live_.frame;
+}
+
+void Rigidbody::RememberTransform() {
+  const ParentFrame& frame = Frame();
   const Transform& t = *transform();
   live_.syncedPosition = frame.Position(t);
   live_.syncedRotation = frame.Rotation(t);
+  // What InSync would find: the same arithmetic on the same values, equal unless not a number.
+  live_.syncedLocalKnown = live_.syncedPosition == live_.syncedPosition && live_.syncedRotation == live_.syncedRotation;
+  live_.syncedLocalPosition = t.localPosition;
+  live_.syncedLocalRotation = t.localRotation;
 }
 
 void Rigidbody::SyncFromTransform() {
@@ -183,11 +199,11 @@ void Rigidbody::SyncFromTransform() {
   if (ValidDamping(drag) && body.GetLinearDamping() != drag) body.SetLinearDamping(drag);
   if (ValidDamping(angularDrag) && body.GetAngularDamping() != angularDrag) body.SetAngularDamping(angularDrag);
 
+  if (InSync()) return;
   const Transform& t = *transform();
-  ParentFrame frame(t);
+  const ParentFrame& frame = Frame();
   Vec3 position = frame.Position(t);
   Quat rotation = frame.Rotation(t);
-  if (position == live_.syncedPosition && rotation == live_.syncedRotation) return;
   // Moved by code: the body jumps there and keeps its velocity.
   Pose pose{Vec2(position.x, position.y), PhysicsWorld::AngleAboutZ(rotation)};
   if (!Finite(pose.position, pose.angle)) return RefusePose(pose);
@@ -196,6 +212,7 @@ void Rigidbody::SyncFromTransform() {
   body.SetAwake(true);
   live_.syncedPosition = position;
   live_.syncedRotation = rotation;
+  live_.syncedLocalKnown = false;
   live_.shown = live_.previous = pose;
 }
 
@@ -236,19 +253,17 @@ void Rigidbody::EndStep() {
     live_.hasMoveTarget = live_.hasRotationTarget = false;
   }
   Pose now = BodyPose();
-  if (now != live_.shown) Show(now, ParentFrame(*transform()));
+  if (now != live_.shown) Show(now);
 }
 
 void Rigidbody::Interpolate(float alpha) {
   if (!interpolate) return;
-  const Transform& t = *transform();
-  ParentFrame frame(t);
   // Moved by code since the step: the next step takes it from there.
-  if (frame.Position(t) != live_.syncedPosition || frame.Rotation(t) != live_.syncedRotation) return;
+  if (!InSync()) return;
   Pose now = BodyPose();
   Pose between{glm::mix(live_.previous.position, now.position, alpha),
                live_.previous.angle + (now.angle - live_.previous.angle) * alpha};
-  if (between != live_.shown) Show(between, frame);
+  if (between != live_.shown) Show(between);
 }
 
 void Rigidbody::RefusePose(Pose pose) {
@@ -263,36 +278,63 @@ void Rigidbody::RefusePose(Pose pose) {
   t.SetPosition(Vec3(body.position, z));
   t.SetRotation(glm::angleAxis(body.angle, kZ));
   live_.shown = live_.previous = body;
-  RememberTransform(ParentFrame(t));
+  RememberTransform();
 }
 
-void Rigidbody::Show(Pose pose, const ParentFrame& frame) {
+void Rigidbody::Show(Pose pose) {
   Transform& t = *transform();
   // Bodies below this one (a ragdoll's limbs) stand where their own bodies are: moving this
   // transform must not carry them along, or the next step would take the shift as a move by code.
-  std::vector<Rigidbody*> below;
-  const GameObject& self = *gameObject();
-  for (int i = 0; i < self.childCount(); ++i)
-    self.child(i)->VisitTree(true, [&](const GameObject& o) {
-      for (const auto& c : o.components())
-        if (auto* b = ComponentCast<Rigidbody>(c.get()); b && b->inWorld() && b->InSync()) below.push_back(b);
-      return true;
-    });
+  std::vector<Rigidbody*>& below = live_.world->showBelow_;
+  below.clear();
+  if (HasBodiesBelow()) {
+    const GameObject& self = *gameObject();
+    for (int i = 0; i < self.childCount(); ++i)
+      self.child(i)->VisitTree(true, [&](const GameObject& o) {
+        for (const auto& c : o.components())
+          if (auto* b = ComponentCast<Rigidbody>(c.get()); b && b->inWorld() && b->InSync()) below.push_back(b);
+        return true;
+      });
+  }
+  const ParentFrame& frame = Frame();
   frame.SetPosition(t, Vec3(pose.position, live_.syncedPosition.z));
   // Turned about z by the change only, so a tilt about x or y stays as it was.
   frame.SetRotation(t, glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
   live_.shown = pose;
-  RememberTransform(frame);
+  RememberTransform();
   for (Rigidbody* b : below) {
     b->transform()->SetPosition(b->live_.syncedPosition);
     b->transform()->SetRotation(b->live_.syncedRotation);
   }
 }
 
-bool Rigidbody::InSync() const {
+bool Rigidbody::InSync() {
+  const ParentFrame& frame = Frame();
   const Transform& t = *transform();
-  ParentFrame frame(t);
-  return frame.Position(t) == live_.syncedPosition && frame.Rotation(t) == live_.syncedRotation;
+  if (live_.syncedLocalKnown && ChainSnapshot::SameBits(t.localPosition, live_.syncedLocalPosition) &&
+      ChainSnapshot::SameBits(t.localRotation, live_.syncedLocalRotation))
+    return true;
+  bool same = frame.Position(t) == live_.syncedPosition && frame.Rotation(t) == live_.syncedRotation;
+  if (same) {
+    live_.syncedLocalKnown = true;
+    live_.syncedLocalPosition = t.localPosition;
+    live_.syncedLocalRotation = t.localRotation;
+  }
+  return same;
+}
+
+bool Rigidbody::HasBodiesBelow() {
+  if (live_.belowVersion != detail::sceneTreeVersion) {
+    live_.belowVersion = detail::sceneTreeVersion;
+    live_.bodiesBelow = false;
+    const GameObject& self = *gameObject();
+    for (int i = 0; i < self.childCount() && !live_.bodiesBelow; ++i)
+      self.child(i)->VisitTree(true, [&](const GameObject& o) {
+        live_.bodiesBelow = o.GetComponent<Rigidbody>() != nullptr;
+        return !live_.bodiesBelow;
+      });
+  }
+  return live_.bodiesBelow;
 }
 
 }  // namespace engine

@@ -8,12 +8,13 @@
 // body goes on as it was (a transform moved to such a pose is put back on the body).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/ChainSnapshot.h"
 
 class b2Body;
 
 namespace engine {
 
-class ParentFrame;
 class PhysicsWorld;
 
 enum class ForceMode {
@@ -77,6 +78,17 @@ class Rigidbody : public Behaviour<Rigidbody> {
     // The transform's world pose as last read or written, to notice code moving it.
     Vec3 syncedPosition{0.0f};
     Quat syncedRotation = kIdentityRotation;
+    // The frame of the object's parent, worked out again only when that chain changes.
+    ChainSnapshot parentChain;
+    ParentFrame frame;
+    // The transform's own local pose when its world pose was last found to be the synced one
+    // in this frame: while it stays, so does the world pose.
+    bool syncedLocalKnown = false;
+    Vec3 syncedLocalPosition{0.0f};
+    Quat syncedLocalRotation = kIdentityRotation;
+    // Whether any object below carries a body, as of sceneTreeVersion.
+    unsigned belowVersion = 0;
+    bool bodiesBelow = false;
     Pose shown;     // the pose last written to the transform
     Pose previous;  // before the last step, for interpolation
     bool appliedKinematic = false;
@@ -103,11 +115,14 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void EndStep();
   void Interpolate(float alpha);
   Pose BodyPose() const;
-  // Both take the frame of the object's parent, which writing the object's pose leaves alone.
-  void Show(Pose pose, const ParentFrame& frame);
-  void RememberTransform(const ParentFrame& frame);
+  // The frame of the object's parent as it is now.
+  const ParentFrame& Frame();
+  void Show(Pose pose);
+  void RememberTransform();
   // The transform shows the pose last synced with the body.
-  bool InSync() const;
+  bool InSync();
+  // Some object below this one has a body of its own.
+  bool HasBodiesBelow();
   // A transform whose pose is not finite: logged (once), then put back where the body is.
   void RefusePose(Pose pose);
   // Logs `what` and returns false when a value given to the body is not finite.

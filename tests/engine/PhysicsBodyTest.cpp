@@ -147,6 +147,95 @@ TEST_F(PhysicsBodyTest, TransformMovedByCodePutsTheBodyThereBeforeTheNextStep) {
   EXPECT_NEAR(std::abs(glm::dot(r, ball->rotation())), 1.0f, 1e-6f);
 }
 
+// Poses and shapes follow every object above them, however code changes one: its fields written
+// directly, or the object moved to another parent, while everything sleeps.
+struct Hanging {
+  GameObject* top;    // Top > Rig > Ball (body) > Part (shape), and Stand > Post (fixed shape)
+  GameObject* rig;
+  Rigidbody* ball;
+  GameObject* part;
+  GameObject* stand;
+  GameObject* post;
+  GameObject* elsewhere;
+};
+struct HangingCase {
+  const char* name;
+  void (*change)(Hanging&);
+};
+
+class PhysicsHanging : public PhysicsTest, public ::testing::WithParamInterface<HangingCase> {};
+
+TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNextStep) {
+  world().SetGravity({0, 0});
+  Hanging h{};
+  h.top = Make("Top");
+  h.top->transform().localPosition = {1, 0, 0};
+  h.rig = Make("Rig", h.top);
+  h.rig->transform().localPosition = {0, 5, 0};
+  h.ball = MakeBall("Ball", {0, 0}, 0.5f, h.rig);
+  h.part = Make("Part", h.ball->gameObject());
+  h.part->transform().localPosition = {0.5f, 0, 0};
+  h.part->AddComponent<CircleCollider>()->radius = 0.25f;
+  h.stand = Make("Stand");
+  h.stand->transform().localPosition = {6, 0, 0};
+  h.post = Make("Post", h.stand);
+  h.post->AddComponent<BoxCollider>()->size = {1, 1};
+  h.elsewhere = Make("Elsewhere");
+  h.elsewhere->transform().localPosition = {-6, 0, 0};
+  Steps(60);  // long enough to fall asleep
+  auto seen = [&] {
+    std::vector<Vec3> v;
+    for (GameObject* o : {h.ball->gameObject(), h.part, h.post}) {
+      v.push_back(o->transform().position());
+      v.push_back(o->transform().lossyScale());
+    }
+    return v;
+  };
+  std::vector<Vec3> before = seen();
+
+  GetParam().change(h);
+  ASSERT_NE(seen(), before) << "the change moves nothing";
+  Steps(1);
+  auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; };
+  EXPECT_TRUE(near(h.ball->position(), h.ball->transform()->position()));
+  auto* partShape = h.part->GetComponent<CircleCollider>();
+  EXPECT_TRUE(near(partShape->bounds().center, h.part->transform().position()));
+  EXPECT_NEAR(partShape->bounds().size.x, 0.5f * h.part->transform().lossyScale().x, 1e-4f);
+  auto* postShape = h.post->GetComponent<BoxCollider>();
+  EXPECT_TRUE(near(postShape->bounds().center, h.post->transform().position()));
+  EXPECT_NEAR(postShape->bounds().size.x, h.post->transform().lossyScale().x, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsHanging,
+    ::testing::Values(
+        HangingCase{"GrandparentMoved", [](Hanging& h) { h.top->transform().localPosition = {2, 1, 0}; }},
+        HangingCase{"ParentTurned",
+                    [](Hanging& h) { h.rig->transform().localRotation = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)); }},
+        HangingCase{"ParentScaled", [](Hanging& h) { h.rig->transform().localScale = Vec3(2.0f); }},
+        HangingCase{"ShapeMovedOnItsBody", [](Hanging& h) { h.part->transform().localPosition = {0, 0.5f, 0}; }},
+        HangingCase{"ShapeScaledOnItsBody", [](Hanging& h) { h.part->transform().localScale = Vec3(3.0f); }},
+        HangingCase{"BodyMovedToAnotherParent",
+                    [](Hanging& h) { h.ball->transform()->SetParent(&h.elsewhere->transform(), false); }},
+        HangingCase{"ParentTakenToTheTop", [](Hanging& h) { h.rig->transform().SetParent(nullptr, false); }},
+        HangingCase{"BodyUnderADeepChainMoved",
+                    [](Hanging& h) {
+                      GameObject* o = h.top;
+                      for (int i = 0; i < 8; ++i) {
+                        GameObject* link = o->CreateChild("Link");
+                        o = link;
+                      }
+                      h.ball->transform()->SetParent(&o->transform(), false);
+                    }},
+        HangingCase{"FixedShapesParentMoved", [](Hanging& h) { h.stand->transform().localPosition = {7, 1, 0}; }},
+        HangingCase{"FixedShapesParentTurnedAndScaled",
+                    [](Hanging& h) {
+                      h.stand->transform().localRotation = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
+                      h.stand->transform().localScale = Vec3(2.0f);
+                    }},
+        HangingCase{"FixedShapesParentStretched", [](Hanging& h) { h.stand->transform().localScale = {2, 1, 1}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A ragdoll's limbs are bodies below the piece's body in the tree. Showing the piece where it is,
 // interpolated or not, must not carry them along: they stand where their own bodies are.
 TEST_F(PhysicsBodyTest, ABodyBelowAnotherStaysWhereItsOwnBodyIsWhileTheOneAboveMoves) {
@@ -161,6 +250,20 @@ TEST_F(PhysicsBodyTest, ABodyBelowAnotherStaysWhereItsOwnBodyIsWhileTheOneAboveM
   EXPECT_LT(piece->transform()->position().y, 3.0f) << "the piece fell";
   EXPECT_NEAR(limb->transform()->position().x, 2.0f, 1e-4f);
   EXPECT_NEAR(limb->transform()->position().y, 5.0f, 1e-4f) << "the limb was carried down with the piece";
+}
+
+TEST_F(PhysicsBodyTest, ABodyAddedBelowAMovingOneLaterStaysWhereItsOwnBodyIs) {
+  world().SetGravity({0, -10});
+  Rigidbody* piece = MakeBall("Piece", {0, 5});
+  Steps(10);
+  float y = piece->transform()->position().y;
+  GameObject* limbObject = Make("Limb", piece->gameObject());
+  limbObject->transform().SetPosition({2, y, 0});
+  auto* limb = limbObject->AddComponent<Rigidbody>();
+  limb->useGravity = false;
+  Steps(20);
+  EXPECT_LT(piece->transform()->position().y, y - 0.5f) << "the piece fell on";
+  EXPECT_NEAR(limbObject->transform().position().y, y, 1e-4f) << "the limb was carried down with the piece";
 }
 
 struct InterpolationCase {
