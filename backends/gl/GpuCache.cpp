@@ -101,6 +101,7 @@ const GpuMesh& GpuCache::Mesh(const std::shared_ptr<engine::Mesh>& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(std::uint32_t)),
                mesh->triangles.data(), GL_STATIC_DRAW);
   gpu.indexCount = static_cast<GLsizei>(mesh->triangles.size());
+  gpu.bounds = mesh->bounds();
   glBindVertexArray(0);
   return gpu;
 }

@@ -27,6 +27,8 @@ struct GpuMesh {
   GLuint vbo = 0;
   GLuint ibo = 0;
   GLsizei indexCount = 0;
+  // The box around the uploaded vertices, in the mesh's own units.
+  engine::Bounds bounds;
 };
 
 class GpuCache {

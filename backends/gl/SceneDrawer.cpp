@@ -66,16 +66,21 @@ void SceneDrawer::CollectRenderers() {
 
 SceneDrawer::Item SceneDrawer::Describe(engine::Renderer& renderer, size_t sceneOrder, const engine::Camera& camera) {
   const engine::Material* material = renderer.drawMaterial().get();
-  Item item{&renderer, Kind::Sprite, nullptr, cache_.whiteTexture(), 0, sceneOrder};
+  Item item{&renderer, Kind::Sprite, nullptr, cache_.whiteTexture(), {}, 0, sceneOrder};
   std::shared_ptr<engine::Texture> materialTexture = material ? material->GetTexture("_MainTex") : nullptr;
   if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&renderer)) {
     item.kind = Kind::Sprite;
     item.shader = material ? &shaders_.Find(material->shader()) : &shaders_.sprite();
     if (sprite->sprite) item.texture = cache_.Texture(sprite->sprite->texture());
-  } else if (dynamic_cast<engine::MeshRenderer*>(&renderer)) {
+  } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(&renderer)) {
     item.kind = Kind::Mesh;
     item.shader = material ? &shaders_.Find(material->shader()) : &shaders_.standard();
     if (materialTexture) item.texture = cache_.Texture(materialTexture);
+    // The box the GPU copy was made with, kept with it: the mesh's own walks every vertex.
+    if (mesh->mesh && !mesh->mesh->triangles.empty())
+      item.bounds = engine::TransformBounds(renderer.transform()->localToWorldMatrix(), cache_.Mesh(mesh->mesh).bounds);
+    else
+      item.bounds = renderer.bounds();
   } else if (dynamic_cast<engine::LineRenderer*>(&renderer)) {
     item.kind = Kind::Line;
     item.shader = material ? &shaders_.Find(material->shader()) : &shaders_.sprite();
@@ -85,8 +90,23 @@ SceneDrawer::Item SceneDrawer::Describe(engine::Renderer& renderer, size_t scene
     item.shader = material ? &shaders_.Find(material->shader()) : &shaders_.sprite();
     item.texture = cache_.Texture(materialTexture ? materialTexture : particleDot_);
   }
-  item.distance = ViewDistance(camera, renderer.bounds().center);
+  if (item.kind != Kind::Mesh) item.bounds = renderer.bounds();
+  item.distance = ViewDistance(camera, item.bounds.center);
   return item;
+}
+
+bool SceneDrawer::OutsideView(const Item& item, const engine::Mat4& viewProjection) {
+  if (item.kind != Kind::Mesh && item.kind != Kind::Sprite) return false;
+  // The box is out when all its corners lie beyond one and the same plane of the clip volume.
+  Vec3 lo = item.bounds.min(), hi = item.bounds.max();
+  unsigned outsideAll = 0x3F;
+  for (int i = 0; i < 8 && outsideAll; ++i) {
+    engine::Vec4 c = viewProjection * engine::Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+    unsigned outside = (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) | (c.y < -c.w ? 4u : 0u) | (c.y > c.w ? 8u : 0u) |
+                       (c.z < -c.w ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
+    outsideAll &= outside;
+  }
+  return outsideAll != 0;
 }
 
 void SceneDrawer::AddQuads(Item& item, const engine::Camera& camera) {
@@ -192,6 +212,7 @@ void SceneDrawer::Draw(const engine::Camera& camera, const FrameUniforms& frame)
   stream_.Clear();
   for (size_t i = 0; i < renderers_.size(); ++i) {
     Item item = Describe(*renderers_[i], i, camera);
+    if (OutsideView(item, frame.viewProjection)) continue;
     if (item.kind == Kind::Mesh && IsOpaque(*item.shader, renderers_[i]->drawMaterial().get())) opaque_.push_back(item);
     else transparent_.push_back(item);
   }

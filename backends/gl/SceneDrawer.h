@@ -30,13 +30,16 @@ class SceneDrawer {
     Kind kind;
     MaterialShader* shader;
     GLuint texture;
-    float distance;  // from the camera, along its view
+    engine::Bounds bounds;  // world space
+    float distance;         // of the box's centre from the camera, along its view
     size_t sceneOrder;
     size_t firstQuad = 0;
     size_t quadCount = 0;
   };
 
   Item Describe(engine::Renderer& renderer, size_t sceneOrder, const engine::Camera& camera);
+  // Meshes and sprites wholly outside the view: drawing them would shade vertices for nothing.
+  static bool OutsideView(const Item& item, const engine::Mat4& viewProjection);
   void AddQuads(Item& item, const engine::Camera& camera);
   void DrawMesh(const Item& item, const FrameUniforms& frame);
 

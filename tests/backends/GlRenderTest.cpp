@@ -199,6 +199,24 @@ TEST_F(GlRenderTest, LitSphereShowsItsColourInFrontOfTheBackground) {
   EXPECT_EQ(outside.b, 0x40);
 }
 
+// What lies wholly outside the view is left out of the frame; what only starts outside it is not.
+TEST_F(GlRenderTest, ABallAndASpriteReachingIntoTheViewFromBeyondItsEdgesAreDrawn) {
+  engine::GameObject* o = Make("Ball");
+  o->transform().localPosition = {-4.5f, 0, 0};  // the view ends at x = -3.33
+  o->transform().localScale = Vec3(3);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = engine::Mesh::Sphere();
+  auto material = std::make_shared<engine::Material>("Piece");
+  material->SetColor("_Color", Color{0, 0.8f, 0, 1});
+  r->SetSharedMaterial(material);
+  MakeSprite({0, 5.8f, 0}, Color{1, 0, 0, 1}, 2);  // the view ends at y = 5
+  Draw();
+  Pixel ball = AtWorld({-3.2f, 0, 0});
+  EXPECT_GT(ball.g, 100);
+  EXPECT_LT(ball.r, 120);
+  EXPECT_TRUE(IsRed(AtWorld({0, 4.9f, 0})));
+}
+
 // Closed meshes are drawn by their near side only: a red ball inside a green one stays hidden,
 // also when the green one is mirrored.
 TEST_F(GlRenderTest, TheNearSideOfAClosedMeshHidesWhatIsInsideIt) {
