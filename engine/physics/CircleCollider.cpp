@@ -10,4 +10,9 @@ Collider::Shape CircleCollider::LocalShape() const {
   return shape;
 }
 
+bool CircleCollider::LocalShapeIs(const Shape& shape) const {
+  // The rest of a circle's shape never changes.
+  return shape.isCircle && ChainSnapshot::SameBits(shape.center, offset) && ChainSnapshot::SameBits(shape.radius, radius);
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@ class CircleCollider : public Behaviour<CircleCollider, Collider> {
 
  protected:
   Shape LocalShape() const override;
+  bool LocalShapeIs(const Shape& shape) const override;
 };
 
 }  // namespace engine

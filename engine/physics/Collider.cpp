@@ -144,11 +144,11 @@ Collider::Shape Collider::ShapeInBody(Shape shape) const {
 
 void Collider::SyncFromTransform() {
   if (!live_.attached) return;
-  Shape local = LocalShape();
   Surface surface = CurrentSurface();
   // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
-  if (live_.chain.Matches(gameObject()) && SameBits(local, live_.chainLocalShape) && surface == live_.builtSurface)
+  if (surface == live_.builtSurface && live_.chain.Matches(gameObject()) && LocalShapeIs(live_.chainLocalShape))
     return;
+  Shape local = LocalShape();
   bool poseCurrent = true;
   if (live_.fixedBody) {
     const Transform& t = *transform();
@@ -185,8 +185,13 @@ void Collider::SyncFromTransform() {
 }
 
 bool Collider::SameBits(const Shape& a, const Shape& b) {
-  return a.isCircle == b.isCircle && a.pointCount == b.pointCount && ChainSnapshot::SameBits(a.center, b.center) &&
-         ChainSnapshot::SameBits(a.radius, b.radius) && ChainSnapshot::SameBits(a.points, b.points);
+  if (a.isCircle != b.isCircle || a.pointCount != b.pointCount || !ChainSnapshot::SameBits(a.center, b.center) ||
+      !ChainSnapshot::SameBits(a.radius, b.radius))
+    return false;
+  // Points past the count are never set.
+  for (int i = 0; i < std::min(a.pointCount, kMaxPolygonPoints); ++i)
+    if (!ChainSnapshot::SameBits(a.points[i], b.points[i])) return false;
+  return true;
 }
 
 void Collider::RefusePose(Vec2 position, float angle) {

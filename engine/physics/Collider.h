@@ -58,6 +58,11 @@ class Collider : public Component {
   Collider() = default;
   Collider(const Collider&) = default;
   virtual Shape LocalShape() const = 0;
+  // Whether LocalShape would give these bits, asked of every collider at every step: a class
+  // may answer without making a whole shape.
+  virtual bool LocalShapeIs(const Shape& shape) const { return SameBits(LocalShape(), shape); }
+  // Bit for bit, field by field, so the padding between them does not count.
+  static bool SameBits(const Shape& a, const Shape& b);
 
  private:
   friend class PhysicsWorld;
@@ -68,9 +73,16 @@ class Collider : public Component {
     float density = 0, friction = 0, bounciness = 0;
     friend bool operator==(const Surface&, const Surface&) = default;
   };
+  // What every step reads of a resting shape comes first, close together.
   struct Live {
-    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
     bool attached = false;          // has a body (its own fixed one or a rigidbody's)
+    Surface builtSurface;
+    // What the built shape and a fixed body's pose were last found up to date with: the local
+    // shape and the chain of transforms they are worked out from.
+    ChainSnapshot chain;
+    Shape chainLocalShape;
+
+    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
     Rigidbody* rigidbody = nullptr;
     b2Body* body = nullptr;
     b2Body* fixedBody = nullptr;  // owned; the body of a collider without a rigidbody
@@ -78,11 +90,6 @@ class Collider : public Component {
     unsigned serial = 0;      // first attachment order in the world, for a fixed event order
     unsigned generation = 0;  // counts attachments, so stale contact reports are noticed
     Shape builtShape;         // in the body's frame
-    Surface builtSurface;
-    // What the built shape and a fixed body's pose were last found up to date with: the local
-    // shape and the chain of transforms they are worked out from.
-    ChainSnapshot chain;
-    Shape chainLocalShape;
     // The contact callbacks its object and its body's object hear, as of componentsVersion.
     unsigned receiversVersion = 0;
     std::uint8_t receivers = 0;
@@ -96,6 +103,7 @@ class Collider : public Component {
     Live(const Live&) {}
     Live& operator=(const Live&) = delete;
   };
+
 
   // The nearest body in this world on this object or an ancestor.
   Rigidbody* NearestBody() const;
@@ -114,8 +122,6 @@ class Collider : public Component {
   void RebuildFixture();
   // A fixed body's pose that is not finite: logged once; the body stays where it is.
   void RefusePose(Vec2 position, float angle);
-  // Field by field, so the padding between them does not count.
-  static bool SameBits(const Shape& a, const Shape& b);
   // The built shape and surface are finite, with a density of at least 0.
   bool ShapeAndSurfaceValid() const;
 

@@ -55,6 +55,9 @@ void Rigidbody::OnEnable() {
   live_.world = world;
   live_.body = world->box2d().CreateBody(&def);
   live_.appliedKinematic = isKinematic;
+  live_.appliedGravityScale = def.gravityScale;
+  live_.appliedDrag = def.linearDamping;
+  live_.appliedAngularDrag = def.angularDamping;
   live_.syncedPosition = position;
   live_.syncedRotation = rotation;
   live_.syncedLocalKnown = false;
@@ -154,14 +157,15 @@ void Rigidbody::MoveRotation(Quat rotation) {
   live_.rotationTarget = angle;
 }
 
-const ParentFrame& Rigidbody::Frame() {
-  const GameObject* parent = gameObject()->parent();
-  if (!live_.parentChain.Matches(parent)) {
-    live_.frame = ParentFrame(*transform());
-    live_.parentChain.Take(parent);
-    live_.syncedLocalKnown = false;
-  }
+inline const ParentFrame& Rigidbody::Frame() {
+  if (!live_.parentChain.Matches(gameObject()->parent())) RefreshFrame();
   return live_.frame;
+}
+
+void Rigidbody::RefreshFrame() {
+  live_.frame = ParentFrame(gameObject()->transform());
+  live_.parentChain.Take(gameObject()->parent());
+  live_.syncedLocalKnown = false;
 }
 
 void Rigidbody::RememberTransform() {
@@ -187,17 +191,14 @@ void Rigidbody::SyncFromTransform() {
     live_.appliedKinematic = isKinematic;
   }
   float gravityScale = useGravity ? 1.0f : 0.0f;
-  if (body.GetGravityScale() != gravityScale) {
+  if (live_.appliedGravityScale != gravityScale) {
     body.SetGravityScale(gravityScale);
     body.SetAwake(true);
+    live_.appliedGravityScale = gravityScale;
   }
-  bool dampingValid = ValidDamping(drag) && ValidDamping(angularDrag);
-  if (!dampingValid && !live_.dampingRefused)
-    Log::Error("Rigidbody on {}: refused a drag {} or angular drag {} that is not a finite amount of at least 0",
-               gameObject()->name, drag, angularDrag);
-  live_.dampingRefused = !dampingValid;
-  if (ValidDamping(drag) && body.GetLinearDamping() != drag) body.SetLinearDamping(drag);
-  if (ValidDamping(angularDrag) && body.GetAngularDamping() != angularDrag) body.SetAngularDamping(angularDrag);
+  // The damping the body has is valid, so the same again needs no more checks.
+  if (drag == live_.appliedDrag && angularDrag == live_.appliedAngularDrag) live_.dampingRefused = false;
+  else ApplyDamping();
 
   if (InSync()) return;
   const Transform& t = *transform();
@@ -214,6 +215,23 @@ void Rigidbody::SyncFromTransform() {
   live_.syncedRotation = rotation;
   live_.syncedLocalKnown = false;
   live_.shown = live_.previous = pose;
+}
+
+void Rigidbody::ApplyDamping() {
+  b2Body& body = *live_.body;
+  bool dampingValid = ValidDamping(drag) && ValidDamping(angularDrag);
+  if (!dampingValid && !live_.dampingRefused)
+    Log::Error("Rigidbody on {}: refused a drag {} or angular drag {} that is not a finite amount of at least 0",
+               gameObject()->name, drag, angularDrag);
+  live_.dampingRefused = !dampingValid;
+  if (ValidDamping(drag) && live_.appliedDrag != drag) {
+    body.SetLinearDamping(drag);
+    live_.appliedDrag = drag;
+  }
+  if (ValidDamping(angularDrag) && live_.appliedAngularDrag != angularDrag) {
+    body.SetAngularDamping(angularDrag);
+    live_.appliedAngularDrag = angularDrag;
+  }
 }
 
 void Rigidbody::BeginStep(float seconds) {
@@ -309,11 +327,17 @@ void Rigidbody::Show(Pose pose) {
 }
 
 bool Rigidbody::InSync() {
-  const ParentFrame& frame = Frame();
-  const Transform& t = *transform();
+  Frame();
+  const Transform& t = gameObject()->transform();
   if (live_.syncedLocalKnown && ChainSnapshot::SameBits(t.localPosition, live_.syncedLocalPosition) &&
       ChainSnapshot::SameBits(t.localRotation, live_.syncedLocalRotation))
     return true;
+  return WorkOutInSync();
+}
+
+bool Rigidbody::WorkOutInSync() {
+  const ParentFrame& frame = live_.frame;
+  const Transform& t = gameObject()->transform();
   bool same = frame.Position(t) == live_.syncedPosition && frame.Rotation(t) == live_.syncedRotation;
   if (same) {
     live_.syncedLocalKnown = true;

@@ -69,47 +69,57 @@ class Rigidbody : public Behaviour<Rigidbody> {
     float angle = 0;
     friend bool operator==(const Pose&, const Pose&) = default;
   };
-  // What a body is in its world now; a copy of the component starts outside any world.
+  // What a body is in its world now; a copy of the component starts outside any world. What
+  // every step reads of a resting body comes first, close together.
   struct Live {
-    PhysicsWorld* world = nullptr;
     b2Body* body = nullptr;
+    PhysicsWorld* world = nullptr;
+    bool appliedKinematic = false;
+    bool hasMoveTarget = false;
+    bool hasRotationTarget = false;
+    // The transform's own local pose when its world pose was last found to be the synced one
+    // in the parent's frame: while it stays, so does the world pose.
+    bool syncedLocalKnown = false;
+    // Each said once until the value is right again.
+    bool poseRefused = false;
+    bool dampingRefused = false;
+    // The body's gravity scale and damping as last set, so reading them needs no trip to the body.
+    float appliedGravityScale = 0;
+    float appliedDrag = 0;
+    float appliedAngularDrag = 0;
+    Pose shown;     // the pose last written to the transform
+    Pose previous;  // before the last step, for interpolation
+    Vec3 syncedLocalPosition{0.0f};
+    Quat syncedLocalRotation = kIdentityRotation;
+    // The chain above the object for which `frame` was worked out.
+    ChainSnapshot parentChain;
+
     unsigned serial = 0;  // creation order in the world, for a fixed processing order
     int depth = 0;        // parents write their pose back before their children
     // The transform's world pose as last read or written, to notice code moving it.
     Vec3 syncedPosition{0.0f};
     Quat syncedRotation = kIdentityRotation;
-    // The frame of the object's parent, worked out again only when that chain changes.
-    ChainSnapshot parentChain;
-    ParentFrame frame;
-    // The transform's own local pose when its world pose was last found to be the synced one
-    // in this frame: while it stays, so does the world pose.
-    bool syncedLocalKnown = false;
-    Vec3 syncedLocalPosition{0.0f};
-    Quat syncedLocalRotation = kIdentityRotation;
+    Vec2 moveTarget{0.0f};
+    float rotationTarget = 0;
     // Whether any object below carries a body, as of sceneTreeVersion.
     unsigned belowVersion = 0;
     bool bodiesBelow = false;
-    Pose shown;     // the pose last written to the transform
-    Pose previous;  // before the last step, for interpolation
-    bool appliedKinematic = false;
-    bool hasMoveTarget = false;
-    bool hasRotationTarget = false;
-    Vec2 moveTarget{0.0f};
-    float rotationTarget = 0;
-    // Each said once until the value is right again.
-    bool poseRefused = false;
-    bool dampingRefused = false;
+    // The frame of the object's parent, worked out again only when the chain above changes.
+    ParentFrame frame;
 
     Live() = default;
     Live(const Live&) {}
     Live& operator=(const Live&) = delete;
   };
 
+
   bool inWorld() const { return live_.body != nullptr; }
   // keepColliders: its colliders join the next body up, or stand as fixed shapes.
   void DestroyBody(bool keepColliders);
   // Before a step: fields, a transform moved by code, pending moves.
   void SyncFromTransform();
+  // Takes drag and angular drag, or refuses them.
+  void ApplyDamping();
   void BeginStep(float seconds);
   // After a step: ends pending moves and writes the new pose to the transform.
   void EndStep();
@@ -117,10 +127,13 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Pose BodyPose() const;
   // The frame of the object's parent as it is now.
   const ParentFrame& Frame();
+  void RefreshFrame();
   void Show(Pose pose);
   void RememberTransform();
   // The transform shows the pose last synced with the body.
   bool InSync();
+  // InSync the long way: the world pose worked out and compared.
+  bool WorkOutInSync();
   // Some object below this one has a body of its own.
   bool HasBodiesBelow();
   // A transform whose pose is not finite: logged (once), then put back where the body is.
