@@ -51,7 +51,8 @@ struct Disc {
 // The pieces in play, as the discs their colliders make.
 std::vector<Disc> PiecesInPlay() {
   std::vector<Disc> discs;
-  for (game::Fruit* piece : game::FruitManager::Instance->GetAllActiveFruits()) {
+  std::vector<game::Fruit*> active;
+  for (game::Fruit* piece : game::FruitManager::Instance->GetAllActiveFruits(active)) {
     if (!piece->canBeMerged || !piece->dinamic) continue;
     engine::Vec3 p = piece->transform()->position();
     float radius = 0;

@@ -134,7 +134,8 @@ class Field {
   }
   int PiecesInPlay() {
     int n = 0;
-    for (game::Fruit* f : field().GetAllActiveFruits()) n += f->dinamic ? 1 : 0;
+    std::vector<game::Fruit*> active;
+    for (game::Fruit* f : field().GetAllActiveFruits(active)) n += f->dinamic ? 1 : 0;
     return n;
   }
   int Objects() {
@@ -193,11 +194,12 @@ void BM_MergeWithWarmPools(benchmark::State& state) {
     piece->EnablePhysics(true);
   };
   // One cycle: a touching pair merges, and the piece it makes is taken off the field again.
+  std::vector<game::Fruit*> active;
   auto cycle = [&] {
     place({-1.5f, floor + r});
     place({-1.45f, floor + 3 * r + 0.02f});
     f.Frames(20);
-    for (game::Fruit* piece : field.GetAllActiveFruits())
+    for (game::Fruit* piece : field.GetAllActiveFruits(active))
       if (piece->dinamic && piece->fruitType == game::FruitType::Doi) piece->Merge();
     f.Frames(40);  // the merge effect returns to its queue
   };

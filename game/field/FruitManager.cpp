@@ -163,8 +163,8 @@ Fruit* FruitManager::GetFruitFromPool(Fruit* fruitTemplate, engine::Vec2 positio
 
 void FruitManager::ClearPool() { fruitPools.clear(); }
 
-std::vector<Fruit*> FruitManager::GetAllActiveFruits() const {
-  std::vector<Fruit*> active;
+const std::vector<Fruit*>& FruitManager::GetAllActiveFruits(std::vector<Fruit*>& active) const {
+  active.clear();
   for (const FruitPool& p : fruitPools)
     for (const engine::Ref<Fruit>& entry : p.pool)
       if (Fruit* piece = entry.Get(); piece && piece->gameObject()->activeInHierarchy()) active.push_back(piece);
@@ -360,7 +360,8 @@ void FruitManager::GameStateChangedCallback(GameState state) {
 }
 
 void FruitManager::RemoveStrayHeldFruits() {
-  for (Fruit* piece : GetAllActiveFruits())
+  std::vector<Fruit*> active;
+  for (Fruit* piece : GetAllActiveFruits(active))
     if (!piece->dinamic && piece != currentFruit.Get()) piece->Merge();
 }
 

@@ -98,7 +98,9 @@ class FruitManager : public engine::Behaviour<FruitManager> {
   void ClearPool();
   // The rebuilt custom set replaces the one the field plays, without a new start.
   void CustomSetRebuilt();
-  std::vector<Fruit*> GetAllActiveFruits() const;
+  // The pieces active on the field, pool by pool. They replace what `active` held, and `active`
+  // is returned: a caller that keeps its buffer asks without allocating.
+  const std::vector<Fruit*>& GetAllActiveFruits(std::vector<Fruit*>& active) const;
   // An idle merge effect in a new life, else a new one.
   engine::GameObject* GetPooledParticle();
   void ReturnParticleToPool(engine::GameObject* particle, float delay);

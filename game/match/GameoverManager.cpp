@@ -44,7 +44,7 @@ void GameoverManager::ManageTimerOn() {
 bool GameoverManager::IsFruitAboveLine() {
   if (!FruitManager::Instance) return false;
   // The first piece above the line ends the search, so only it can shorten the timeout.
-  for (Fruit* fruit : FruitManager::Instance->GetAllActiveFruits())
+  for (Fruit* fruit : FruitManager::Instance->GetAllActiveFruits(pieces_))
     if (fruit->canBeMerged && IsAboveLine(*fruit)) return true;
   return false;
 }

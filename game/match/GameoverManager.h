@@ -52,6 +52,7 @@ class GameoverManager : public engine::Behaviour<GameoverManager> {
   // Set by the first revive of the scene and kept after the grace has ended.
   std::optional<engine::RoutineHandle> graceRoutine_;
   std::vector<engine::Subscription> subscriptions_;
+  std::vector<Fruit*> pieces_;  // kept between frames, so the check every frame allocates nothing
 };
 
 }  // namespace game

@@ -202,7 +202,8 @@ TEST_F(DropperTest, TheGuideRayEndsOnWhatLiesBelowOrAThousandUnitsDown) {
 
 TEST_F(DropperTest, TheHeldPieceCountsAmongTheActivePieces) {
   Load();
-  auto active = field().GetAllActiveFruits();
+  std::vector<Fruit*> active;
+  field().GetAllActiveFruits(active);
   ASSERT_EQ(active.size(), 1u);
   EXPECT_EQ(active[0], field().currentFruit.Get());
 }
@@ -289,7 +290,8 @@ TEST_F(DropperTest, ASetRebuiltDuringAMatchIsTakenByTheFieldAndItsOldPiecesMerge
   ASSERT_TRUE(FramesUntil([&] { return !merges.empty(); }, 3));
   EXPECT_EQ(merges[0].type, FruitType::Trei);
   int spacePieces = 0;
-  for (Fruit* piece : field().GetAllActiveFruits())
+  std::vector<Fruit*> active;
+  for (Fruit* piece : field().GetAllActiveFruits(active))
     if (piece->fruitType == FruitType::Trei && piece->gameObject()->name.rfind("space", 0) == 0) ++spacePieces;
   EXPECT_EQ(spacePieces, 1);
 }

@@ -18,8 +18,8 @@ using engine::Vec3;
 class FieldFeelTest : public GameSceneTest {
  protected:
   std::vector<Fruit*> InPlay() {
-    std::vector<Fruit*> out;
-    for (Fruit* f : field().GetAllActiveFruits())
+    std::vector<Fruit*> active, out;
+    for (Fruit* f : field().GetAllActiveFruits(active))
       if (f->dinamic) out.push_back(f);
     return out;
   }

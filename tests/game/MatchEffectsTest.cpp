@@ -97,7 +97,8 @@ TEST_F(MatchEffectsTest, TheNewPieceOvershootsOnItsLookWhileItsBodyGrowsAsBefore
   StartMatch();
   MergePair(FruitType::Patru, Vec2(0, FloorY() + 1.5f));
   Fruit* made = nullptr;
-  for (Fruit* f : field().GetAllActiveFruits())
+  std::vector<Fruit*> active;
+  for (Fruit* f : field().GetAllActiveFruits(active))
     if (f->fruitType == FruitType::Cinci) made = f;
   ASSERT_NE(made, nullptr);
   ASSERT_NE(made->look, nullptr);

@@ -44,8 +44,8 @@ class MergeTest : public GameSceneTest {
     return {low, high};
   }
   std::vector<Fruit*> Active(FruitType type) {
-    std::vector<Fruit*> out;
-    for (Fruit* f : field().GetAllActiveFruits())
+    std::vector<Fruit*> active, out;
+    for (Fruit* f : field().GetAllActiveFruits(active))
       if (f->fruitType == type && f->dinamic) out.push_back(f);
     return out;
   }
@@ -216,7 +216,8 @@ TEST_F(MergeTest, TheEleventhSizeEndsTheShortLineAndGrowsOnInTheLongOne) {
     EXPECT_TRUE(ModesManager::Instance->modesData[static_cast<size_t>(c.mode)].isPassed);
     EXPECT_EQ(runtime.prefs().GetInt("ModesPassed" + std::to_string(c.mode)), 1);
     Fruit* born = nullptr;
-    for (Fruit* f : field().GetAllActiveFruits())
+    std::vector<Fruit*> active;
+    for (Fruit* f : field().GetAllActiveFruits(active))
       if (f->fruitType == c.born && f->dinamic) born = f;
     ASSERT_NE(born, nullptr);
     EXPECT_NEAR(born->transform()->position().x, merges[0].point.x, 1e-4f);
@@ -246,7 +247,8 @@ TEST_F(MergeTest, AMergeWithoutATemplateForItsSizeIsAnnouncedButPlacesNothing) {
   std::erase(field().fruitPrefabs, TemplateOf(FruitType::Patru));
   // The dropper's own piece may be of that size already.
   auto placed = [&] {
-    auto fruits = field().GetAllActiveFruits();
+    std::vector<Fruit*> fruits;
+    field().GetAllActiveFruits(fruits);
     return std::count_if(fruits.begin(), fruits.end(), [](Fruit* f) { return f->fruitType == FruitType::Patru; });
   };
   const auto before = placed();

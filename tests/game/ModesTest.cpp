@@ -70,7 +70,8 @@ class ModesTest : public GameSceneTest {
 
   // Two pieces of `type` on an otherwise empty field, merged.
   void Merge(FruitType type) {
-    for (Fruit* f : field().GetAllActiveFruits()) f->gameObject()->SetActive(false);
+    std::vector<Fruit*> active;
+    for (Fruit* f : field().GetAllActiveFruits(active)) f->gameObject()->SetActive(false);
     size_t before = merges.size();
     float r = RadiusOf(type);
     Place(type, {0, FloorY() + r});
