@@ -13,11 +13,10 @@ int detail::NextComponentTypeIndex() {
 
 Transform* Component::transform() const { return owner_ ? &owner_->transform() : nullptr; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++detail::componentsEnabledVersion;
   if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;

@@ -27,7 +27,7 @@ class Component : public Referable {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;  // defined in GameObject.h
 
   template <class T>
   T* GetComponent() const;
@@ -58,6 +58,10 @@ class Component : public Referable {
   // gathered only for the objects that hear them.
   virtual std::uint8_t contactCallbacks() const = 0;
   enum ContactCallback : std::uint8_t { kHearsEnter = 1, kHearsStay = 2, kHearsTrigger = 4 };
+  // Which of the per-frame callbacks its class overrides (FramePhase bits): the runtime calls
+  // each phase only on the components that do something in it.
+  virtual std::uint8_t framePhases() const = 0;
+  enum FramePhase : std::uint8_t { kFixedUpdates = 1, kUpdates = 2, kLateUpdates = 4 };
   // Names every field that refers to another object or component, so a copy of a template
   // can point into its own tree.
   virtual void VisitReferences(ReferenceMap&) {}
@@ -87,6 +91,8 @@ inline unsigned componentsVersion = 1;
 // Counts changes to which components a walk of the active scene trees meets: objects made,
 // freed, moved or switched on or off, and components added or taken off.
 inline unsigned sceneTreeVersion = 1;
+// Counts components switched on or off.
+inline unsigned componentsEnabledVersion = 1;
 // Handed out on first use, so the numbers are small and dense.
 template <class T>
 int ComponentTypeIndexOf() {
@@ -120,6 +126,14 @@ class Behaviour : public Base {
     constexpr bool trigger = !std::is_same_v<decltype(&Derived::OnTriggerEnter), Trigger>;
     return (enter ? Component::kHearsEnter : 0) | (stay ? Component::kHearsStay : 0) |
            (trigger ? Component::kHearsTrigger : 0);
+  }
+  std::uint8_t framePhases() const override {
+    using Phase = void (Component::*)();
+    constexpr bool fixedUpdate = !std::is_same_v<decltype(&Derived::FixedUpdate), Phase>;
+    constexpr bool update = !std::is_same_v<decltype(&Derived::Update), Phase>;
+    constexpr bool lateUpdate = !std::is_same_v<decltype(&Derived::LateUpdate), Phase>;
+    return (fixedUpdate ? Component::kFixedUpdates : 0) | (update ? Component::kUpdates : 0) |
+           (lateUpdate ? Component::kLateUpdates : 0);
   }
 
  protected:

@@ -204,6 +204,8 @@ class ReferenceMap {
   std::unordered_map<const Component*, Component*> components_;
 };
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->GetComponent<T>() : nullptr;

@@ -42,20 +42,43 @@ void Runtime::SetMixer(std::unique_ptr<Mixer> mixer) {
 
 PrefsStore& Prefs() { return Runtime::Current().prefs(); }
 
+void Runtime::GatherComponents() {
+  if (gatheredTrees_ == detail::sceneTreeVersion) return;
+  for (auto& list : components_) list.clear();
+  scenes_.ForEachRoot([&](GameObject& root) {
+    root.VisitTree(false, [&](const GameObject& o) {
+      for (auto& c : o.components()) {
+        components_[kAll].push_back(c.get());
+        std::uint8_t phases = c->framePhases();
+        if (phases & Component::kFixedUpdates) components_[kFixedUpdate].push_back(c.get());
+        if (phases & Component::kUpdates) components_[kUpdate].push_back(c.get());
+        if (phases & Component::kLateUpdates) components_[kLateUpdate].push_back(c.get());
+      }
+      return true;
+    });
+  });
+  gatheredTrees_ = detail::sceneTreeVersion;
+}
+
 void Runtime::RunStarts() {
-  ForEachActiveComponent([](Component& c) {
+  GatherComponents();
+  if (startedTrees_ == gatheredTrees_ && startedEnabled_ == detail::componentsEnabledVersion) return;
+  unsigned trees = gatheredTrees_, enabled = detail::componentsEnabledVersion;
+  ForEachActive(kAll, [](Component& c) {
     // An object already on its way out (a second singleton) never starts.
     if (!c.started_ && !c.gameObject()->destroyRequested_) {
       c.started_ = true;
       c.Start();
     }
   });
+  startedTrees_ = trees;
+  startedEnabled_ = enabled;
 }
 
-void Runtime::RunPhase(void (Component::*phase)()) {
+void Runtime::RunPhase(ComponentList list, void (Component::*phase)()) {
   // A component created during this frame gets no update before its Start, which comes at the
   // next RunStarts.
-  ForEachActiveComponent([phase](Component& c) {
+  ForEachActive(list, [phase](Component& c) {
     if (c.started_) (c.*phase)();
   });
 }
@@ -79,7 +102,7 @@ void Runtime::RunFrame(float realSeconds) {
     fixedAccumulator_ -= clock_.fixedDeltaTime;
     ++steps;
     clock_.BeginFixedStep();
-    RunPhase(&Component::FixedUpdate);
+    RunPhase(kFixedUpdate, &Component::FixedUpdate);
     if (Scene* scene = scenes_.activeScene()) {
       scene->physics().Step(clock_.fixedDeltaTime);
       scene->physics().DeliverContacts();
@@ -91,10 +114,10 @@ void Runtime::RunFrame(float realSeconds) {
     scene->physics().Interpolate(static_cast<float>(fixedAccumulator_ / clock_.fixedDeltaTime));
 
   RunStarts();
-  RunPhase(&Component::Update);
+  RunPhase(kUpdate, &Component::Update);
   routines_.ResumeTimed();
   tweens_->Update(clock_.deltaTime(), clock_.unscaledDeltaTime());
-  RunPhase(&Component::LateUpdate);
+  RunPhase(kLateUpdate, &Component::LateUpdate);
   if (draw_) draw_();
   routines_.ResumeEndOfFrame();
   ProcessDestroys();

@@ -82,13 +82,18 @@ class Runtime {
   void RequestDestroy(GameObject* object);
   void RequestDestroy(Component* component);
 
-  // Calls f(component) for every enabled component of every active object, in scene order.
-  template <class F>
-  void ForEachActiveComponent(F&& f);
-
  private:
+  // The components of the active scene trees in scene order: all of them (for Start), and for
+  // each frame phase those whose class does something in it. Gathered again only once the trees
+  // have changed; a phase walks the list it was given while callbacks change the trees, and
+  // what they make or switch on joins at the next phase.
+  enum ComponentList { kAll, kFixedUpdate, kUpdate, kLateUpdate, kComponentLists };
+  void GatherComponents();
+  // Calls f(component) for every enabled component of an active object in the list.
+  template <class F>
+  void ForEachActive(ComponentList list, F&& f);
   void RunStarts();
-  void RunPhase(void (Component::*phase)());
+  void RunPhase(ComponentList list, void (Component::*phase)());
   void ProcessDestroys();
 
   // Declared first, so they outlive everything of the run that may log, trace or play.
@@ -110,8 +115,12 @@ class Runtime {
   std::function<void()> draw_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
-  std::vector<Component*> scratch_;
-  unsigned scratchVersion_ = 0;  // the scene trees scratch_ was collected from
+  std::vector<Component*> components_[kComponentLists];
+  unsigned gatheredTrees_ = 0;  // the scene trees components_ was gathered from (0: none)
+  // The trees and the components' switches as of the last pass that started every component it
+  // could: until either changes, no further component can start.
+  unsigned startedTrees_ = 0;
+  unsigned startedEnabled_ = 0;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
   Runtime* previous_ = nullptr;
@@ -135,27 +144,18 @@ inline SceneManager& Scenes() { return Runtime::Current().scenes(); }
 PrefsStore& Prefs();
 
 template <class F>
-void Runtime::ForEachActiveComponent(F&& f) {
-  // Collect first: callbacks may create, deactivate or destroy objects. The buffer is reused
-  // from frame to frame, and so is what it holds while the scene trees are as they were; a
-  // nested call simply gets a fresh one.
-  std::vector<Component*> batch = std::move(scratch_);
-  unsigned collected = scratchVersion_;
-  scratchVersion_ = 0;
-  if (collected != detail::sceneTreeVersion) {
-    batch.clear();
-    collected = detail::sceneTreeVersion;
-    scenes_.ForEachRoot([&](GameObject& root) {
-      root.VisitTree(false, [&](const GameObject& o) {
-        for (auto& c : o.components()) batch.push_back(c.get());
-        return true;
-      });
-    });
-  }
+void Runtime::ForEachActive(ComponentList list, F&& f) {
+  GatherComponents();
+  // Taken out while it is walked: a frame run from inside a callback gathers lists of its own.
+  std::vector<Component*> batch = std::move(components_[list]);
+  unsigned gathered = gatheredTrees_;
+  gatheredTrees_ = 0;
   for (Component* c : batch)
     if (c->isActiveAndEnabled()) f(*c);
-  scratch_ = std::move(batch);
-  scratchVersion_ = collected;
+  if (gatheredTrees_ == 0) {
+    components_[list] = std::move(batch);
+    gatheredTrees_ = gathered;
+  }
 }
 
 template <class T>
