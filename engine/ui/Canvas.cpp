@@ -29,7 +29,60 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool Contains(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
+// Every canvas there is, live or not, so the root canvases are found without a walk of the
+// scene.
+std::vector<Canvas*>& AllCanvases() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+
+// The root canvases on active objects of the live trees, in scene order, as of `trees` (0: to
+// be worked out again).
+struct RootCanvases {
+  unsigned trees = 0;
+  std::vector<Canvas*> inSceneOrder;
+};
+RootCanvases& KnownRootCanvases() {
+  static RootCanvases known;
+  return known;
+}
+
+// Where a component stands in a walk of the live trees (the active scene's, then the persistent
+// objects), as numbers that sort in the walk's order: the tree, the sibling indices from the top
+// down (an ancestor before its descendants), then the component's place on its object.
+std::vector<int> WalkPosition(const Component& c) {
+  const GameObject& object = *c.gameObject();
+  const auto& components = object.components();
+  auto place = std::find_if(components.begin(), components.end(), [&c](auto& p) { return p.get() == &c; });
+  std::vector<int> position{static_cast<int>(place - components.begin())};
+  for (const GameObject* o = &object; o; o = o->parent()) position.push_back(o->transform().GetSiblingIndex());
+  position.push_back(object.scene() ? 0 : 1);
+  std::reverse(position.begin(), position.end());
+  return position;
+}
+
 }  // namespace
+
+Canvas::Canvas() { AllCanvases().push_back(this); }
+
+Canvas::Canvas(const Canvas& other)
+    : Behaviour(other),
+      sortingOrder(other.sortingOrder),
+      capturesPointer(other.capturesPointer),
+      renderMode_(other.renderMode_),
+      scaleMode_(other.scaleMode_),
+      referenceResolution_(other.referenceResolution_),
+      matchWidthOrHeight_(other.matchWidthOrHeight_),
+      worldCamera_(other.worldCamera_),
+      planeDistance_(other.planeDistance_),
+      laidOutTrees_(other.laidOutTrees_) {
+  AllCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+  std::erase(AllCanvases(), this);
+  KnownRootCanvases().trees = 0;
+}
 
 void Canvas::SetRenderMode(RenderMode mode) {
   renderMode_ = mode;
@@ -146,25 +199,40 @@ void Canvas::LateUpdate() {
 
 void Canvas::VisitReferences(ReferenceMap& map) { map(worldCamera_); }
 
-void Canvas::Collect(const GameObject& object, GroupState groups, std::optional<Rect> clip,
-                     std::vector<UiDrawItem>& items) const {
-  if (!object.activeInHierarchy()) return;
-  auto ownGroups = object.GetComponents<CanvasGroup>();
-  std::erase_if(ownGroups, [](CanvasGroup* g) { return !g->enabled(); });
-  if (std::any_of(ownGroups.begin(), ownGroups.end(), [](CanvasGroup* g) { return g->ignoreParentGroups; }))
+bool Canvas::Enter(const GameObject& object, GroupState& groups, std::optional<Rect>& clip,
+                   const RectTransform*& rt) const {
+  if (!object.activeInHierarchy()) return false;
+  const auto& components = object.components();
+  auto enabledGroup = [](const std::unique_ptr<Component>& c) {
+    CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+    return g && g->enabled() ? g : nullptr;
+  };
+  if (std::any_of(components.begin(), components.end(), [&](auto& c) {
+        CanvasGroup* g = enabledGroup(c);
+        return g && g->ignoreParentGroups;
+      }))
     groups = GroupState{};
-  for (CanvasGroup* g : ownGroups) groups.Add(*g);
-  if (groups.alpha <= 0) return;  // hidden: nothing below is drawn or touched
+  for (auto& c : components)
+    if (CanvasGroup* g = enabledGroup(c)) groups.Add(*g);
+  if (groups.alpha <= 0) return false;
 
-  const RectTransform* rt = object.GetComponent<RectTransform>();
+  rt = object.GetComponent<RectTransform>();
   const RectMask2D* mask = object.GetComponent<RectMask2D>();
   if (mask && mask->enabled() && rt) {
     Rect area = RectTransformUtility::ScreenRect(*rt, eventCamera());
     clip = clip ? Intersect(*clip, area) : area;
   }
+  return true;
+}
+
+void Canvas::Collect(const GameObject& object, GroupState groups, std::optional<Rect> clip,
+                     std::vector<UiDrawItem>& items) const {
+  const RectTransform* rt = nullptr;
+  if (!Enter(object, groups, clip, rt)) return;
   if (rt) {
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
+    for (auto& c : object.components()) {
+      Graphic* g = ComponentCast<Graphic>(c.get());
+      if (!g || !g->enabled()) continue;
       Rect r = g->drawRect();
       const Transform& t = object.transform();
       UiDrawItem item;
@@ -189,20 +257,49 @@ std::vector<UiDrawItem> Canvas::CollectDrawItems() {
   return items;
 }
 
-RaycastResult Canvas::Raycast(Vec2 screenPoint) {
-  std::vector<UiDrawItem> items = CollectDrawItems();
-  Camera* camera = eventCamera();
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->hittable || (it->clip && !Contains(*it->clip, screenPoint))) continue;
-    if (RectTransformUtility::RectangleContainsScreenPoint(*it->graphic->rectTransform(), screenPoint, camera))
-      return {it->graphic->gameObject(), it->graphic, this};
+RaycastResult Canvas::RaycastIn(const GameObject& object, GroupState groups, std::optional<Rect> clip,
+                                Vec2 screenPoint, const Camera* camera) {
+  const RectTransform* rt = nullptr;
+  if (!Enter(object, groups, clip, rt)) return {};
+  // Later children draw over earlier ones, and the children over their parent.
+  for (int i = object.childCount() - 1; i >= 0; --i)
+    if (RaycastResult hit = RaycastIn(*object.child(i), groups, clip, screenPoint, camera)) return hit;
+  if (!rt || !groups.blocksRaycasts || (clip && !Contains(*clip, screenPoint))) return {};
+  const auto& components = object.components();
+  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    Graphic* g = ComponentCast<Graphic>(it->get());
+    if (!g || !g->enabled() || !g->raycastTarget) continue;
+    if (RectTransformUtility::RectangleContainsScreenPoint(*g->rectTransform(), screenPoint, camera))
+      return {g->gameObject(), g, this};
   }
   return {};
 }
 
+RaycastResult Canvas::Raycast(Vec2 screenPoint) {
+  FollowScreen();
+  const GameObject* parent = gameObject()->parent();
+  return RaycastIn(*gameObject(), parent ? GroupStateAt(*parent) : GroupState{}, std::nullopt, screenPoint,
+                   eventCamera());
+}
+
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
-  std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-  std::erase_if(canvases, [](const Canvas* c) { return c->IsNested(); });
+  RootCanvases& known = KnownRootCanvases();
+  if (known.trees != detail::sceneTreeVersion) {
+    const Scene* active = Scenes().activeScene();
+    std::vector<std::pair<std::vector<int>, Canvas*>> live;
+    for (Canvas* c : AllCanvases()) {
+      const GameObject& o = *c->gameObject();
+      bool inLiveTree = o.activeInHierarchy() && (o.scene() == nullptr || o.scene() == active);
+      if (inLiveTree && !c->IsNested()) live.emplace_back(WalkPosition(*c), c);
+    }
+    std::sort(live.begin(), live.end());
+    known.inSceneOrder.clear();
+    for (auto& [position, c] : live) known.inSceneOrder.push_back(c);
+    known.trees = detail::sceneTreeVersion;
+  }
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : known.inSceneOrder)
+    if (c->enabled()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     if (a->DrawsAsOverlay() != b->DrawsAsOverlay()) return b->DrawsAsOverlay();
     return a->sortingOrder < b->sortingOrder;

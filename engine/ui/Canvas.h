@@ -48,6 +48,10 @@ class Canvas : public Behaviour<Canvas> {
   // see it (a page that stands in front of the whole game).
   bool capturesPointer = false;
 
+  Canvas();
+  Canvas(const Canvas& other);
+  ~Canvas() override;
+
   RenderMode renderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode mode);
   ScaleMode scaleMode() const { return scaleMode_; }
@@ -96,8 +100,15 @@ class Canvas : public Behaviour<Canvas> {
   // Places a screen-space root canvas to fill the screen. A new size reaches the elements at
   // once; a move of the canvas carries them along by itself.
   void FollowScreen();
+  // Folds an object's own groups into `groups` and its mask into `clip`, and finds its
+  // rectangle; false when the groups hide it (nothing in it is drawn or touched).
+  bool Enter(const GameObject& object, GroupState& groups, std::optional<Rect>& clip, const RectTransform*& rt) const;
   void Collect(const GameObject& object, GroupState groups, std::optional<Rect> clip,
                std::vector<UiDrawItem>& items) const;
+  // The touch target that draws last in the object's subtree under a screen point: what the
+  // draw items of the subtree, searched from the top, would find.
+  RaycastResult RaycastIn(const GameObject& object, GroupState groups, std::optional<Rect> clip, Vec2 screenPoint,
+                          const Camera* camera);
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;

@@ -71,6 +71,38 @@ TEST_F(UiEventTest, TheTopMostTouchTargetIsHit) {
   EXPECT_EQ(HitName(At(0, 300)), "OnUpper");
 }
 
+TEST_F(UiEventTest, CanvasesDrawBySortingOrderThenInSceneOrder) {
+  auto names = [] {
+    std::string out;
+    for (Canvas* c : Canvas::CanvasesInDrawOrder()) out += (out.empty() ? "" : " ") + c->gameObject()->name;
+    return out;
+  };
+  GameObject* holder = Make("Holder");
+  Canvas* late = MakeCanvas("Late");
+  Canvas* early = MakeCanvas("Early");
+  early->transform()->SetAsFirstSibling();
+  Canvas* inside = MakeCanvas("Inside");
+  inside->transform()->SetParent(&holder->transform());
+  Canvas* kept = MakeCanvas("Kept");
+  runtime.scenes().DontDestroyOnLoad(kept->gameObject());
+  Canvas* nested = MakeCanvas("Nested");
+  nested->transform()->SetParent(late->transform());
+  Canvas* off = MakeCanvas("Off");
+  off->SetEnabled(false);
+  MakeCanvas("Hidden")->gameObject()->SetActive(false);
+  Frames();
+  EXPECT_EQ(names(), "Early Inside Late Kept");
+
+  late->sortingOrder = -1;
+  kept->sortingOrder = 2;
+  off->SetEnabled(true);
+  early->transform()->SetAsLastSibling();
+  EXPECT_EQ(names(), "Late Inside Off Early Kept");
+  nested->transform()->SetParent(nullptr);
+  holder->SetActive(false);
+  EXPECT_EQ(names(), "Late Off Early Nested Kept");
+}
+
 TEST_F(UiEventTest, AClickNeedsPressAndReleaseOnTheSameButton) {
   Canvas* canvas = MakeCanvas("Canvas");
   Button* a = MakeImage("A", canvas->gameObject(), {-200, 0}, {200, 100})->gameObject()->AddComponent<Button>();
