@@ -1,7 +1,8 @@
 #pragma once
 // Base of every behaviour. The engine calls, in this order: Awake (when created), OnEnable,
 // Start (before the first update in which the object is active), FixedUpdate, Update,
-// LateUpdate, OnDisable, OnDestroy, plus contact callbacks after each physics step.
+// LateUpdate, OnDisable, OnDestroy, plus contact callbacks after each physics step, and
+// OnTransformParentChanged when the object or one above it has been put under another parent.
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -49,6 +50,7 @@ class Component : public Referable {
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTransformParentChanged() {}
 
   // Deep copy for Instantiate; the copy is attached to a new object afterwards.
   virtual std::unique_ptr<Component> Clone() const = 0;

@@ -129,6 +129,13 @@ void GameObject::MoveTo(GameObject* newParent, int index) {
   parent_ = target;
   if (target->scene_ != scene_ || target->isTemplate_ != isTemplate_) SetSceneRecursive(target->scene_, target->isTemplate_);
   RefreshActive(target->activeInHierarchy_);
+  if (target != oldParent) TellParentChanged();
+}
+
+void GameObject::TellParentChanged() {
+  // Index loops: callbacks may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnTransformParentChanged();
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->TellParentChanged();
 }
 
 std::unique_ptr<GameObject> MakeTemplate(std::string name) {

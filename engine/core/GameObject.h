@@ -131,6 +131,8 @@ class GameObject : public Referable {
   void RefreshActive(bool parentActive);
   void AwakeAndEnable(Component& c);
   void MoveTo(GameObject* newParent, int index);
+  // OnTransformParentChanged for every component of the subtree.
+  void TellParentChanged();
   void SetSceneRecursive(Scene* scene, bool isTemplate);
   static std::unique_ptr<GameObject> MakeRoot(std::string rootName, Scene* scene);
   // Marks the subtree as going away so later Destroy calls on it are ignored.

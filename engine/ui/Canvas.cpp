@@ -75,7 +75,7 @@ Canvas::Canvas(const Canvas& other)
       matchWidthOrHeight_(other.matchWidthOrHeight_),
       worldCamera_(other.worldCamera_),
       planeDistance_(other.planeDistance_),
-      laidOutTrees_(other.laidOutTrees_) {
+      laidOutElements_(other.laidOutElements_) {
   AllCanvases().push_back(this);
 }
 
@@ -191,9 +191,9 @@ void Canvas::OnEnable() { Refresh(); }
 void Canvas::LateUpdate() {
   FollowScreen();
   // Every setter of a rectangle lays out what it moves at once; what is left for the frame is
-  // an element put under another parent, which only a change of the scene trees brings.
-  if (laidOutTrees_ == detail::sceneTreeVersion) return;
-  laidOutTrees_ = detail::sceneTreeVersion;
+  // an element made or put under another parent.
+  if (laidOutElements_ == RectTransform::hierarchyChanges()) return;
+  laidOutElements_ = RectTransform::hierarchyChanges();
   if (RectTransform* rt = rectTransform()) rt->SyncTree();
 }
 

@@ -116,8 +116,8 @@ class Canvas : public Behaviour<Canvas> {
   float matchWidthOrHeight_ = 0;
   Camera* worldCamera_ = nullptr;
   float planeDistance_ = 100;
-  // The scene trees as they were when LateUpdate last laid the elements out.
-  unsigned laidOutTrees_ = 0;
+  // RectTransform::hierarchyChanges() when LateUpdate last laid the elements out.
+  unsigned laidOutElements_ = 0;
 };
 
 }  // namespace engine

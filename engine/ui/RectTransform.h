@@ -61,6 +61,13 @@ class RectTransform : public Behaviour<RectTransform> {
 
   // A copy placed under a new parent, or an element shown again, takes its place at once.
   void OnEnable() override;
+  // An element put under another parent takes its place at the end of the frame, when its
+  // canvas lays out its tree again.
+  void OnTransformParentChanged() override { ++hierarchyChanges_; }
+
+  // Counts elements made, freed and put under another parent: whether a canvas has something
+  // to lay out at the end of the frame that no setter has laid out yet.
+  static unsigned hierarchyChanges() { return hierarchyChanges_; }
 
  private:
   // Where the anchored position is measured from, in the parent's local space.
@@ -73,6 +80,15 @@ class RectTransform : public Behaviour<RectTransform> {
   void Changed();
   void SyncTree(const Rect& parent);
 
+  // Counts this element's making (also as a copy) and freeing.
+  struct Counted {
+    Counted() { ++hierarchyChanges_; }
+    Counted(const Counted&) { ++hierarchyChanges_; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { ++hierarchyChanges_; }
+  };
+  static inline unsigned hierarchyChanges_ = 1;
+  Counted counted_;
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};
   Vec2 pivot_{0.5f};

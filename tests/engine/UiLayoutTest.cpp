@@ -97,6 +97,11 @@ TEST_F(UiLayoutTest, DirectMovesReparentingAndCopiesKeepTheAnchoredPositionInSte
   Frames();
   ExpectRectNear(fill->screenRect(), copyRect->screenRect());
   ExpectRectNear(badge->screenRect(), {55, 1920 - 35, 10, 10});
+  // So it does in a frame that changes nothing else.
+  fill->transform()->SetParent(leftHalf->transform(), false);
+  Frames();
+  ExpectRectNear(fill->screenRect(), leftHalf->screenRect());
+  ExpectRectNear(badge->screenRect(), {1080 - 10, 1920 - 10, 10, 10});
 }
 
 TEST_F(UiLayoutTest, ScreenAndLocalPointsRoundTripThroughEveryKindOfCanvas) {
