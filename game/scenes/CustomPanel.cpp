@@ -39,8 +39,8 @@ constexpr Color kMessage = Color::Hex(0xd9534f);
 
 // The slot buttons, five to a row.
 constexpr int kSlotColumns = 5;
-constexpr float kSlotSide = 170;
-constexpr float kSlotPitch = 190;
+constexpr float kSlotSide = 160;
+constexpr float kSlotPitch = 178;
 // The picker's grid: four columns of square cells in a view five rows high.
 constexpr int kGridColumns = 4;
 constexpr float kCellSide = 200;
