@@ -17,6 +17,7 @@
 #include <new>
 
 #include "bench/Box2DCopy.h"
+#include "engine/audio/RecordingMixer.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -177,9 +178,12 @@ BENCHMARK(BM_FrameWithFullField)->Unit(benchmark::kMicrosecond);
 
 // Merges of two smallest pieces into the second size, over and over, after the pools have
 // grown to what the loop needs. Counted: heap allocations per merge (frames included) and
-// against them the allocations of the same frames without a merge.
+// against them the allocations of the same frames without a merge. The headless mixer keeps a
+// log of every sound, which a sound device does not: each cycle empties it, keeping its room, so
+// the log's growth is not counted as the merge's. The sounds are still played through it.
 void BM_MergeWithWarmPools(benchmark::State& state) {
   Field f;
+  auto& sounds = dynamic_cast<engine::RecordingMixer&>(f.runtime().mixer());
   auto& field = f.field();
   game::Fruit* smallest = field.fruitPrefabs[0];
   float r = Assets().content.body.Radius(game::FruitType::Unu);
@@ -202,6 +206,7 @@ void BM_MergeWithWarmPools(benchmark::State& state) {
     for (game::Fruit* piece : field.GetAllActiveFruits(active))
       if (piece->dinamic && piece->fruitType == game::FruitType::Doi) piece->Merge();
     f.Frames(40);  // the merge effect returns to its queue
+    sounds.Clear();
   };
   for (int i = 0; i < 10; ++i) cycle();
 
