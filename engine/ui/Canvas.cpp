@@ -202,22 +202,24 @@ void Canvas::VisitReferences(ReferenceMap& map) { map(worldCamera_); }
 bool Canvas::Enter(const GameObject& object, GroupState& groups, std::optional<Rect>& clip,
                    const RectTransform*& rt) const {
   if (!object.activeInHierarchy()) return false;
-  const auto& components = object.components();
-  auto enabledGroup = [](const std::unique_ptr<Component>& c) {
-    CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
-    return g && g->enabled() ? g : nullptr;
-  };
-  if (std::any_of(components.begin(), components.end(), [&](auto& c) {
-        CanvasGroup* g = enabledGroup(c);
-        return g && g->ignoreParentGroups;
-      }))
-    groups = GroupState{};
-  for (auto& c : components)
-    if (CanvasGroup* g = enabledGroup(c)) groups.Add(*g);
+  // One look at the components: the enabled groups, the first rectangle and the first mask.
+  const RectMask2D* mask = nullptr;
+  bool ownGroups = false, ignoreParents = false;
+  for (auto& c : object.components()) {
+    if (CanvasGroup* g = ComponentCast<CanvasGroup>(c.get()); g && g->enabled()) {
+      ownGroups = true;
+      ignoreParents = ignoreParents || g->ignoreParentGroups;
+    } else if (!rt) {
+      rt = ComponentCast<RectTransform>(c.get());
+    }
+    if (!mask) mask = ComponentCast<RectMask2D>(c.get());
+  }
+  if (ignoreParents) groups = GroupState{};
+  if (ownGroups)
+    for (auto& c : object.components())
+      if (CanvasGroup* g = ComponentCast<CanvasGroup>(c.get()); g && g->enabled()) groups.Add(*g);
   if (groups.alpha <= 0) return false;
 
-  rt = object.GetComponent<RectTransform>();
-  const RectMask2D* mask = object.GetComponent<RectMask2D>();
   if (mask && mask->enabled() && rt) {
     Rect area = RectTransformUtility::ScreenRect(*rt, eventCamera());
     clip = clip ? Intersect(*clip, area) : area;
@@ -269,7 +271,7 @@ RaycastResult Canvas::RaycastIn(const GameObject& object, GroupState groups, std
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
     Graphic* g = ComponentCast<Graphic>(it->get());
     if (!g || !g->enabled() || !g->raycastTarget) continue;
-    if (RectTransformUtility::RectangleContainsScreenPoint(*g->rectTransform(), screenPoint, camera))
+    if (RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, camera))
       return {g->gameObject(), g, this};
   }
   return {};

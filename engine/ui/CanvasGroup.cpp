@@ -14,8 +14,9 @@ GroupState GroupStateAt(const GameObject& object) {
   GroupState state;
   for (const GameObject* o = &object; o; o = o->parent()) {
     bool stop = false;
-    for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->isActiveAndEnabled()) continue;
+    for (auto& c : o->components()) {
+      CanvasGroup* group = ComponentCast<CanvasGroup>(c.get());
+      if (!group || !group->isActiveAndEnabled()) continue;
       state.Add(*group);
       stop = stop || group->ignoreParentGroups;
     }
