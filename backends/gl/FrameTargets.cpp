@@ -17,21 +17,15 @@ void MakeColorTexture(int width, int height, GLuint& texture, GLint format, GLen
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
-// A colour texture with a depth renderbuffer, or with `depthTexture` a depth texture a later
-// pass can read.
-void MakeTextureTarget(int width, int height, GLuint& fbo, GLuint& color, GLuint& depth, bool depthTexture) {
+// A framebuffer with a colour texture, and with `depthTexture` a depth texture a later pass can read.
+void MakeTextureTarget(int width, int height, GLuint& fbo, GLuint& color, GLuint* depthTexture) {
   MakeColorTexture(width, height, color, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
   if (depthTexture) {
-    MakeColorTexture(width, height, depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-  } else {
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    MakeColorTexture(width, height, *depthTexture, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *depthTexture, 0);
   }
 }
 
@@ -48,16 +42,23 @@ void FrameTargets::Release() {
   sceneFbo_ = sceneColor_ = sceneDepth_ = finalFbo_ = finalColor_ = finalDepth_ = 0;
 }
 
-void FrameTargets::Ensure(int width, int height, bool scene) {
+void FrameTargets::Ensure(int width, int height, bool scene, bool finalDepth) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (!finalFbo_ || width != width_ || height != height_) {
     Release();
     width_ = width;
     height_ = height;
-    MakeTextureTarget(width, height, finalFbo_, finalColor_, finalDepth_, false);
+    MakeTextureTarget(width, height, finalFbo_, finalColor_, nullptr);
   }
-  if (scene && !sceneFbo_) MakeTextureTarget(width, height, sceneFbo_, sceneColor_, sceneDepth_, true);
+  if (finalDepth && !finalDepth_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    glGenRenderbuffers(1, &finalDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, finalDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, finalDepth_);
+  }
+  if (scene && !sceneFbo_) MakeTextureTarget(width, height, sceneFbo_, sceneColor_, &sceneDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

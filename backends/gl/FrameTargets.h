@@ -14,8 +14,9 @@ class FrameTargets {
   ~FrameTargets();
 
   // Remakes the buffers when the size changed. The world's own buffers are made once a frame
-  // has a finishing pass (`scene`): flat frames draw straight into the final picture.
-  void Ensure(int width, int height, bool scene);
+  // has a finishing pass (`scene`): flat frames draw straight into the final picture, which has a
+  // depth buffer once meshes are drawn into it (`finalDepth`); sprites and the UI need none.
+  void Ensure(int width, int height, bool scene, bool finalDepth);
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -44,8 +44,10 @@ float GlRenderer::PostWeight() {
 void GlRenderer::DrawFrame(int width, int height) {
   float post = PostWeight();
   bool smooth = engine::RenderSettings::antiAliasing() > 0;
-  bool finish = smooth || post > 0;
-  targets_->Ensure(width, height, finish);
+  bool finish = (smooth || post > 0) && shaders_->post();
+  cache_->DropUnused();
+  scene_->CollectRenderers();
+  targets_->Ensure(width, height, finish, !finish && scene_->hasMeshes());
   float time = engine::Runtime::HasCurrent() ? static_cast<float>(engine::Runtime::Current().clock().time()) : 0.0f;
 
   glBindFramebuffer(GL_FRAMEBUFFER, finish ? targets_->scene() : targets_->final());
@@ -58,8 +60,6 @@ void GlRenderer::DrawFrame(int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  cache_->DropUnused();
-  scene_->CollectRenderers();
   for (size_t i = 0; i < cameras.size(); ++i) {
     const engine::Camera& camera = *cameras[i];
     // Later cameras draw over the earlier ones' pictures with a depth buffer of their own.
@@ -75,7 +75,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    GlProgram& p = shaders_->post();
+    GlProgram& p = *shaders_->post();
     p.Use();
     p.Set("u_Source", 0);
     p.Set("u_Depth", 1);

@@ -30,7 +30,7 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   ~GlRenderer();
 
-  // Needs a current GL 3.3 context; false with the reason when a shader or the font fails.
+  // Needs a current GL 3.3 context; false with the reason when the sprite shader or the font fails.
   bool Initialize(std::string& error);
   void DrawFrame(int width, int height);
   // Shows the last frame in the window's own framebuffer.

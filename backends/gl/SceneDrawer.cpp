@@ -54,11 +54,15 @@ SceneDrawer::SceneDrawer(ShaderLibrary& shaders, GpuCache& cache)
 
 void SceneDrawer::CollectRenderers() {
   renderers_.clear();
+  hasMeshes_ = false;
   if (!engine::Runtime::HasCurrent()) return;
   engine::Runtime::Current().scenes().ForEachRoot([&](engine::GameObject& root) {
     root.VisitTree(false, [&](const engine::GameObject& object) {
       for (const auto& component : object.components())
-        if (auto* r = dynamic_cast<engine::Renderer*>(component.get()); r && r->enabled()) renderers_.push_back(r);
+        if (auto* r = dynamic_cast<engine::Renderer*>(component.get()); r && r->enabled()) {
+          renderers_.push_back(r);
+          hasMeshes_ = hasMeshes_ || dynamic_cast<engine::MeshRenderer*>(r);
+        }
       return true;
     });
   });

@@ -21,6 +21,8 @@ class SceneDrawer {
 
   // Gathers the enabled renderers of active objects; once a frame, before the cameras draw.
   void CollectRenderers();
+  // Among them are meshes, which need a depth buffer to be drawn into.
+  bool hasMeshes() const { return hasMeshes_; }
   void Draw(const engine::Camera& camera, const FrameUniforms& frame);
 
  private:
@@ -47,6 +49,7 @@ class SceneDrawer {
   GpuCache& cache_;
   QuadStream stream_;
   std::vector<engine::Renderer*> renderers_;
+  bool hasMeshes_ = false;
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
   std::vector<engine::Particle> particles_;

@@ -42,19 +42,9 @@ ShaderLibrary::~ShaderLibrary() {
 }
 
 bool ShaderLibrary::Build(std::string& error) {
-  for (const MaterialShaderSource& source : MaterialShaderSources()) {
-    auto shader = std::make_unique<MaterialShader>();
-    if (!shader->program.Build(source.name, CommonVertexSource(), source.fragment, error)) return false;
-    shader->transparent = source.transparent;
-    shader->tiles = source.tiles;
-    shader->program.Use();
-    for (const SamplerSlot& slot : kSamplers) shader->program.Set(slot.name, slot.unit);
-    shaders_.emplace(std::string(source.name), std::move(shader));
-  }
-  sprite_ = &Find(engine::shaders::kSprite);
-  text_ = &Find(engine::shaders::kText);
-  standard_ = &Find(engine::shaders::kStandard);
-  if (!post_.Build("post", ScreenVertexSource(), PostFragmentSource(), error)) return false;
+  std::unique_ptr<MaterialShader> sprite = BuildShader(engine::shaders::kSprite, error);
+  if (!sprite) return false;
+  sprite_ = shaders_.emplace(std::string(engine::shaders::kSprite), std::move(sprite)).first->second.get();
 
   glGenSamplers(1, &clampSampler_);
   glGenSamplers(1, &repeatSampler_);
@@ -68,12 +58,44 @@ bool ShaderLibrary::Build(std::string& error) {
   return true;
 }
 
+std::unique_ptr<MaterialShader> ShaderLibrary::BuildShader(std::string_view name, std::string& error) {
+  for (const MaterialShaderSource& source : MaterialShaderSources()) {
+    if (source.name != name) continue;
+    auto shader = std::make_unique<MaterialShader>();
+    if (!shader->program.Build(source.name, CommonVertexSource(), source.fragment, error)) return nullptr;
+    shader->transparent = source.transparent;
+    shader->tiles = source.tiles;
+    shader->program.Use();
+    for (const SamplerSlot& slot : kSamplers) shader->program.Set(slot.name, slot.unit);
+    return shader;
+  }
+  error = "there is no shader of that name";
+  return nullptr;
+}
+
 MaterialShader& ShaderLibrary::Find(std::string_view name) {
-  auto it = shaders_.find(name);
-  if (it != shaders_.end()) return *it->second;
-  if (warnedNames_.insert(std::string(name)).second)
-    engine::Log::Warning("no shader named '{}': drawing it as a sprite", name);
+  if (auto it = shaders_.find(name); it != shaders_.end()) return *it->second;
+  if (fallbackNames_.contains(name)) return *sprite_;
+  std::string error;
+  if (std::unique_ptr<MaterialShader> shader = BuildShader(name, error))
+    return *shaders_.emplace(std::string(name), std::move(shader)).first->second;
+  fallbackNames_.insert(std::string(name));
+  engine::Log::Warning("shader '{}' cannot be used ({}): drawing it as a sprite", name, error);
   return *sprite_;
+}
+
+GlProgram* ShaderLibrary::post() {
+  if (!post_ && !postFailed_) {
+    auto program = std::make_unique<GlProgram>();
+    std::string error;
+    if (program->Build("post", ScreenVertexSource(), PostFragmentSource(), error)) {
+      post_ = std::move(program);
+    } else {
+      postFailed_ = true;
+      engine::Log::Error("the finishing pass cannot be built ({}): frames are shown without it", error);
+    }
+  }
+  return post_.get();
 }
 
 void ShaderLibrary::Bind(MaterialShader& shader, const FrameUniforms& frame, const engine::Material* material,

@@ -9,6 +9,7 @@
 #include "backends/gl/Gl.h"
 #include "backends/gl/GpuCache.h"
 #include "engine/render/Material.h"
+#include "engine/render/ShaderNames.h"
 
 namespace backends {
 
@@ -32,14 +33,19 @@ class ShaderLibrary {
   ShaderLibrary& operator=(const ShaderLibrary&) = delete;
   ~ShaderLibrary();
 
+  // Builds the sprite shader, which every other one falls back to; false with the reason when it
+  // fails. The others are built on their first use: each holds a compiled program in the driver,
+  // and most frames ask for a few of them only.
   bool Build(std::string& error);
 
-  // The shader a material names; an unknown name draws as a sprite (warned once per name).
+  // The shader a material names; an unknown name, or a shader that fails to build, draws as a
+  // sprite (said once per name).
   MaterialShader& Find(std::string_view name);
   MaterialShader& sprite() { return *sprite_; }
-  MaterialShader& text() { return *text_; }
-  MaterialShader& standard() { return *standard_; }
-  GlProgram& post() { return post_; }
+  MaterialShader& text() { return Find(engine::shaders::kText); }
+  MaterialShader& standard() { return Find(engine::shaders::kStandard); }
+  // The finishing pass's program; null when it fails to build (said once).
+  GlProgram* post();
 
   // Makes `shader` current with the frame's uniforms, its defaults, then `material`'s values;
   // `mainTexture` is "_MainTex" unless the material sets one of its own.
@@ -49,14 +55,17 @@ class ShaderLibrary {
   static void SetModel(MaterialShader& shader, const engine::Mat4& model);
 
  private:
+  // Null with the reason when `name` has no source or its program does not build.
+  std::unique_ptr<MaterialShader> BuildShader(std::string_view name, std::string& error);
+
   std::map<std::string, std::unique_ptr<MaterialShader>, std::less<>> shaders_;
   MaterialShader* sprite_ = nullptr;
-  MaterialShader* text_ = nullptr;
-  MaterialShader* standard_ = nullptr;
-  GlProgram post_;
+  std::unique_ptr<GlProgram> post_;
+  bool postFailed_ = false;
   GLuint clampSampler_ = 0;
   GLuint repeatSampler_ = 0;
-  std::set<std::string, std::less<>> warnedNames_;
+  // Names that draw as sprites.
+  std::set<std::string, std::less<>> fallbackNames_;
 };
 
 }  // namespace backends

@@ -59,13 +59,7 @@ bool TextAtlas::Open(const std::string& bodyPath, const std::string& displayPath
     engine::Log::Info("no display font at {} (scripts/setup installs it): titles and buttons use {}", displayPath,
                       bodyPath);
   }
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  std::vector<std::uint8_t> empty(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
-  // Glyphs are drawn at their own size: one level is all the atlas has.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  StartAfresh(kFirstAtlasSize);
   return true;
 }
 
@@ -88,13 +82,31 @@ int TextAtlas::FaceFor(int face, int pixelSize, char32_t codepoint) {
   return display && display->HasGlyph(codepoint) ? face : 0;
 }
 
-void TextAtlas::Reset() {
-  engine::Log::Info("text atlas full: starting it afresh");
+void TextAtlas::StartAfresh(int size) {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
+  if (texture_) glDeleteTextures(1, &texture_);
+  size_ = size;
+  glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  std::vector<std::uint8_t> empty(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  // Glyphs are drawn at their own size: one level is all the atlas has.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // Cleared where it is kept, with no empty picture of its size made first; the gaps between
+  // glyphs must read as no ink.
+  GLint drawn = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLuint target = 0;
+  glGenFramebuffers(1, &target);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  glDisable(GL_SCISSOR_TEST);
+  const GLfloat none[4] = {0, 0, 0, 0};
+  glClearBufferfv(GL_COLOR, 0, none);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  glDeleteFramebuffers(1, &target);
 }
 
 std::optional<Glyph> TextAtlas::Rasterise(FontFace& face, char32_t codepoint) {
@@ -114,12 +126,12 @@ std::optional<Glyph> TextAtlas::Rasterise(FontFace& face, char32_t codepoint) {
       }
   if (x1 < 0) return glyph;  // a space
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
-  if (shelfX_ + w + 1 > kAtlasSize) {
+  if (shelfX_ + w + 1 > size_) {
     shelfX_ = 0;
     shelfY_ += shelfHeight_ + 1;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + h + 1 > kAtlasSize) return std::nullopt;
+  if (shelfY_ + h + 1 > size_) return std::nullopt;
   std::vector<std::uint8_t> coverage(static_cast<size_t>(w * h));
   // Atlas rows run bottom-up like every texture: store the glyph's bottom row first.
   for (int y = 0; y < h; ++y)
@@ -131,7 +143,7 @@ std::optional<Glyph> TextAtlas::Rasterise(FontFace& face, char32_t codepoint) {
   glyph.inked = true;
   glyph.min = {static_cast<float>(x0), static_cast<float>(face.ascent() - y1 - 1)};
   glyph.max = {static_cast<float>(x1 + 1), static_cast<float>(face.ascent() - y0)};
-  float inv = 1.0f / kAtlasSize;
+  float inv = 1.0f / static_cast<float>(size_);
   glyph.uvMin = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
   glyph.uvMax = {static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
   shelfX_ += w + 1;
@@ -147,8 +159,12 @@ const Glyph& TextAtlas::GetGlyph(engine::TextFont font, int pixelSize, char32_t 
   if (!face) return kNone;
   std::optional<Glyph> glyph = Rasterise(*face, codepoint);
   if (!glyph) {
-    // No room left: start afresh (labels already laid out this frame may lose glyphs once).
-    Reset();
+    // No room left: start afresh, larger while it may grow (labels already laid out this frame
+    // may lose glyphs once).
+    int size = std::min(size_ * 2, kLargestAtlasSize);
+    if (size > size_) engine::Log::Info("text atlas full: growing it to {0}x{0}", size);
+    else engine::Log::Info("text atlas full: starting it afresh");
+    StartAfresh(size);
     glyph = Rasterise(*face, codepoint);
   }
   return glyphs_.emplace(key, glyph.value_or(Glyph{})).first->second;

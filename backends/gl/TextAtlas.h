@@ -2,7 +2,8 @@
 // Glyphs of the body face (DejaVu Sans) and the display face rasterised on demand (by the
 // backend's FontFace), per face and pixel size, into one atlas texture (coverage in the red channel), and the layout
 // of a label from them. A display face that is missing, or lacks a character, gives way to the
-// body face.
+// body face. The atlas starts small, which holds the text of a phone's screens, and grows when
+// it fills up.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,7 +48,8 @@ struct TextBox {
 
 class TextAtlas {
  public:
-  static constexpr int kAtlasSize = 2048;
+  static constexpr int kFirstAtlasSize = 1024;
+  static constexpr int kLargestAtlasSize = 2048;
   static constexpr int kLargestPixelSize = 400;
 
   TextAtlas() = default;
@@ -60,6 +62,7 @@ class TextAtlas {
   // cannot be opened.
   bool Open(const std::string& bodyPath, const std::string& displayPath, std::string& error);
   GLuint texture() const { return texture_; }
+  int size() const { return size_; }
   // The display face is installed and open.
   bool hasDisplayFace() const { return !paths_[1].empty(); }
 
@@ -78,12 +81,15 @@ class TextAtlas {
   std::optional<Glyph> Rasterise(FontFace& face, char32_t codepoint);
   float Kerning(int face, int pixelSize, char32_t left, char32_t right);
   float LineWidth(int face, int pixelSize, const std::u32string& line);
-  void Reset();
+  // An empty atlas of `size` pixels square in place of the full one: its glyphs are drawn again
+  // as they are asked for.
+  void StartAfresh(int size);
 
   std::string paths_[2];
   std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces_;
   std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
   GLuint texture_ = 0;
+  int size_ = 0;
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;

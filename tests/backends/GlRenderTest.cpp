@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/gl/GlRenderer.h"
+#include "backends/gl/ShaderSources.h"
 #include "backends/gl/TextAtlas.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "tests/backends/DisplayKeeper.h"
@@ -310,6 +311,24 @@ TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(be32(16), kWidth);
   EXPECT_EQ(be32(20), kHeight);
   std::filesystem::remove(path);
+}
+
+// Shaders are built when a frame first asks for them: every one of them builds, the finishing
+// pass too, and a name without a shader draws as a sprite with a warning, once.
+TEST_F(GlRenderTest, EveryShaderBuildsOnFirstUseAndAnUnknownOneDrawsAsASprite) {
+  engine::LogCapture log;
+  engine::RenderSettings::SetAntiAliasing(2);
+  camera->gameObject()->AddComponent<engine::PostProcessLayer>();
+  Make("Volume")->AddComponent<engine::PostProcessVolume>();
+  for (const MaterialShaderSource& source : MaterialShaderSources())
+    MakeSprite({0, 0, 0}, Color::White(), 1)->SetSharedMaterial(std::make_shared<engine::Material>(std::string(source.name)));
+  MakeSprite({-1.5f, 2, 0}, Color{1, 0, 0, 1}, 2)->SetSharedMaterial(std::make_shared<engine::Material>("NoSuchShader"));
+  Draw();
+  Draw();
+  EXPECT_TRUE(IsRed(AtWorld({-1.5f, 2, 0})));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_NE(log.lines()[0].text.find("NoSuchShader"), std::string::npos) << log.lines()[0].text;
 }
 
 TEST_F(GlRenderTest, MaterialParametersAreTheShadersUniforms) {
