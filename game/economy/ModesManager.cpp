@@ -69,7 +69,10 @@ void ModesManager::Start() {
 void ModesManager::OnDestroy() { engine::ReleaseInstance(Instance, this); }
 
 void ModesManager::VisitReferences(engine::ReferenceMap& map) {
-  for (ModesData& mode : modesData) map(mode.modeButton);
+  for (ModesData& mode : modesData) {
+    map(mode.modeButton);
+    map(mode.modeButtonFace);
+  }
   map(progressionImage);
   map(coinsProgression);
   map(puzzleProgression);
@@ -164,9 +167,8 @@ void ModesManager::JpModes() {
     mode->selectedModeProgressionBoss = mode->progressionJp[2];
   }
   if (!mode->brainRotSoundsJp.empty()) mode->brainRotSounds = mode->brainRotSoundsJp;
-  if (button2 && modesData.size() > kJpButtonMode && modesData[kJpButtonMode].modeButton) {
-    if (auto* image = modesData[kJpButtonMode].modeButton->GetComponent<engine::Image>()) image->sprite = button2;
-  }
+  if (button2 && modesData.size() > kJpButtonMode && modesData[kJpButtonMode].modeButtonFace)
+    modesData[kJpButtonMode].modeButtonFace->sprite = button2;
 }
 
 void ModesManager::TakeCustomSet(ModesData& mode) {

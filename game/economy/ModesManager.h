@@ -30,6 +30,8 @@ class ModesManager : public engine::Behaviour<ModesManager> {
 
   struct ModesData {
     engine::Button* modeButton = nullptr;
+    // The picture of that button, which shrinks while it is held.
+    engine::Image* modeButtonFace = nullptr;
     SpritePtr selectedModeProgression;
     // A mode without the passed (boss) picture can never be passed (reach its boss).
     SpritePtr selectedModeProgressionPassed;

@@ -184,24 +184,32 @@ engine::Slider* PushSlider(PanelBuilder& b, GameObject* card, float y) {
   ui::BlocksDropper(track->gameObject());
   engine::Image* fill = ui::Picture(b.scene(), track->gameObject(), "Fill", Fill(), kWhite, art::PanelSprite(b.art(), size, kBoost, 25));
   fill->preserveAspect = false;
-  engine::Image* handle = ui::Picture(b.scene(), track->gameObject(), "Handle", At(Vec2(0, 0.5f), Vec2(0), Vec2(80)), kWhite,
-                                      art::PanelSprite(b.art(), Vec2(80), palette::kButtonWood, 40));
+  // The slider moves the handle; its face grows and darkens while the finger holds the slider.
+  // The whole handle takes a grab, also where it stands out of the track at either end.
+  engine::RectTransform* handle = ui::Rect(b.scene(), track->gameObject(), "Handle", At(Vec2(0, 0.5f), Vec2(0), Vec2(80)));
+  engine::Image* face = ui::Picture(b.scene(), handle->gameObject(), "Face", Fill(), kWhite,
+                                    art::PanelSprite(b.art(), Vec2(80), palette::kButtonWood, 40), true);
   auto* slider = track->gameObject()->AddComponent<engine::Slider>();
   slider->fillRect = fill->rectTransform();
-  slider->handleRect = handle->rectTransform();
+  slider->handleRect = handle;
+  ui::GiveFace(*slider, *face, ButtonFace::kGrabbedScale);
   return slider;
 }
 
 engine::Toggle* SfxToggle(PanelBuilder& b, GameObject* card, float y) {
   b.Text(card, "EffectsCaption", At(Vec2(0.5f, 1), Vec2(-220, y), Vec2(300, 80)), "Effects", 48, kInk);
   Vec2 size(110);
-  engine::Image* box = ui::Picture(b.scene(), card, "EffectsToggle", At(Vec2(0.5f, 1), Vec2(130, y), size), kWhite,
-                                   art::PanelSprite(b.art(), size, kOff, 24), true);
-  ui::BlocksDropper(box->gameObject());
+  // Its own rectangle takes the touches; the box and its check mark are its face, which answers a
+  // press as a button's does.
+  engine::Image* area = ui::Picture(b.scene(), card, "EffectsToggle", At(Vec2(0.5f, 1), Vec2(130, y), size), Color::Clear(),
+                                    nullptr, true);
+  ui::BlocksDropper(area->gameObject());
+  engine::Image* box = ui::Picture(b.scene(), area->gameObject(), "Face", Fill(), kWhite, art::PanelSprite(b.art(), size, kOff, 24));
   engine::Image* mark = ui::Picture(b.scene(), box->gameObject(), "Check", At(Vec2(0.5f), Vec2(0), Vec2(70)), kWhite,
                                     art::PanelSprite(b.art(), Vec2(70), kGo, 18));
-  auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
+  auto* toggle = area->gameObject()->AddComponent<engine::Toggle>();
   toggle->graphic = mark;
+  ui::GiveFace(*toggle, *box);
   return toggle;
 }
 

@@ -27,7 +27,6 @@
 #include "game/scenes/ScenePalette.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/CameraAdjust.h"
-#include "game/shell/ButtonFace.h"
 #include "game/shell/CameraManager.h"
 #include "game/shell/CurrentModeMark.h"
 #include "game/shell/SafeArea.h"
@@ -167,13 +166,10 @@ void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card
     int row = static_cast<int>(i) / kColumns, column = static_cast<int>(i) % kColumns;
     Vec2 at(pitch.x * static_cast<float>(column - 1), top - pitch.y * static_cast<float>(row));
     bool is3d = i < content.modes.size() && content.modes[i].is3d;
-    engine::Image* face = ui::Picture(scene, card, "ModeButton" + std::to_string(i), At(Vec2(0.5f), at, size), kWhite,
-                                      art::ButtonSprite(art, size, is3d ? kMode3d : kMode2d), true);
-    face->preserveAspect = false;
-    auto* button = face->gameObject()->AddComponent<engine::Button>();
-    // Nothing tweens these buttons' scale, so the button is its own face.
-    face->gameObject()->AddComponent<ButtonFace>()->face = face->gameObject();
-    ui::BlocksDropper(face->gameObject());
+    engine::Button* button = ui::FacedButton(scene, card, "ModeButton" + std::to_string(i), At(Vec2(0.5f), at, size),
+                                             art::ButtonSprite(art, size, is3d ? kMode3d : kMode2d), kWhite);
+    ui::BlocksDropper(button->gameObject());
+    engine::Image* face = ui::Face(*button);
     const ModeContent* mode = i < content.modes.size() ? &content.modes[i] : nullptr;
     const PieceSetContent* set = mode ? content.FindSet(mode->set) : nullptr;
     if (set)
@@ -190,10 +186,11 @@ void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card
     engine::Image* mark = ui::Picture(scene, face->gameObject(), "CurrentMark", At(Vec2(0, 1), Vec2(16, -14), Vec2(40)),
                                       kWhite, art::PanelSprite(art, Vec2(40), kWhite, 20));
     ui::Label(scene, mark->gameObject(), "Tick", ui::Fill(), "\u2713", 30, is3d ? kMode3d : kMode2d);
-    auto* current = face->gameObject()->AddComponent<CurrentModeMark>();
+    auto* current = button->gameObject()->AddComponent<CurrentModeMark>();
     current->mode = static_cast<int>(i);
     current->mark = mark->gameObject();
     modes.modesData[i].modeButton = button;
+    modes.modesData[i].modeButtonFace = face;
   }
 }
 

@@ -48,6 +48,13 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std:
   return label;
 }
 
+void GiveFace(engine::Selectable& control, engine::Image& face, float pressedScale) {
+  control.targetGraphic = &face;
+  auto* feel = control.gameObject()->AddComponent<ButtonFace>();
+  feel->face = face.gameObject();
+  feel->pressedScale = pressedScale;
+}
+
 engine::Button* FacedButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
                             std::shared_ptr<engine::Sprite> sprite, engine::Color color) {
   // The button's own rectangle takes the touches and keeps its place while the face shrinks, so a
@@ -56,8 +63,7 @@ engine::Button* FacedButton(engine::Scene& scene, engine::GameObject* parent, co
   engine::Image* face = Picture(scene, area->gameObject(), "Face", Fill(), color, std::move(sprite));
   face->preserveAspect = false;
   auto* button = area->gameObject()->AddComponent<engine::Button>();
-  button->targetGraphic = face;
-  area->gameObject()->AddComponent<ButtonFace>()->face = face->gameObject();
+  GiveFace(*button, *face);
   return button;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/TextAnchor.h"
+#include "game/shell/ButtonFace.h"
 
 namespace engine {
 class Button;
@@ -14,6 +15,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class Scene;
+class Selectable;
 class Sprite;
 class Text;
 }  // namespace engine
@@ -42,6 +44,10 @@ engine::Image* Picture(engine::Scene& scene, engine::GameObject* parent, const s
 engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const Place& place,
                     const std::string& text, int fontSize, engine::Color color,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// `control` (a button, toggle or slider) answers a press through `face`, a picture of it that is
+// not its touch area: the face is tinted by the control's state, scales to `pressedScale` while
+// the control is held, and every press clicks.
+void GiveFace(engine::Selectable& control, engine::Image& face, float pressedScale = ButtonFace::kPressedScale);
 // A button with its picture. The picture is the button's face, a child "Face" that shrinks and
 // darkens while the button is held, and every press clicks; what the button shows (captions,
 // icons) goes on the face.

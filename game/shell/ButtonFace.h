@@ -1,6 +1,7 @@
 #pragma once
-// The feel of a button under the finger: its face (a child, as many buttons tween their own
-// scale) shrinks a little while it is held down, and every press clicks.
+// The feel of a control under the finger: its face (a child, as many buttons tween their own
+// scale) shrinks a little while it is held down, and every press clicks. A slider's handle grows
+// instead, so it shows round the finger that drags it.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -13,8 +14,10 @@ namespace game {
 class ButtonFace : public engine::Behaviour<ButtonFace> {
  public:
   static constexpr float kPressedScale = 0.93f;
+  static constexpr float kGrabbedScale = 1.2f;
 
   engine::GameObject* face = nullptr;
+  float pressedScale = kPressedScale;
 
   void Awake() override;
   void LateUpdate() override;

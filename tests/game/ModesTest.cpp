@@ -321,7 +321,12 @@ TEST_F(ModesTest, WithTheJapaneseVariantOnAChosenModeWearsItsJapaneseSetForTheRe
     Load(8);
     const std::string set = japanese ? "yokai" : "toys";
     EXPECT_EQ(mode(9).selectedModeProgression->name(), "progression_toys_plain") << "a mode not chosen is left alone";
+    // The variant's picture for mode 8's button goes on the button's face, never on its touch area.
+    modes().button2 = mode(1).selectedModeProgression;
     modes().SelectMode(9);
+    engine::GameObject* jpButton = runtime.scenes().activeScene()->root().FindDescendant("ModeButton8");
+    EXPECT_EQ(jpButton->FindDescendant("Face")->GetComponent<engine::Image>()->sprite == modes().button2, japanese);
+    EXPECT_EQ(jpButton->GetComponent<engine::Image>()->sprite, nullptr);
     modes().SelectMode(8);
     modes().SelectMode(9);
     EXPECT_EQ(modes().progressionImage->sprite->name(), "progression_" + set + "_plain");

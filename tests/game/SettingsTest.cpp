@@ -9,7 +9,9 @@
 #include "engine/services/DeviceLanguage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
 #include "game/shell/MainMenu.h"
@@ -18,6 +20,7 @@
 #include "game/sound/HapticManager.h"
 #include "game/sound/SettingsManager.h"
 #include "game/sound/SoundOff.h"
+#include "tests/game/PressFeel.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -173,6 +176,35 @@ TEST_F(SettingsTest, TheSliderAnnouncesEveryMoveButStoresOnlyFromHalfASecondAfte
   EXPECT_EQ(heard.back(), 0.5f);
   EXPECT_EQ(runtime.prefs().GetFloat("lastPushMagnitude"), 0.5f);
   EXPECT_EQ(runtime.prefs().GetInt("sfxActiveKey", -1), 0);
+}
+
+TEST_F(SettingsTest, TheEffectsToggleAnswersAPressAsAButtonDoesAndTheSlidersHandleGrowsUnderTheFingerThatDragsIt) {
+  StartApp();
+  OpenSettings();
+  auto* toggle = Find("EffectsToggle")->GetComponent<engine::Toggle>();
+  const bool wasOn = toggle->isOn();
+  EXPECT_EQ(FeelPress(runtime, mixer, *toggle->gameObject()), kButtonFeel);
+  EXPECT_NE(toggle->isOn(), wasOn);
+
+  auto* slider = Find("PushSlider")->GetComponent<engine::Slider>();
+  engine::GameObject* handle = slider->handleRect->gameObject();
+  const PressFeel kGrab{ButtonFace::kGrabbedScale, 1, 1};
+  EXPECT_EQ(FeelPress(runtime, mixer, *handle), kGrab);
+
+  // At the minimum half the handle stands out of the track; a finger there still takes it along.
+  slider->SetValue(slider->minValue());
+  Frames(1);
+  const engine::Rect track = slider->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect knob = slider->handleRect->screenRect();
+  ASSERT_LT(knob.min().x, track.min().x);
+  runtime.input().PointerDown({knob.min().x + 2, knob.center().y});
+  Frames(1);
+  runtime.input().PointerMove(track.center());
+  Frames(1);
+  EXPECT_EQ(handle->FindDescendant("Face")->transform().localScale.x, ButtonFace::kGrabbedScale);
+  runtime.input().PointerUp(track.center());
+  Frames(1);
+  EXPECT_NEAR(slider->normalizedValue(), 0.5f, 0.02f);
 }
 
 TEST_F(SettingsTest, ConfirmingTheResetDeletesEveryKeyAndStartsOverAsOnAFreshInstallation) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
+#include "tests/game/PressFeel.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -307,6 +308,25 @@ TEST_F(UIManagerTest, TheModesPanelMarksTheModeBeingPlayedAndShowsEachModesSetAn
   ui().OpenPanel(UIPanels::Modes, false, 0);
   Frames(1);
   EXPECT_EQ(marked(), std::vector<int>{2});
+}
+
+TEST_F(UIManagerTest, AModeButtonShrinksItsFaceUnderTheFingerWhileItsTouchAreaKeepsItsSizeAndChoosesTheMode) {
+  engine::RecordingMixer& mixer = engine::Audio::UseRecordingMixer();
+  LoadGameScene();
+  Seconds(1);
+  ui().OpenPanel(UIPanels::Modes, false, 0);
+  Frames(1);
+  engine::GameObject* button = Find("ModeButton2");
+  const engine::Rect area = button->GetComponent<engine::RectTransform>()->screenRect();
+  runtime.input().PointerDown(area.center());
+  Frames(2);
+  EXPECT_EQ(button->GetComponent<engine::RectTransform>()->screenRect(), area) << "the touch area shrank under the finger";
+  runtime.input().PointerUp(area.center());
+  Frames(1);
+  ui().OpenPanel(UIPanels::Modes, false, 0);
+  Frames(1);
+  EXPECT_EQ(FeelPress(runtime, mixer, *Find("ModeButton4")), kButtonFeel);
+  EXPECT_EQ(ModesManager::StoredMode(-1), 4);
 }
 
 TEST_F(UIManagerTest, TheFailurePanelIgnoresTapsForItsFirstHalfSecondWithItsButtonsInTheirUsualLook) {
