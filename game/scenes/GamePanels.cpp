@@ -259,11 +259,16 @@ void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
   settings->resetProgressPrompt = ResetPrompt(b);
 }
 
-// The prompt the hammer booster shows while it waits for a piece, and the booster itself.
+// The prompt the hammer booster shows while it waits for a piece, and the booster itself. The
+// prompt sits just below the place of the task cards, so a task completed meanwhile (the shake's,
+// say) never hides it, and above the red line.
 void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
   Vec2 size(900, 150);
-  engine::Image* prompt = ui::Picture(b.scene(), b.canvas()->gameObject(), "HummerPrompt",
-                                      At(Vec2(0.5f, 1), Vec2(0, -330), size), kWhite, art::PanelSprite(b.art(), size, kBoost));
+  constexpr float kGap = 16;
+  engine::Image* prompt =
+      ui::Picture(b.scene(), b.canvas()->gameObject(), "HummerPrompt",
+                  At(Vec2(0.5f, 1), Vec2(0, -(kTaskCardBottom + kGap + size.y * 0.5f)), size), kWhite,
+                  art::PanelSprite(b.art(), size, kBoost));
   prompt->preserveAspect = false;
   ui::Picture(b.scene(), prompt->gameObject(), "Icon", At(Vec2(0, 0.5f), Vec2(95, 0), Vec2(110)), kWhite,
               art::IconSprite(b.art(), art::Icon::Hammer));

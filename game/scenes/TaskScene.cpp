@@ -35,7 +35,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kCardSize(860, 170);
 constexpr Color kCard = palette::kCard;
 // A row of the tasks panel, and the step from one row to the next.
 constexpr Vec2 kRowSize(860, 260);
@@ -69,7 +68,7 @@ std::unique_ptr<GameObject> MakeNotification(art::ArtCache& art) {
   rect->SetAnchors(Vec2(0), Vec2(1));
   rect->SetSizeDelta(Vec2(0));
   auto* background = card->AddComponent<engine::Image>();
-  background->sprite = art::PanelSprite(art, kCardSize, kCard);
+  background->sprite = art::PanelSprite(art, kTaskCardSize, kCard);
   background->raycastTarget = false;
 
   auto* icon = TemplateRect(card.get(), "Icon", ui::At(Vec2(0, 0.5f), Vec2(100, 0), Vec2(120)))
@@ -229,7 +228,7 @@ void BuildTaskStore(engine::Scene& scene, const GameField& field, const GameScre
 
   // Near the top, over the score: above every panel, under the full-screen covers.
   GameObject* place =
-      ui::Rect(scene, field.canvas->gameObject(), "Notifications", ui::At(Vec2(0.5f, 1), Vec2(0, -250), kCardSize))
+      ui::Rect(scene, field.canvas->gameObject(), "Notifications", ui::At(Vec2(0.5f, 1), Vec2(0, -kTaskCardDepth), kTaskCardSize))
           ->gameObject();
   place->transform().SetSiblingIndex(screens.covers.stopTouch->transform().GetSiblingIndex());
   store->notificationPrefab = assets.notification.get();

@@ -14,6 +14,7 @@
 #include "game/field/FruitManager.h"
 #include "game/match/GameManager.h"
 #include "game/shell/CameraManager.h"
+#include "game/tasks/AchievementManager.h"
 #include "tests/game/ShellFixture.h"
 
 namespace game {
@@ -227,6 +228,41 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
       EXPECT_TRUE(Inside(view, engine::Screen::safeArea())) << screen << ": the picker's view leaves the safe area";
       for (engine::GameObject* o : picker)
         EXPECT_FALSE(Overlap(view, Footprint(o))) << screen << ": the picker's view and " << o->name << " overlap";
+      runtime.scenes().UnloadAll();
+    }
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheHammersPromptStaysReadableUnderATaskCompletedMeanwhileAndAboveTheRedLine) {
+  for (const ScreenCase& c : kScreens) {
+    for (bool is3d : {false, true}) {
+      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
+      SCOPED_TRACE(screen);
+      runtime.prefs().SetInt("hummerKey", 1);
+      Fit(c);
+      Present(is3d);
+      Seconds(1);
+      Tap("PlayButton");
+      Seconds(0.5f);
+      // A piece dropped where the dropper hangs, for the hammer to wait for.
+      const Vec2 middle(static_cast<float>(c.width) * 0.5f, static_cast<float>(c.height) * 0.5f);
+      runtime.input().PointerDown(middle);
+      Frames(1);
+      runtime.input().PointerUp(middle);
+      Seconds(1.5f);
+      Tap("HummerButton");
+      AchievementManager::instance->EnqueueAchievementNotification("Shaker", "Shake the container", nullptr);
+      Seconds(0.6f);
+      engine::GameObject* prompt = Find("HummerPrompt");
+      engine::GameObject* places = Find("Notifications");
+      ASSERT_TRUE(prompt->activeInHierarchy());
+      ASSERT_EQ(places->childCount(), 1);
+      for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+      const Rect card = Footprint(places->child(0)), asked = Footprint(prompt);
+      EXPECT_FALSE(Overlap(card, asked)) << screen << ": the task card (" << card.min().y << " to " << card.max().y
+                                         << ") covers the prompt (" << asked.min().y << " to " << asked.max().y << ")";
+      EXPECT_GT(asked.min().y, DrawnAt(Find("DeadLine")).max().y) << screen << ": the prompt hides the red line";
+      EXPECT_TRUE(Inside(asked, engine::Screen::safeArea())) << screen;
       runtime.scenes().UnloadAll();
     }
   }
