@@ -148,6 +148,10 @@ void Collider::SyncFromTransform() {
   // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
   if (surface == live_.builtSurface && live_.chain.Matches(gameObject()) && LocalShapeIs(live_.chainLocalShape))
     return;
+  Resync(surface);
+}
+
+void Collider::Resync(Surface surface) {
   Shape local = LocalShape();
   bool poseCurrent = true;
   if (live_.fixedBody) {

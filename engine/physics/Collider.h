@@ -114,6 +114,8 @@ class Collider : public Component {
   void Reattach();
   // Before a step and before queries: a fixed body follows its transform, the shape the scale.
   void SyncFromTransform();
+  // The long way, when something it depends on may have changed: everything worked out again.
+  void Resync(Surface surface);
   // The shape as the body sees it: scaled and placed in the body's frame.
   Shape ShapeInBody() const { return ShapeInBody(LocalShape()); }
   Shape ShapeInBody(Shape local) const;

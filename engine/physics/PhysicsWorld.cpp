@@ -175,13 +175,18 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     GameObject* targets[2] = {self.gameObject(), nullptr};
     if (Rigidbody* body = self.live_.rigidbody; body && body->gameObject() != self.gameObject())
       targets[1] = body->gameObject();
+    std::uint8_t callback = r.kind == ContactKind::Enter  ? Component::kHearsEnter
+                            : r.kind == ContactKind::Stay ? Component::kHearsStay
+                                                          : Component::kHearsTrigger;
     for (GameObject* target : targets) {
       if (!target) continue;
       // Index loop, re-checked each time: a reaction may add components or take either
-      // collider out of the world.
+      // collider out of the world. A component that does not hear this callback would do
+      // nothing with it.
       for (size_t i = 0; i < target->components().size(); ++i) {
-        if (!StillCurrent(r)) return;
         Component& c = *target->components()[i];
+        if (!(c.contactCallbacks() & callback)) continue;
+        if (!StillCurrent(r)) return;
         if (!c.isActiveAndEnabled()) continue;
         switch (r.kind) {
           case ContactKind::Enter: c.OnCollisionEnter(collision); break;

@@ -200,7 +200,11 @@ void Rigidbody::SyncFromTransform() {
   if (drag == live_.appliedDrag && angularDrag == live_.appliedAngularDrag) live_.dampingRefused = false;
   else ApplyDamping();
 
-  if (InSync()) return;
+  if (!InSync()) JumpToTransform();
+}
+
+void Rigidbody::JumpToTransform() {
+  b2Body& body = *live_.body;
   const Transform& t = *transform();
   const ParentFrame& frame = Frame();
   Vec3 position = frame.Position(t);

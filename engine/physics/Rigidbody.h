@@ -118,6 +118,8 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void DestroyBody(bool keepColliders);
   // Before a step: fields, a transform moved by code, pending moves.
   void SyncFromTransform();
+  // Moved by code: the body is put where the transform is.
+  void JumpToTransform();
   // Takes drag and angular drag, or refuses them.
   void ApplyDamping();
   void BeginStep(float seconds);
