@@ -2,15 +2,26 @@
 
 namespace engine {
 
+std::array<Vec2, 4> BoxCollider::Corners() const {
+  Vec2 half = size * 0.5f;
+  return {offset + Vec2(-half.x, -half.y), offset + Vec2(half.x, -half.y), offset + Vec2(half.x, half.y),
+          offset + Vec2(-half.x, half.y)};
+}
+
 Collider::Shape BoxCollider::LocalShape() const {
   Shape shape;
-  Vec2 half = size * 0.5f;
+  std::array<Vec2, 4> corners = Corners();
   shape.pointCount = 4;
-  shape.points[0] = offset + Vec2(-half.x, -half.y);
-  shape.points[1] = offset + Vec2(half.x, -half.y);
-  shape.points[2] = offset + Vec2(half.x, half.y);
-  shape.points[3] = offset + Vec2(-half.x, half.y);
+  for (size_t i = 0; i < corners.size(); ++i) shape.points[i] = corners[i];
   return shape;
+}
+
+bool BoxCollider::LocalShapeIs(const Shape& shape) const {
+  // The rest of a box's shape never changes.
+  std::array<Vec2, 4> corners = Corners();
+  return !shape.isCircle && shape.pointCount == 4 && ChainSnapshot::SameBits(shape.points[0], corners[0]) &&
+         ChainSnapshot::SameBits(shape.points[1], corners[1]) && ChainSnapshot::SameBits(shape.points[2], corners[2]) &&
+         ChainSnapshot::SameBits(shape.points[3], corners[3]);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // A rectangle centred on the offset.
+#include <array>
+
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -10,6 +12,10 @@ class BoxCollider : public Behaviour<BoxCollider, Collider> {
 
  protected:
   Shape LocalShape() const override;
+  bool LocalShapeIs(const Shape& shape) const override;
+
+ private:
+  std::array<Vec2, 4> Corners() const;
 };
 
 }  // namespace engine
