@@ -67,9 +67,9 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-  auto state = std::allocate_shared<RoutineState>(BlockPool::Allocator<RoutineState>());
   Routine::Handle h = routine.Release();
   if (!h) return {};
+  auto state = std::allocate_shared<RoutineState>(BlockPool::Allocator<RoutineState>());
   state->owner = owner;
   state->root = h;
   state->leaf = h;
