@@ -22,7 +22,6 @@ class FrameTargets {
 
   GLuint scene() const { return sceneFbo_; }
   GLuint sceneColor() const { return sceneColor_; }
-  GLuint sceneDepth() const { return sceneDepth_; }
   GLuint final() const { return finalFbo_; }
 
  private:

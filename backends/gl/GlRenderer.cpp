@@ -78,14 +78,10 @@ void GlRenderer::DrawFrame(int width, int height) {
     GlProgram& p = *shaders_->post();
     p.Use();
     p.Set("u_Source", 0);
-    p.Set("u_Depth", 1);
     p.Set("u_Weight", post);
     p.Set("u_Smooth", smooth ? 1.0f : 0.0f);
     p.Set("u_Texel", engine::Vec2(1.0f / static_cast<float>(targets_->width()), 1.0f / static_cast<float>(targets_->height())));
     p.Set("u_Aspect", static_cast<float>(targets_->width()) / static_cast<float>(targets_->height()));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, targets_->sceneDepth());
-    glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_->sceneColor());
     glBindSampler(0, 0);

@@ -224,10 +224,17 @@ void SceneDrawer::Draw(const engine::Camera& camera, const FrameUniforms& frame)
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  // Near to far, so the depth test spares the shading of what is hidden.
+  // Near to far, so the depth test spares the shading of what is hidden. Each solid leaves a
+  // mark of its own in the alpha channel, below the clear's full alpha, and nothing drawn later
+  // changes it: where neighbouring pixels hold different marks is the edge of a solid, which the
+  // finishing pass smooths.
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-  for (const Item& item : opaque_) DrawMesh(item, frame);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_CONSTANT_ALPHA, GL_ZERO);
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    glBlendColor(0, 0, 0, static_cast<float>(i % 254) / 255.0f);
+    DrawMesh(opaque_[i], frame);
+  }
 
   // Back to front within a sorting order; scene order keeps equal distances stable.
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
@@ -239,8 +246,7 @@ void SceneDrawer::Draw(const engine::Camera& camera, const FrameUniforms& frame)
     if (item.kind != Kind::Mesh) AddQuads(item, camera);
   stream_.Upload();
 
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   const engine::Mat4 identity(1.0f);
   for (size_t i = 0; i < transparent_.size();) {

@@ -187,37 +187,38 @@ void main() {
 )";
 
 // The pass that finishes the world's picture: with "u_Smooth" the edges of what was drawn
-// solid (where the depth jumps and the brightness steps) are smoothed along their direction by
-// a blend of a few samples along the edge, as multisampling would; pictures drawn over solids,
-// already smooth, and flat areas pass unchanged. Then the post effect of the 3D presentation, a vignette and a touch of
-// contrast, is faded in by the volume's weight.
+// solid (where the marks the solids left in alpha differ and the brightness steps) are smoothed
+// along their direction by a blend of a few samples along the edge, as multisampling would;
+// pictures drawn over solids, already smooth, and flat areas pass unchanged. Then the post
+// effect of the 3D presentation, a vignette and a touch of contrast, is faded in by the
+// volume's weight.
 constexpr std::string_view kPost = GLSL_VERSION R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D u_Source;
-uniform sampler2D u_Depth;
 uniform float u_Weight;
 uniform float u_Smooth;
 uniform vec2 u_Texel;
 uniform float u_Aspect;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 vec3 At(vec2 uv) { return texture(u_Source, uv).rgb; }
-float DepthAt(vec2 offset) { return texture(u_Depth, vUv + offset * u_Texel).r; }
-// Where the depth jumps around the pixel: the edge of a solid.
-bool DepthEdge() {
-  float d = DepthAt(vec2(0.0)), nw = DepthAt(vec2(-1.0, 1.0)), ne = DepthAt(vec2(1.0, 1.0));
-  float sw = DepthAt(vec2(-1.0, -1.0)), se = DepthAt(vec2(1.0, -1.0));
-  return max(d, max(max(nw, ne), max(sw, se))) - min(d, min(min(nw, ne), min(sw, se))) >= 0.0002;
+// A whole pixel as it was drawn, the screen's edge repeated beyond it: the marks compare exactly.
+vec4 PixelAt(ivec2 offset) {
+  ivec2 last = textureSize(u_Source, 0) - 1;
+  return texelFetch(u_Source, clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), last), 0);
 }
-vec3 Smoothed(vec3 centre) {
-  float nw = dot(At(vUv + vec2(-1.0, 1.0) * u_Texel), kLuma);
-  float ne = dot(At(vUv + vec2(1.0, 1.0) * u_Texel), kLuma);
-  float sw = dot(At(vUv + vec2(-1.0, -1.0) * u_Texel), kLuma);
-  float se = dot(At(vUv + vec2(1.0, -1.0) * u_Texel), kLuma);
-  float m = dot(centre, kLuma);
+vec3 Smoothed(vec4 centre) {
+  vec4 nwPixel = PixelAt(ivec2(-1, 1)), nePixel = PixelAt(ivec2(1, 1));
+  vec4 swPixel = PixelAt(ivec2(-1, -1)), sePixel = PixelAt(ivec2(1, -1));
+  bool solidEdge = any(notEqual(vec4(nwPixel.a, nePixel.a, swPixel.a, sePixel.a), vec4(centre.a)));
+  float nw = dot(nwPixel.rgb, kLuma);
+  float ne = dot(nePixel.rgb, kLuma);
+  float sw = dot(swPixel.rgb, kLuma);
+  float se = dot(sePixel.rgb, kLuma);
+  float m = dot(centre.rgb, kLuma);
   float lo = min(m, min(min(nw, ne), min(sw, se)));
   float hi = max(m, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.06, hi * 0.12) || !DepthEdge()) return centre;
+  if (hi - lo < max(0.06, hi * 0.12) || !solidEdge) return centre.rgb;
   vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
   float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * u_Texel;
@@ -227,8 +228,9 @@ vec3 Smoothed(vec3 centre) {
   return (l < lo || l > hi) ? inner : outer;
 }
 void main() {
-  vec3 color = At(vUv);
-  if (u_Smooth > 0.5) color = Smoothed(color);
+  vec4 source = PixelAt(ivec2(0));
+  vec3 color = source.rgb;
+  if (u_Smooth > 0.5) color = Smoothed(source);
   vec2 d = (vUv - 0.5) * vec2(min(u_Aspect, 1.0), min(1.0 / u_Aspect, 1.0));
   float vignette = mix(1.0, 0.68, smoothstep(0.25, 0.75, length(d)));
   vec3 graded = mix(vec3(0.5), color, 1.06) * vignette;

@@ -218,6 +218,33 @@ TEST_F(GlRenderTest, ABallAndASpriteReachingIntoTheViewFromBeyondItsEdgesAreDraw
   EXPECT_TRUE(IsRed(AtWorld({0, 4.9f, 0})));
 }
 
+// The edges of solids are smoothed, as multisampling would; pictures, smooth already, are not.
+TEST_F(GlRenderTest, SmoothingChangesTheOutlineOfABallAndNotTheEdgeOfASprite) {
+  engine::GameObject* o = Make("Ball");
+  o->transform().localPosition = {-1, 1.5f, 0};
+  o->transform().localScale = Vec3(2.5f);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = engine::Mesh::Sphere();
+  auto material = std::make_shared<engine::Material>("Piece");
+  material->SetColor("_Color", Color{0, 0.8f, 0, 1});
+  r->SetSharedMaterial(material);
+  MakeSprite({1, -2.5f, 0}, Color{1, 0, 0, 1}, 1.5f);
+  Draw();
+  std::vector<std::uint8_t> plain = pixels;
+  engine::RenderSettings::SetAntiAliasing(2);
+  Draw();
+  auto changedPixels = [&](Vec3 lowerLeft, Vec3 upperRight) {
+    Vec2 a(camera->WorldToScreenPoint(lowerLeft)), b(camera->WorldToScreenPoint(upperRight));
+    int changed = 0;
+    for (int y = kHeight - 1 - static_cast<int>(b.y); y <= kHeight - 1 - static_cast<int>(a.y); ++y)
+      for (int x = static_cast<int>(a.x); x <= static_cast<int>(b.x); ++x)
+        for (int c = 0; c < 3; ++c) changed += pixels[static_cast<size_t>((y * kWidth + x) * 4 + c)] != plain[static_cast<size_t>((y * kWidth + x) * 4 + c)];
+    return changed;
+  };
+  EXPECT_GT(changedPixels({-2.5f, 0, 0}, {0.5f, 3, 0}), 0);
+  EXPECT_EQ(changedPixels({0, -3.5f, 0}, {2, -1.5f, 0}), 0);
+}
+
 // Closed meshes are drawn by their near side only: a red ball inside a green one stays hidden,
 // also when the green one is mirrored.
 TEST_F(GlRenderTest, TheNearSideOfAClosedMeshHidesWhatIsInsideIt) {
