@@ -171,11 +171,14 @@ const Glyph& TextAtlas::GetGlyph(engine::TextFont font, int pixelSize, char32_t 
 }
 
 float TextAtlas::Kerning(int face, int pixelSize, char32_t left, char32_t right) {
+  auto key = std::make_tuple(face, pixelSize, left, right);
+  if (auto it = kernings_.find(key); it != kernings_.end()) return it->second;
   // Only a pair drawn by one face kerns.
+  float kerning = 0;
   int drawn = FaceFor(face, pixelSize, left);
-  if (drawn != FaceFor(face, pixelSize, right)) return 0;
-  FontFace* f = FaceOf(drawn, pixelSize);
-  return f ? static_cast<float>(f->Kerning(left, right)) : 0.0f;
+  if (drawn == FaceFor(face, pixelSize, right))
+    if (FontFace* f = FaceOf(drawn, pixelSize)) kerning = static_cast<float>(f->Kerning(left, right));
+  return kernings_.emplace(key, kerning).first->second;
 }
 
 float TextAtlas::LineWidth(int face, int pixelSize, const std::u32string& line) {

@@ -88,6 +88,9 @@ class TextAtlas {
   std::string paths_[2];
   std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces_;
   std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
+  // Kept once asked for: labels are laid out every frame, and a face asked at another size than
+  // its last has to be set to it.
+  std::map<std::tuple<int, int, char32_t, char32_t>, float> kernings_;
   GLuint texture_ = 0;
   int size_ = 0;
   int shelfX_ = 0;
