@@ -259,19 +259,20 @@ std::vector<UiDrawItem> Canvas::CollectDrawItems() {
   return items;
 }
 
-RaycastResult Canvas::RaycastIn(const GameObject& object, GroupState groups, std::optional<Rect> clip,
-                                Vec2 screenPoint, const Camera* camera) {
+RaycastResult Canvas::RaycastIn(const GameObject& object, const Rect& parentRect, GroupState groups,
+                                std::optional<Rect> clip, Vec2 screenPoint, const Camera* camera) {
   const RectTransform* rt = nullptr;
   if (!Enter(object, groups, clip, rt)) return {};
   // Later children draw over earlier ones, and the children over their parent.
+  Rect own = rt ? rt->RectIn(parentRect) : Rect{};
   for (int i = object.childCount() - 1; i >= 0; --i)
-    if (RaycastResult hit = RaycastIn(*object.child(i), groups, clip, screenPoint, camera)) return hit;
+    if (RaycastResult hit = RaycastIn(*object.child(i), own, groups, clip, screenPoint, camera)) return hit;
   if (!rt || !groups.blocksRaycasts || (clip && !Contains(*clip, screenPoint))) return {};
   const auto& components = object.components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
     Graphic* g = ComponentCast<Graphic>(it->get());
     if (!g || !g->enabled() || !g->raycastTarget) continue;
-    if (RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, camera))
+    if (RectTransformUtility::RectangleContainsScreenPoint(*rt, parentRect, screenPoint, camera))
       return {g->gameObject(), g, this};
   }
   return {};
@@ -280,8 +281,9 @@ RaycastResult Canvas::RaycastIn(const GameObject& object, GroupState groups, std
 RaycastResult Canvas::Raycast(Vec2 screenPoint) {
   FollowScreen();
   const GameObject* parent = gameObject()->parent();
-  return RaycastIn(*gameObject(), parent ? GroupStateAt(*parent) : GroupState{}, std::nullopt, screenPoint,
-                   eventCamera());
+  const RectTransform* rt = rectTransform();
+  return RaycastIn(*gameObject(), rt ? rt->parentRect() : Rect{}, parent ? GroupStateAt(*parent) : GroupState{},
+                   std::nullopt, screenPoint, eventCamera());
 }
 
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {

@@ -106,9 +106,10 @@ class Canvas : public Behaviour<Canvas> {
   void Collect(const GameObject& object, GroupState groups, std::optional<Rect> clip,
                std::vector<UiDrawItem>& items) const;
   // The touch target that draws last in the object's subtree under a screen point: what the
-  // draw items of the subtree, searched from the top, would find.
-  RaycastResult RaycastIn(const GameObject& object, GroupState groups, std::optional<Rect> clip, Vec2 screenPoint,
-                          const Camera* camera);
+  // draw items of the subtree, searched from the top, would find. `parentRect` is the object's
+  // RectTransform::parentRect().
+  RaycastResult RaycastIn(const GameObject& object, const Rect& parentRect, GroupState groups,
+                          std::optional<Rect> clip, Vec2 screenPoint, const Camera* camera);
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;

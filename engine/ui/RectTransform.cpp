@@ -29,8 +29,8 @@ Rect RectTransform::parentRect() const {
   return parent ? parent->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  Vec2 size = SizeIn(parentRect(), anchorMin_, anchorMax_, sizeDelta_);
+Rect RectTransform::RectIn(const Rect& parent) const {
+  Vec2 size = SizeIn(parent, anchorMin_, anchorMax_, sizeDelta_);
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -98,8 +98,7 @@ void RectTransform::OnEnable() { SyncTree(); }
 void RectTransform::SyncTree(const Rect& parent) {
   PullTransform();
   Apply(parent);
-  Vec2 size = SizeIn(parent, anchorMin_, anchorMax_, sizeDelta_);
-  Rect own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  Rect own = RectIn(parent);
   GameObject& o = *gameObject();
   for (int i = 0; i < o.childCount(); ++i)
     if (auto* child = o.child(i)->GetComponent<RectTransform>()) child->SyncTree(own);

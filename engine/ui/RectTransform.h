@@ -41,7 +41,9 @@ class RectTransform : public Behaviour<RectTransform> {
   void SetSizeWithCurrentAnchors(int axis, float size);
 
   // The rectangle in this element's local space; the pivot is at the origin.
-  Rect rect() const;
+  Rect rect() const { return RectIn(parentRect()); }
+  // The same, for a parent rectangle already known.
+  Rect RectIn(const Rect& parent) const;
   // Corners in world space: lower-left, upper-left, upper-right, lower-right.
   std::array<Vec3, 4> GetWorldCorners() const;
   // The box around the element in its canvas's units (origin at the canvas centre), and on the

@@ -42,9 +42,14 @@ std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect
 }
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* camera) {
+  return RectangleContainsScreenPoint(rect, rect.parentRect(), screenPoint, camera);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, const Rect& parentRect, Vec2 screenPoint,
+                                  const Camera* camera) {
   std::optional<Vec2> local = ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
   if (!local) return false;
-  Rect r = rect.rect();
+  Rect r = rect.RectIn(parentRect);
   return local->x >= r.x && local->x <= r.x + r.width && local->y >= r.y && local->y <= r.y + r.height;
 }
 

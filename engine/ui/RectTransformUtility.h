@@ -24,6 +24,9 @@ std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect
                                                        const Camera* camera);
 // Edges count as inside.
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* camera);
+// The same, given the rectangle's parent rectangle (RectTransform::parentRect()).
+bool RectangleContainsScreenPoint(const RectTransform& rect, const Rect& parentRect, Vec2 screenPoint,
+                                  const Camera* camera);
 // The screen-space box around the rectangle's corners.
 Rect ScreenRect(const RectTransform& rect, const Camera* camera);
 
