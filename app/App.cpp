@@ -164,7 +164,7 @@ class GameRun : public ScenarioContext {
   // Keeps the replay of the best match in `path` from now on: whenever a match is lost with a
   // better score than the one kept there, the replay so far replaces it.
   void KeepBestMatch(std::filesystem::path path, KeptReplays& shelf) {
-    bestScore_ = ScoreKept(path);
+    bestScore_.reset();
     bestPath_ = std::move(path);
     shelf_ = &shelf;
   }
@@ -187,7 +187,9 @@ class GameRun : public ScenarioContext {
     lastState_ = state;
     if (!lost || bestPath_.empty()) return;
     int score = recorder_->summary().score;
-    if (score > bestScore_ && Keep(bestPath_)) {
+    // Read at the first loss, not at start: a start then never waits on the kept file.
+    if (!bestScore_) bestScore_ = ScoreKept(bestPath_);
+    if (score > *bestScore_ && Keep(bestPath_)) {
       bestScore_ = score;
       shelf_->BestMatchKept();
     }
@@ -214,7 +216,7 @@ class GameRun : public ScenarioContext {
   std::optional<Recorder> recorder_;
   std::optional<TestFault> testFault_;
   std::filesystem::path bestPath_;
-  int bestScore_ = 0;
+  std::optional<int> bestScore_;  // of the kept replay, once read
   KeptReplays* shelf_ = nullptr;
   game::GameState lastState_ = game::GameState::Menu;
 };
