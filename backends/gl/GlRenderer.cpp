@@ -92,6 +92,7 @@ void GlRenderer::DrawFrame(int width, int height) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
   ui_->DrawCanvases(targets_->width(), targets_->height(), time);
+  atlas_->ReleaseOldTexture();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawn_ = true;
 }

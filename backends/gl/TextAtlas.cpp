@@ -48,6 +48,12 @@ std::u32string DecodeUtf8(const std::string& utf8) {
 TextAtlas::~TextAtlas() {
   faces_.clear();
   if (texture_) glDeleteTextures(1, &texture_);
+  ReleaseOldTexture();
+}
+
+void TextAtlas::ReleaseOldTexture() {
+  if (oldTexture_) glDeleteTextures(1, &oldTexture_);
+  oldTexture_ = 0;
 }
 
 bool TextAtlas::Open(const std::string& bodyPath, const std::string& displayPath, std::string& error) {
@@ -85,7 +91,8 @@ int TextAtlas::FaceFor(int face, int pixelSize, char32_t codepoint) {
 void TextAtlas::StartAfresh(int size) {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  if (texture_) glDeleteTextures(1, &texture_);
+  ReleaseOldTexture();
+  oldTexture_ = texture_;
   size_ = size;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -159,8 +166,7 @@ const Glyph& TextAtlas::GetGlyph(engine::TextFont font, int pixelSize, char32_t 
   if (!face) return kNone;
   std::optional<Glyph> glyph = Rasterise(*face, codepoint);
   if (!glyph) {
-    // No room left: start afresh, larger while it may grow (labels already laid out this frame
-    // may lose glyphs once).
+    // No room left: start afresh, larger while it may grow.
     int size = std::min(size_ * 2, kLargestAtlasSize);
     if (size > size_) engine::Log::Info("text atlas full: growing it to {0}x{0}", size);
     else engine::Log::Info("text atlas full: starting it afresh");
@@ -241,7 +247,7 @@ void TextAtlas::Layout(const std::string& utf8, engine::TextFont font, int pixel
     for (size_t k = 0; k < l.size(); ++k) {
       const Glyph& g = GetGlyph(font, pixelSize, l[k]);
       if (g.inked)
-        out.push_back({{pen + g.min.x, baseline + g.min.y}, {pen + g.max.x, baseline + g.max.y}, g.uvMin, g.uvMax});
+        out.push_back({{pen + g.min.x, baseline + g.min.y}, {pen + g.max.x, baseline + g.max.y}, g.uvMin, g.uvMax, texture_});
       pen += g.advance;
       if (k + 1 < l.size()) pen += Kerning(faceIndex, pixelSize, l[k], l[k + 1]);
     }

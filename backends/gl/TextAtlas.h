@@ -37,6 +37,7 @@ struct PlacedGlyph {
   engine::Vec2 max;
   engine::Vec2 uvMin;
   engine::Vec2 uvMax;
+  GLuint texture;  // the atlas texture the glyph is in
 };
 
 struct TextBox {
@@ -61,8 +62,10 @@ class TextAtlas {
   // message says so and the body face stands in); false with the reason when the body face
   // cannot be opened.
   bool Open(const std::string& bodyPath, const std::string& displayPath, std::string& error);
-  GLuint texture() const { return texture_; }
   int size() const { return size_; }
+  // Frees the texture a full atlas was replaced by a new one in, kept so that the labels laid
+  // out from it before draw as they are; once a frame, after the canvases are drawn.
+  void ReleaseOldTexture();
   // The display face is installed and open.
   bool hasDisplayFace() const { return !paths_[1].empty(); }
 
@@ -92,6 +95,7 @@ class TextAtlas {
   // its last has to be set to it.
   std::map<std::tuple<int, int, char32_t, char32_t>, float> kernings_;
   GLuint texture_ = 0;
+  GLuint oldTexture_ = 0;
   int size_ = 0;
   int shelfX_ = 0;
   int shelfY_ = 0;

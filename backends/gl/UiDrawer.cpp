@@ -93,7 +93,7 @@ void UiDrawer::AddText(const engine::UiDrawItem& item, const engine::Mat4& viewP
       return Vec3(toWorld * Vec4(r.x + px * unitsPerPixel, r.y + py * unitsPerPixel, 0, 1));
     };
     std::array<Vec3, 4> corners = {at(g.min.x, g.min.y), at(g.min.x, g.max.y), at(g.max.x, g.max.y), at(g.max.x, g.min.y)};
-    AddQuadTo(shaders_.text(), atlas_.texture(), item.clip, MakeQuad(corners, g.uvMin, g.uvMax, item.color));
+    AddQuadTo(shaders_.text(), g.texture, item.clip, MakeQuad(corners, g.uvMin, g.uvMax, item.color));
   }
 }
 

@@ -324,6 +324,31 @@ TEST_F(GlRenderTest, TheDisplayFaceFallsBackToTheBodyFaceForWhatItCannotDraw) {
   EXPECT_EQ(width(bodyOnly, engine::TextFont::Display), width(both, engine::TextFont::Body));
 }
 
+// A full atlas grows to a new texture, and the glyphs laid out from the old one keep it until
+// the frame is drawn.
+TEST_F(GlRenderTest, AFullTextAtlasGrowsAndTheGlyphsLaidOutBeforeKeepTheirTexture) {
+  TextAtlas atlas;
+  std::string error;
+  ASSERT_TRUE(atlas.Open(GlRenderer::kFontPath, GlRenderer::kDisplayFontPath, error)) << error;
+  ASSERT_EQ(atlas.size(), TextAtlas::kFirstAtlasSize);
+  std::vector<PlacedGlyph> before, after;
+  TextBox box{100000, 1000, engine::TextAnchor::UpperLeft, false};
+  atlas.Layout("ABC", engine::TextFont::Body, TextAtlas::kLargestPixelSize, box, before);
+  atlas.Layout("DEFGHIJKLMNOPQRSTUVWXYZ", engine::TextFont::Body, TextAtlas::kLargestPixelSize, box, after);
+  ASSERT_EQ(before.size(), 3u);
+  ASSERT_EQ(after.size(), 23u);
+  EXPECT_EQ(atlas.size(), TextAtlas::kLargestAtlasSize);
+  GLuint first = before.front().texture, last = after.back().texture;
+  EXPECT_EQ(before.back().texture, first);
+  EXPECT_EQ(after.front().texture, last);
+  EXPECT_NE(first, last);
+  EXPECT_TRUE(glIsTexture(first));
+  EXPECT_TRUE(glIsTexture(last));
+  atlas.ReleaseOldTexture();
+  EXPECT_FALSE(glIsTexture(first));
+  EXPECT_TRUE(glIsTexture(last));
+}
+
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
   MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 2);
   Draw();
