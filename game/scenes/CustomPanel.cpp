@@ -28,12 +28,12 @@ using palette::kInk;
 using palette::kTitle;
 using palette::kWhite;
 using palette::kWood;
-constexpr Color kGo = Color::Hex(0x58b368);
+using palette::kGo;
 constexpr Color kPlain = Color::Hex(0x7aa6c2);
 constexpr Color kHand = Color::Hex(0xaa590a);
-constexpr Color kSlot = Color::Hex(0xfdf1d8);
+constexpr Color kSlot = palette::kCream;
 constexpr Color kChosen = Color::Hex(0xc9ecc1);
-constexpr Color kShade = Color::Hex(0x3b2a1a, 0.55f);
+using palette::kShade;
 constexpr Color kLocked = Color::Hex(0x2a1c10, 0.5f);
 constexpr Color kMessage = Color::Hex(0xd9534f);
 

@@ -50,7 +50,7 @@ using palette::kInk;
 using palette::kTitle;
 using palette::kWhite;
 constexpr Color kHint = Color::Hex(0x7a5c3e);
-constexpr Color kCover = Color::Hex(0xfdf1d8);
+constexpr Color kCover = palette::kCream;
 constexpr Color kGo = Color::Hex(0x387c44);
 constexpr Color kBoost = Color::Hex(0xaa590a);
 constexpr Color kPlain = Color::Hex(0x437493);
@@ -124,7 +124,7 @@ HudScreen BuildGameHud(PanelBuilder& b) {
 
 FailedScreen BuildFailed(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Failed);
-  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  b.Backdrop(panel, palette::kShade);
   GameObject* card = b.Card(panel, Vec2(860, 1180));
   engine::Text* title = ui::Display(b.Text(card, "Title", At(Vec2(0.5f), Vec2(0, 470), Vec2(800, 130)), "Out of room!", 84, kTitle));
   // The title drops into place each time the panel shows.
@@ -155,7 +155,7 @@ engine::Text* BuildGameOver(PanelBuilder& b) {
 
 void BuildPause(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Pause);
-  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  b.Backdrop(panel, palette::kShade);
   GameObject* card = b.Card(panel, Vec2(860, 1000));
   ui::Display(b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Paused", 80, kTitle));
   b.Button(card, "ResumeButton", At(Vec2(0.5f), Vec2(0, 140), Vec2(560, 150)), kGo, "Resume", 58, "PauseMenu.Resume");
@@ -230,7 +230,7 @@ GameObject* ResetPrompt(PanelBuilder& b) {
 
 void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
   GameObject* panel = b.Panel(UIPanels::Settings);
-  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  b.Backdrop(panel, palette::kShade);
   GameObject* card = b.Card(panel, Vec2(860, 1320));
   ui::Display(b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Settings", 80, kTitle));
 

@@ -20,8 +20,8 @@ using engine::Vec2;
 
 namespace {
 using palette::kTitle;
-constexpr Color kCover = Color::Hex(0xfdf1d8);
-constexpr Color kHint = Color::Hex(0x8a6a4a);
+constexpr Color kCover = palette::kCream;
+using palette::kHint;
 // Above every canvas of the game and build-world scenes.
 constexpr int kLoaderCanvasOrder = 100;
 }  // namespace

@@ -71,7 +71,7 @@ class PanelBuilder {
   // A panel that only shows its title and leads back to the main menu.
   engine::GameObject* SimplePanel(UIPanels name, const std::string& title) {
     engine::GameObject* panel = Panel(name);
-    Backdrop(panel, engine::Color::Hex(0x3b2a1a, 0.55f));
+    Backdrop(panel, palette::kShade);
     engine::GameObject* card = Card(panel, engine::Vec2(860, 1000));
     ui::Display(Text(card, "Title", ui::At(engine::Vec2(0.5f, 1), engine::Vec2(0, -110), engine::Vec2(800, 140)), title, 80, palette::kTitle));
     Button(card, std::string(ToString(name)) + "BackButton", ui::At(engine::Vec2(0.5f, 0), engine::Vec2(0, 120), engine::Vec2(520, 130)), palette::kButtonWood,

@@ -23,7 +23,7 @@ using ui::At;
 
 namespace {
 
-constexpr Color kHint = Color::Hex(0x8a6a4a);
+using palette::kHint;
 constexpr Color kOffer = Color::Hex(0xf28c28);
 // A coin at its full size in the burst; it leaves at a quarter of that and lands at twice it.
 constexpr float kCoinSize = 84;

@@ -11,5 +11,10 @@ inline constexpr engine::Color kWood = engine::Color::Hex(0xc58b4e);   // the co
 inline constexpr engine::Color kButtonWood = engine::Color::Hex(0x946330);
 inline constexpr engine::Color kWhite = engine::Color::White();
 inline constexpr engine::Color kCard = engine::Color::Hex(0xfff8ea);  // cards the panels sit on
+inline constexpr engine::Color kCream = engine::Color::Hex(0xfdf1d8);  // slots, and the covers of a start
+inline constexpr engine::Color kHint = engine::Color::Hex(0x8a6a4a);   // second lines under a label
+inline constexpr engine::Color kGo = engine::Color::Hex(0x58b368);     // go ahead: play, claim
+// The shade over the screen behind an open panel.
+inline constexpr engine::Color kShade = engine::Color::Hex(0x3b2a1a, 0.55f);
 
 }  // namespace game::palette

@@ -23,9 +23,9 @@ using palette::kInk;
 using palette::kTitle;
 using palette::kWhite;
 using palette::kWood;
-constexpr Color kGo = Color::Hex(0x58b368);
-constexpr Color kSlot = Color::Hex(0xfdf1d8);
-constexpr Color kShade = Color::Hex(0x3b2a1a, 0.55f);
+using palette::kGo;
+using palette::kShade;
+constexpr Color kSlot = palette::kCream;
 constexpr Color kPrice = Color::Hex(0x2a1c10, 0.6f);
 // What a slot shows until it has a character.
 constexpr Color kEmpty = Color::Hex(0xe8d9bd);

@@ -16,7 +16,7 @@ using ui::At;
 
 namespace {
 
-constexpr Color kHint = Color::Hex(0x8a6a4a);
+using palette::kHint;
 
 // A counter of the wallet on the card: its icon and the label the wallet keeps up to date.
 engine::Text* Balance(PanelBuilder& b, GameObject* card, const char* name, art::Icon icon, Vec2 at) {

@@ -41,7 +41,7 @@ constexpr Vec2 kRowSize(860, 260);
 constexpr float kRowStep = 290;
 constexpr Color kRowOpen = Color::Hex(0xfff8ea);
 constexpr Color kRowReady = Color::Hex(0xffe08a);
-constexpr Color kClaim = Color::Hex(0x58b368);
+constexpr Color kClaim = palette::kGo;
 
 engine::RectTransform* TemplateRect(GameObject* parent, const std::string& name, const ui::Place& place) {
   auto* rect = parent->CreateChild(name)->AddComponent<engine::RectTransform>();
@@ -158,11 +158,11 @@ std::unique_ptr<GameObject> MakeTaskRow(art::ArtCache& art) {
 
 TasksScreen BuildTasksPanel(PanelBuilder& b) {
   GameObject* panel = b.Panel(UIPanels::Tasks);
-  b.Backdrop(panel, Color::Hex(0x3b2a1a, 0.55f));
+  b.Backdrop(panel, palette::kShade);
   GameObject* card = b.Card(panel, Vec2(960, 1560));
   b.Text(card, "Title", ui::At(Vec2(0.5f, 1), Vec2(0, -95), Vec2(800, 120)), "Daily tasks", 76, palette::kTitle);
   b.Text(card, "TimeCaption", ui::At(Vec2(0.5f, 1), Vec2(-150, -190), Vec2(400, 60)), "New tasks in", 38,
-         Color::Hex(0x8a6a4a));
+         palette::kHint);
   engine::Text* timeLeft =
       b.Text(card, "TimeLeft", ui::At(Vec2(0.5f, 1), Vec2(120, -190), Vec2(240, 60)), "", 42, palette::kInk);
   engine::Text* summary =
@@ -255,7 +255,7 @@ void BuildTaskStore(engine::Scene& scene, const GameField& field, const GameScre
   panel->achievementSummaryText = screens.tasks.summary;
   panel->imageAchiveNormal = assets.rowNormal;
   panel->imageAchiveCollect = assets.rowCollect;
-  panel->completedColor = Color::Hex(0x58b368);
+  panel->completedColor = kClaim;
   panel->incompleteColor = Color::Hex(0x4a90d9);
   panel->achievementUIHeight = kRowStep;
 
