@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -111,6 +113,22 @@ class ScreenLayoutTest : public ShellTest {
                                                   << elements[j]->name << " overlap";
   }
   // The first mode of the presentation is chosen.
+  // Runs `check` on every screen, flat and in 3D, with the game scene loaded for it in that look;
+  // `beforeLoad` sets up the saved progress the scene reads when it loads.
+  void OnEveryScreen(const std::function<void(const ScreenCase&, bool is3d, const std::string& screen)>& check,
+                     const std::function<void()>& beforeLoad = nullptr) {
+    for (const ScreenCase& c : kScreens) {
+      for (bool is3d : {false, true}) {
+        const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
+        SCOPED_TRACE(screen);
+        if (beforeLoad) beforeLoad();
+        Fit(c);
+        Present(is3d);
+        check(c, is3d, screen);
+        runtime.scenes().UnloadAll();
+      }
+    }
+  }
   void Present(bool is3d) {
     const std::vector<ModeContent>& modes = Assets()->content.modes;
     auto mode = std::find_if(modes.begin(), modes.end(), [&](const ModeContent& m) { return m.is3d == is3d; });
@@ -192,116 +210,89 @@ class ScreenLayoutTest : public ShellTest {
 };
 
 TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlapOnEveryScreenFlatAndIn3d) {
-  for (const ScreenCase& c : kScreens) {
-    for (bool is3d : {false, true}) {
-      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
-      SCOPED_TRACE(screen);
-      Fit(c);
-      Present(is3d);
-      // Over every screen: the counters in the corners and the next piece.
-      const std::vector<engine::GameObject*> corners = Named({"CoinCounter", "PuzzleCounter", "NextFruit"});
-      std::vector<engine::GameObject*> hud = corners;
-      for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton", "PauseButton"})) hud.push_back(o);
-      ExpectClear(screen + " match", hud);
-      // Nothing covers the dropper, and the boosters leave the container to the pieces.
-      ExpectApart(screen, hud, Named({"Claw", "Hand"}));
-      ExpectApart(screen, Named({"ShakeButton", "HummerButton"}), Named({"Floor", "WallLeft", "WallRight"}));
-      // The world's sprites count as much as the interface: the mascot stays in sight, and in 3D, where the
-      // container stands in the room, the counters and the score keep off its walls and lid.
-      ExpectApart(screen, hud, Named({"Cutie"}));
-      if (is3d)
-        ExpectApart(screen, Named({"CoinCounter", "PuzzleCounter", "Score"}), Named({"WallLeft", "WallRight", "capac"}));
-      // A landscape screen has room beside the container for all of it, the custom set's pill and the mascot too.
-      if (c.width > c.height) ExpectBesideContainer(screen, hud);
-      for (const UIManager::Panel& p : ui().panels) {
-        if (p.panelName == UIPanels::Game) continue;
-        std::vector<engine::GameObject*> elements = corners;
-        for (engine::GameObject* b : Buttons(p.panel)) elements.push_back(b);
-        ExpectClear(screen + " " + ToString(p.panelName), elements);
-      }
-      // The custom set's picker over its panel: the slot's number, the scrolled grid and the way back.
-      std::vector<engine::GameObject*> picker = corners;
-      for (engine::GameObject* o : Named({"SlotNumber", "SelectMenuDone", "ProgressionPlace"})) picker.push_back(o);
-      ExpectClear(screen + " picker", picker);
-      // The grid's view on its own: what scrolls inside it is cut to it.
-      const Rect view = Find("Scroll")->GetComponent<engine::RectTransform>()->screenRect();
-      EXPECT_TRUE(Inside(view, engine::Screen::safeArea())) << screen << ": the picker's view leaves the safe area";
-      for (engine::GameObject* o : picker)
-        EXPECT_FALSE(Overlap(view, Footprint(o))) << screen << ": the picker's view and " << o->name << " overlap";
-      runtime.scenes().UnloadAll();
+  OnEveryScreen([&](const ScreenCase& c, bool is3d, const std::string& screen) {
+    // Over every screen: the counters in the corners and the next piece.
+    const std::vector<engine::GameObject*> corners = Named({"CoinCounter", "PuzzleCounter", "NextFruit"});
+    std::vector<engine::GameObject*> hud = corners;
+    for (engine::GameObject* o : Named({"Score", "Progression", "ShakeButton", "HummerButton", "PauseButton"})) hud.push_back(o);
+    ExpectClear(screen + " match", hud);
+    // Nothing covers the dropper, and the boosters leave the container to the pieces.
+    ExpectApart(screen, hud, Named({"Claw", "Hand"}));
+    ExpectApart(screen, Named({"ShakeButton", "HummerButton"}), Named({"Floor", "WallLeft", "WallRight"}));
+    // The world's sprites count as much as the interface: the mascot stays in sight, and in 3D, where the
+    // container stands in the room, the counters and the score keep off its walls and lid.
+    ExpectApart(screen, hud, Named({"Cutie"}));
+    if (is3d)
+      ExpectApart(screen, Named({"CoinCounter", "PuzzleCounter", "Score"}), Named({"WallLeft", "WallRight", "capac"}));
+    // A landscape screen has room beside the container for all of it, the custom set's pill and the mascot too.
+    if (c.width > c.height) ExpectBesideContainer(screen, hud);
+    for (const UIManager::Panel& p : ui().panels) {
+      if (p.panelName == UIPanels::Game) continue;
+      std::vector<engine::GameObject*> elements = corners;
+      for (engine::GameObject* b : Buttons(p.panel)) elements.push_back(b);
+      ExpectClear(screen + " " + ToString(p.panelName), elements);
     }
-  }
+    // The custom set's picker over its panel: the slot's number, the scrolled grid and the way back.
+    std::vector<engine::GameObject*> picker = corners;
+    for (engine::GameObject* o : Named({"SlotNumber", "SelectMenuDone", "ProgressionPlace"})) picker.push_back(o);
+    ExpectClear(screen + " picker", picker);
+    // The grid's view on its own: what scrolls inside it is cut to it.
+    const Rect view = Find("Scroll")->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(Inside(view, engine::Screen::safeArea())) << screen << ": the picker's view leaves the safe area";
+    for (engine::GameObject* o : picker)
+      EXPECT_FALSE(Overlap(view, Footprint(o))) << screen << ": the picker's view and " << o->name << " overlap";
+  });
 }
 
 TEST_F(ScreenLayoutTest, TheHammersPromptStaysReadableUnderATaskCompletedMeanwhileAndAboveTheRedLine) {
-  for (const ScreenCase& c : kScreens) {
-    for (bool is3d : {false, true}) {
-      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
-      SCOPED_TRACE(screen);
-      runtime.prefs().SetInt("hummerKey", 1);
-      Fit(c);
-      Present(is3d);
-      Seconds(1);
-      Tap("PlayButton");
-      Seconds(0.5f);
-      // A piece dropped where the dropper hangs, for the hammer to wait for.
-      const Vec2 middle(static_cast<float>(c.width) * 0.5f, static_cast<float>(c.height) * 0.5f);
-      runtime.input().PointerDown(middle);
-      Frames(1);
-      runtime.input().PointerUp(middle);
-      Seconds(1.5f);
-      Tap("HummerButton");
-      AchievementManager::instance->EnqueueAchievementNotification("Shaker", "Shake the container", nullptr);
-      Seconds(0.6f);
-      engine::GameObject* prompt = Find("HummerPrompt");
-      engine::GameObject* places = Find("Notifications");
-      ASSERT_TRUE(prompt->activeInHierarchy());
-      ASSERT_EQ(places->childCount(), 1);
-      for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
-      const Rect card = Footprint(places->child(0)), asked = Footprint(prompt);
-      EXPECT_FALSE(Overlap(card, asked)) << screen << ": the task card (" << card.min().y << " to " << card.max().y
-                                         << ") covers the prompt (" << asked.min().y << " to " << asked.max().y << ")";
-      EXPECT_GT(asked.min().y, DrawnAt(Find("DeadLine")).max().y) << screen << ": the prompt hides the red line";
-      EXPECT_TRUE(Inside(asked, engine::Screen::safeArea())) << screen;
-      runtime.scenes().UnloadAll();
-    }
-  }
+  // A hammer in stock for every screen's match; the scene reads it when it loads.
+  const auto oneHammer = [&] { runtime.prefs().SetInt("hummerKey", 1); };
+  OnEveryScreen([&](const ScreenCase& c, bool, const std::string& screen) {
+    Seconds(1);
+    Tap("PlayButton");
+    Seconds(0.5f);
+    // A piece dropped where the dropper hangs, for the hammer to wait for.
+    const Vec2 middle(static_cast<float>(c.width) * 0.5f, static_cast<float>(c.height) * 0.5f);
+    runtime.input().PointerDown(middle);
+    Frames(1);
+    runtime.input().PointerUp(middle);
+    Seconds(1.5f);
+    Tap("HummerButton");
+    AchievementManager::instance->EnqueueAchievementNotification("Shaker", "Shake the container", nullptr);
+    Seconds(0.6f);
+    engine::GameObject* prompt = Find("HummerPrompt");
+    engine::GameObject* places = Find("Notifications");
+    ASSERT_TRUE(prompt->activeInHierarchy());
+    ASSERT_EQ(places->childCount(), 1);
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    const Rect card = Footprint(places->child(0)), asked = Footprint(prompt);
+    EXPECT_FALSE(Overlap(card, asked)) << screen << ": the task card (" << card.min().y << " to " << card.max().y
+                                       << ") covers the prompt (" << asked.min().y << " to " << asked.max().y << ")";
+    EXPECT_GT(asked.min().y, DrawnAt(Find("DeadLine")).max().y) << screen << ": the prompt hides the red line";
+    EXPECT_TRUE(Inside(asked, engine::Screen::safeArea())) << screen;
+  }, oneHammer);
 }
 
 TEST_F(ScreenLayoutTest, TheMenusTitleAndBestScoreNeverCoverThePieceInTheDropper) {
-  for (const ScreenCase& c : kScreens) {
-    for (bool is3d : {false, true}) {
-      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
-      SCOPED_TRACE(screen);
-      Fit(c);
-      Present(is3d);
-      Seconds(1);
-      Fruit* held = FruitManager::Instance->currentFruit.Get();
-      ASSERT_NE(held, nullptr);
-      ExpectApart(screen, Named({"Title", "BestCaption", "BestScore", "ModeName"}), {held->gameObject()});
-      runtime.scenes().UnloadAll();
-    }
-  }
+  OnEveryScreen([&](const ScreenCase&, bool, const std::string& screen) {
+    Seconds(1);
+    Fruit* held = FruitManager::Instance->currentFruit.Get();
+    ASSERT_NE(held, nullptr);
+    ExpectApart(screen, Named({"Title", "BestCaption", "BestScore", "ModeName"}), {held->gameObject()});
+  });
 }
 
 TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewInFrontOfTheBackgroundOnEveryScreenBeforeAndAfterTheGameOverPullBack) {
-  for (const ScreenCase& c : kScreens) {
-    for (bool is3d : {false, true}) {
-      const std::string screen = std::string(c.name) + (is3d ? " 3D" : " flat");
-      SCOPED_TRACE(screen);
-      Fit(c);
-      Present(is3d);
-      Tap("PlayButton");
-      Frames(2);
-      ExpectInView(screen + " in play");
-      if (is3d) ExpectBackgroundBehindTheContainer(screen + " in play");
-      GameManager::instance->SetGameoverState();
-      Seconds(1);
-      ExpectInView(screen + " lost");
-      if (is3d) ExpectBackgroundBehindTheContainer(screen + " lost");
-      runtime.scenes().UnloadAll();
-    }
-  }
+  OnEveryScreen([&](const ScreenCase&, bool is3d, const std::string& screen) {
+    Tap("PlayButton");
+    Frames(2);
+    ExpectInView(screen + " in play");
+    if (is3d) ExpectBackgroundBehindTheContainer(screen + " in play");
+    GameManager::instance->SetGameoverState();
+    Seconds(1);
+    ExpectInView(screen + " lost");
+    if (is3d) ExpectBackgroundBehindTheContainer(screen + " lost");
+  });
 }
 
 TEST_F(ScreenLayoutTest, AResizedWindowIsFittedAsIfTheSceneHadStartedAtItsNewSize) {
