@@ -19,7 +19,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Updates that do almost nothing, so the numbers are the engine's own cost.
 struct Mover : Behaviour<Mover> {
-  void Update() override { transform()->localPosition.x += 0.001f; }
+  void Update() override {
+    engine::Vec3 p = transform()->localPosition();
+    p.x += 0.001f;
+    transform()->SetLocalPosition(p);
+  }
 };
 
 struct Counter : Behaviour<Counter> {

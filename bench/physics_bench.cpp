@@ -108,7 +108,7 @@ class EngineBox {
     for (const Wall& w : kWalls) {
       engine::GameObject* o = scene_->CreateObject("Wall");
       o->SetActive(false);
-      o->transform().localPosition = {w.x, w.y, 0};
+      o->transform().SetLocalPosition({w.x, w.y, 0});
       o->AddComponent<engine::BoxCollider>()->size = {w.width, w.height};
       o->SetActive(true);
     }
@@ -119,7 +119,7 @@ class EngineBox {
     Drop d = DropOf(k);
     engine::GameObject* o = scene_->CreateObject("Piece");
     o->SetActive(false);
-    o->transform().localPosition = {d.x, d.y, 0};
+    o->transform().SetLocalPosition({d.x, d.y, 0});
     o->AddComponent<engine::Rigidbody>();
     o->AddComponent<engine::CircleCollider>()->radius = d.radius;
     o->AddComponent<Piece>(k % 7, meetings);

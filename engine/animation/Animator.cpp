@@ -190,9 +190,9 @@ void Animator::Sample() {
     Vec4 v = track.Sample(t);
     Transform& tf = target->transform();
     switch (track.property) {
-      case AnimatedProperty::LocalPosition: tf.localPosition = Vec3(v); break;
+      case AnimatedProperty::LocalPosition: tf.SetLocalPosition(Vec3(v)); break;
       case AnimatedProperty::LocalEulerAngles: tf.SetLocalEulerAngles(Vec3(v)); break;
-      case AnimatedProperty::LocalScale: tf.localScale = Vec3(v); break;
+      case AnimatedProperty::LocalScale: tf.SetLocalScale(Vec3(v)); break;
       case AnimatedProperty::MaterialFloat:
       case AnimatedProperty::MaterialColor: {
         auto* renderer = target->GetComponent<Renderer>();

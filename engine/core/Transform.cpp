@@ -23,8 +23,8 @@ Transform* Transform::Find(std::string_view name) const {
 }
 
 Mat4 Transform::localMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -36,27 +36,27 @@ Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMat
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
-  localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+  SetLocalRotation(p ? glm::normalize(glm::inverse(p->rotation()) * world) : world);
 }
 
 Vec3 Transform::lossyScale() const {
   const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
@@ -72,17 +72,17 @@ ParentFrame::ParentFrame(const Transform& t) : hasParent_(t.parent() != nullptr)
 }
 
 Vec3 ParentFrame::Position(const Transform& t) const {
-  return hasParent_ ? Vec3(toWorld_ * Vec4(t.localPosition, 1.0f)) : t.localPosition;
+  return hasParent_ ? Vec3(toWorld_ * Vec4(t.localPosition(), 1.0f)) : t.localPosition();
 }
 
-Quat ParentFrame::Rotation(const Transform& t) const { return hasParent_ ? rotation_ * t.localRotation : t.localRotation; }
+Quat ParentFrame::Rotation(const Transform& t) const { return hasParent_ ? rotation_ * t.localRotation() : t.localRotation(); }
 
 void ParentFrame::SetPosition(Transform& t, Vec3 world) const {
-  t.localPosition = hasParent_ ? Vec3(fromWorld_ * Vec4(world, 1.0f)) : world;
+  t.SetLocalPosition(hasParent_ ? Vec3(fromWorld_ * Vec4(world, 1.0f)) : world);
 }
 
 void ParentFrame::SetRotation(Transform& t, Quat world) const {
-  t.localRotation = hasParent_ ? glm::normalize(inverseRotation_ * world) : world;
+  t.SetLocalRotation(hasParent_ ? glm::normalize(inverseRotation_ * world) : world);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -95,7 +95,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
-    for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+    Vec3 local = localScale_;
+    for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+    SetLocalScale(local);
   }
 }
 

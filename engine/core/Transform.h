@@ -11,15 +11,19 @@ class GameObject;
 
 class Transform {
  public:
-  Vec3 localPosition{0.0f};
-  Quat localRotation = kIdentityRotation;
-  Vec3 localScale{1.0f};
-
   explicit Transform(GameObject* owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   GameObject* gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat rotation) { localRotation_ = rotation; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+
   Transform* parent() const;
   int childCount() const;
   Transform* GetChild(int index) const;
@@ -31,8 +35,8 @@ class Transform {
   Quat rotation() const;
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
-  Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation = EulerDegrees(degrees); }
+  Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerDegrees(degrees)); }
   // World scale as the product of the local scales up the tree (rotation shear ignored).
   Vec3 lossyScale() const;
 
@@ -54,13 +58,16 @@ class Transform {
   void SetAsFirstSibling();
 
   void CopyLocalFrom(const Transform& other) {
-    localPosition = other.localPosition;
-    localRotation = other.localRotation;
-    localScale = other.localScale;
+    SetLocalPosition(other.localPosition_);
+    SetLocalRotation(other.localRotation_);
+    SetLocalScale(other.localScale_);
   }
 
  private:
   GameObject* owner_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = kIdentityRotation;
+  Vec3 localScale_{1.0f};
 };
 
 // The frame an object's local values are measured in (its parent's world frame), worked out

@@ -27,9 +27,9 @@ class ChainSnapshot {
       const Transform& t = o->transform();
       Link& link = links_[static_cast<size_t>(count_++)];
       link.object = o;
-      link.position = t.localPosition;
-      link.rotation = t.localRotation;
-      link.scale = t.localScale;
+      link.position = t.localPosition();
+      link.rotation = t.localRotation();
+      link.scale = t.localScale();
     }
     if (whole_ < 0) whole_ = count_;
   }
@@ -42,8 +42,8 @@ class ChainSnapshot {
       if (i >= count_) return false;
       const Link& link = links_[static_cast<size_t>(i)];
       const Transform& t = o->transform();
-      if (link.object != o || !SameBits(link.scale, t.localScale)) return false;
-      if (i < whole_ && !(SameBits(link.position, t.localPosition) && SameBits(link.rotation, t.localRotation)))
+      if (link.object != o || !SameBits(link.scale, t.localScale())) return false;
+      if (i < whole_ && !(SameBits(link.position, t.localPosition()) && SameBits(link.rotation, t.localRotation())))
         return false;
     }
     return i == count_;

@@ -175,8 +175,8 @@ void Rigidbody::RememberTransform() {
   live_.syncedRotation = frame.Rotation(t);
   // What InSync would find: the same arithmetic on the same values, equal unless not a number.
   live_.syncedLocalKnown = live_.syncedPosition == live_.syncedPosition && live_.syncedRotation == live_.syncedRotation;
-  live_.syncedLocalPosition = t.localPosition;
-  live_.syncedLocalRotation = t.localRotation;
+  live_.syncedLocalPosition = t.localPosition();
+  live_.syncedLocalRotation = t.localRotation();
 }
 
 void Rigidbody::SyncFromTransform() {
@@ -333,8 +333,8 @@ void Rigidbody::Show(Pose pose) {
 bool Rigidbody::InSync() {
   Frame();
   const Transform& t = gameObject()->transform();
-  if (live_.syncedLocalKnown && ChainSnapshot::SameBits(t.localPosition, live_.syncedLocalPosition) &&
-      ChainSnapshot::SameBits(t.localRotation, live_.syncedLocalRotation))
+  if (live_.syncedLocalKnown && ChainSnapshot::SameBits(t.localPosition(), live_.syncedLocalPosition) &&
+      ChainSnapshot::SameBits(t.localRotation(), live_.syncedLocalRotation))
     return true;
   return WorkOutInSync();
 }
@@ -345,8 +345,8 @@ bool Rigidbody::WorkOutInSync() {
   bool same = frame.Position(t) == live_.syncedPosition && frame.Rotation(t) == live_.syncedRotation;
   if (same) {
     live_.syncedLocalKnown = true;
-    live_.syncedLocalPosition = t.localPosition;
-    live_.syncedLocalRotation = t.localRotation;
+    live_.syncedLocalPosition = t.localPosition();
+    live_.syncedLocalRotation = t.localRotation();
   }
   return same;
 }

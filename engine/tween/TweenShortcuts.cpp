@@ -42,7 +42,7 @@ Tween DOMove(Transform& transform, Vec3 endValue, float duration) {
 Tween DOLocalMove(Transform& transform, Vec3 endValue, float duration) {
   Transform* t = &transform;
   return Tweens()
-      .To<Vec3>([t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, endValue, duration)
+      .To<Vec3>([t] { return t->localPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, endValue, duration)
       .SetTarget(t->gameObject());
 }
 
@@ -52,15 +52,20 @@ Tween DOMoveY(Transform& transform, float endValue, float duration) { return Mov
 
 Tween DOLocalMoveY(Transform& transform, float endValue, float duration) {
   Transform* t = &transform;
+  auto setY = [t](float y) {
+    Vec3 p = t->localPosition();
+    p.y = y;
+    t->SetLocalPosition(p);
+  };
   return Tweens()
-      .To<float>([t] { return t->localPosition.y; }, [t](float v) { t->localPosition.y = v; }, endValue, duration)
+      .To<float>([t] { return t->localPosition().y; }, setY, endValue, duration)
       .SetTarget(t->gameObject());
 }
 
 Tween DOScale(Transform& transform, Vec3 endValue, float duration) {
   Transform* t = &transform;
   return Tweens()
-      .To<Vec3>([t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, endValue, duration)
+      .To<Vec3>([t] { return t->localScale(); }, [t](Vec3 v) { t->SetLocalScale(v); }, endValue, duration)
       .SetTarget(t->gameObject());
 }
 
@@ -78,7 +83,7 @@ Tween DORotateQuaternion(Transform& transform, Quat endValue, float duration) {
 Tween DOLocalRotateQuaternion(Transform& transform, Quat endValue, float duration) {
   Transform* t = &transform;
   return Tweens()
-      .To<Quat>([t] { return t->localRotation; }, [t](Quat q) { t->localRotation = q; }, endValue, duration)
+      .To<Quat>([t] { return t->localRotation(); }, [t](Quat q) { t->SetLocalRotation(q); }, endValue, duration)
       .SetTarget(t->gameObject());
 }
 
@@ -92,7 +97,7 @@ Tween DORotate(Transform& transform, Vec3 endDegrees, float duration, RotateMode
 Tween DOLocalRotate(Transform& transform, Vec3 endDegrees, float duration, RotateMode mode) {
   Transform* t = &transform;
   return Tweens()
-      .ToEulerAngles([t] { return t->localRotation; }, [t](Quat q) { t->localRotation = q; }, endDegrees, duration,
+      .ToEulerAngles([t] { return t->localRotation(); }, [t](Quat q) { t->SetLocalRotation(q); }, endDegrees, duration,
                      mode)
       .SetTarget(t->gameObject());
 }
@@ -103,7 +108,7 @@ Tween DOShakePosition(Transform& transform, float duration, float strength, int 
   const ShakeSettings settings{duration, strength, vibrato, randomness, snapping, fadeOut};
   Rng* random = randomness > 0 ? &Runtime::Current().random() : nullptr;
   return Tweens()
-      .Shake([t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, settings, random)
+      .Shake([t] { return t->localPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, settings, random)
       .SetTarget(t->gameObject());
 }
 

@@ -171,7 +171,7 @@ void Canvas::FollowScreen() {
   if (!Near(t.rotation(), rotation)) t.SetRotation(rotation);
   Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3(1.0f);
   Vec3 localScale = Vec3(worldScale) / parentScale;
-  if (!Near(t.localScale, localScale)) t.localScale = localScale;
+  if (!Near(t.localScale(), localScale)) t.SetLocalScale(localScale);
   if (rt.pivot() != Vec2(0.5f)) rt.SetPivot(Vec2(0.5f));
   Vec2 size = screen / scale;
   if (!Near(Vec3(rt.sizeDelta(), 0), Vec3(size, 0))) rt.SetSizeDelta(size);

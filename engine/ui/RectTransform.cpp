@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-Vec2 LocalXY(const Transform& t) { return {t.localPosition.x, t.localPosition.y}; }
+Vec2 LocalXY(const Transform& t) { return {t.localPosition().x, t.localPosition().y}; }
 
 // Size of an element whose anchors span part of `parent`.
 Vec2 SizeIn(const Rect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta) {
@@ -87,8 +87,10 @@ void RectTransform::Apply(const Rect& parent) {
   appliedReference_ = AnchorReference(parent);
   appliedLocal_ = appliedReference_ + anchoredPosition_;
   appliedParent_ = t.parent();
-  t.localPosition.x = appliedLocal_.x;
-  t.localPosition.y = appliedLocal_.y;
+  Vec3 local = t.localPosition();
+  local.x = appliedLocal_.x;
+  local.y = appliedLocal_.y;
+  t.SetLocalPosition(local);
 }
 
 void RectTransform::SyncTree() { SyncTree(parentRect()); }

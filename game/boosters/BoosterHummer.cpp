@@ -44,7 +44,7 @@ void BoosterHummer::Start() {
 void BoosterHummer::HummerCallback() {
   if (hummerUI) {
     hummerUI->SetActive(true);
-    hummerUI->transform().localScale = engine::Vec3(0.0f);
+    hummerUI->transform().SetLocalScale(engine::Vec3(0.0f));
     hummerPopup = engine::DOScale(hummerUI->transform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(gameObject());
   }
   boosterOn = true;

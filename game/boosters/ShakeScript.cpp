@@ -37,7 +37,7 @@ void ShakeScript::Start() {
   originalPosition = rb->position();
   if (capac) {
     capacOrigPos = capac->transform().position();
-    capacOrigLocal_ = capac->transform().localPosition;
+    capacOrigLocal_ = capac->transform().localPosition();
   }
   if (masa3d) masaOrigPos = masa3d->transform().position();
   if (progression3d) progression3dOrigY_ = progression3d->anchoredPosition().y;
@@ -98,7 +98,7 @@ void ShakeScript::ShakePos() {
                        .SetEase(engine::Ease::InOutSine));
   }
   jolting.Append(MoveBody(originalPosition, duration * 0.5f).OnComplete([this] {
-    if (capac) capac->transform().localPosition = capacOrigLocal_;
+    if (capac) capac->transform().SetLocalPosition(capacOrigLocal_);
     if (GameManager::instance) GameManager::instance->SetShakeOff();
   }));
   if (is3DOn) {

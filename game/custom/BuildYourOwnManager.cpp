@@ -290,7 +290,10 @@ void BuildYourOwnManager::AllMenusComplete() {
       int steps = static_cast<int>(selectedFruitType[m]) - static_cast<int>(fruit->fruitType);
       float k = std::pow(kGrowthPerSize, static_cast<float>(steps));
       // The root's own scale is the piece's grow-in animation; its parts carry its size.
-      for (int i = 0; i < copy->childCount(); ++i) copy->child(i)->transform().localScale *= k;
+      for (int i = 0; i < copy->childCount(); ++i) {
+        engine::Transform& part = copy->child(i)->transform();
+        part.SetLocalScale(part.localScale() * k);
+      }
       fruit->fruitType = selectedFruitType[m];
       selectedWobbinsPrefabs[m] = fruit;
     }

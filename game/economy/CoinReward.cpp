@@ -181,7 +181,7 @@ void CoinReward::LaunchCoin(engine::GameObject& coin) {
   const engine::Vec3 burst = t->position();
   const engine::Vec3 scale = initialScale;
   t->SetPosition(transform()->position());
-  t->localScale = scale;
+  t->SetLocalScale(scale);
   engine::Image* picture = coin.GetComponent<engine::Image>();
   const engine::GameObject* owner = gameObject();
 
@@ -198,7 +198,7 @@ void CoinReward::LaunchCoin(engine::GameObject& coin) {
         engine::DOScale(*t, scale * 4.0f, 0.2f).SetEase(engine::Ease::InOutQuad).SetTarget(owner);
         FadeCoin(picture, 0, 0.2f).SetTarget(owner).OnComplete([t, burst, scale] {
           t->SetPosition(burst);
-          t->localScale = scale * 0.5f;
+          t->SetLocalScale(scale * 0.5f);
         });
       });
 }

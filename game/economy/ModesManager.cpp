@@ -221,8 +221,10 @@ void ModesManager::Mode3D() {
   for (engine::GameObject* o : objects3d)
     if (o) o->SetActive(is3d);
   if (bg) {
-    bg->transform().localScale = is3d ? engine::Vec3(42, 16, 16) * kBackgroundReach3d : engine::Vec3(32, 12, 12);
-    bg->transform().localPosition.z = is3d ? kBackgroundDistance3d : kBackgroundDistance2d;
+    bg->transform().SetLocalScale(is3d ? engine::Vec3(42, 16, 16) * kBackgroundReach3d : engine::Vec3(32, 12, 12));
+    engine::Vec3 at = bg->transform().localPosition();
+    at.z = is3d ? kBackgroundDistance3d : kBackgroundDistance2d;
+    bg->transform().SetLocalPosition(at);
   }
   // In 3D the guide line stands in front of the pieces; flat, it runs behind them.
   if (lineRenderer) lineRenderer->sortingOrder = is3d ? 12 : -12;
@@ -240,7 +242,7 @@ void ModesManager::StartRedDot() {
   }
   redDot->SetActive(true);
   engine::Transform& t = redDot->transform();
-  engine::DOScale(t, t.localScale * 1.1f, 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+  engine::DOScale(t, t.localScale() * 1.1f, 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void ModesManager::AlDoispelea() {

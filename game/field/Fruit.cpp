@@ -43,7 +43,7 @@ void Fruit::Awake() {
   ragdollRigidbodies = root->GetComponentsInChildren<engine::Rigidbody>(true);
   hingeJoints = root->GetComponentsInChildren<engine::HingeJoint>(true);
   originalPositions.clear();
-  for (engine::Rigidbody* body : ragdollRigidbodies) originalPositions.push_back(body->transform()->localPosition);
+  for (engine::Rigidbody* body : ragdollRigidbodies) originalPositions.push_back(body->transform()->localPosition());
   colliders = root->GetComponentsInChildren<engine::Collider>(true);
   if (is3D) mergeDuration = 0.45f;
 
@@ -121,13 +121,13 @@ void Fruit::LateUpdate() {
     EndPop();
     return;
   }
-  float grown = std::max(transform()->localScale.x, 0.01f);
-  look->localScale = engine::Vec3(PoppedSize(popAge_) / grown);
+  float grown = std::max(transform()->localScale().x, 0.01f);
+  look->SetLocalScale(engine::Vec3(PoppedSize(popAge_) / grown));
 }
 
 void Fruit::EndPop() {
   popAge_ = -1;
-  if (look) look->localScale = engine::Vec3(1.0f);
+  if (look) look->SetLocalScale(engine::Vec3(1.0f));
 }
 
 void Fruit::FixedUpdate() {
@@ -227,7 +227,7 @@ void Fruit::StartAnim(float delay) {
   EnablePhysics(false);
   EndPop();
   if (startAnim) return;
-  transform()->localScale = engine::Vec3(0.0f);
+  transform()->SetLocalScale(engine::Vec3(0.0f));
   startAnim = engine::DOScale(*transform(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetDelay(delay);
 }
 
@@ -241,7 +241,7 @@ void Fruit::MergeAnim() {
   for (engine::HingeJoint* joint : hingeJoints) joint->axis = engine::Vec3(0.0f);
   EnablePhysics(true);
   activated = true;
-  transform()->localScale = engine::Vec3(0.5f);
+  transform()->SetLocalScale(engine::Vec3(0.5f));
   popAge_ = 0;
   mergeAnim = engine::DOScale(*transform(), 1.0f, mergeDuration).SetEase(engine::Ease::OutSine).OnComplete([this] {
     if (!is3D) return;
@@ -263,7 +263,7 @@ void Fruit::Merge() {
   gameObject()->SetActive(false);
   if (is3D) {
     for (engine::Rigidbody* body : ragdollRigidbodies) body->transform()->SetRotation(engine::kIdentityRotation);
-    if (ragdollRigidbodies.size() > 1) ragdollRigidbodies[1]->transform()->localPosition = originalPositions[1];
+    if (ragdollRigidbodies.size() > 1) ragdollRigidbodies[1]->transform()->SetLocalPosition(originalPositions[1]);
   }
 }
 

@@ -273,7 +273,7 @@ engine::Routine FruitManager::DelayedSpawnFruit(float delay) {
   held->transform()->SetRotation(engine::kIdentityRotation);
   held->StartAnim(0);
   spawnRoutine_.Reset();
-  if (held->boundsTransform) sizeOfFruit = engine::Vec2(held->boundsTransform->localScale);
+  if (held->boundsTransform) sizeOfFruit = engine::Vec2(held->boundsTransform->localScale());
 }
 
 void FruitManager::SetNextFruitIndex() {
@@ -334,7 +334,7 @@ void FruitManager::SpawnMergedFruit(Fruit* fruitTemplate, engine::Vec2 position,
   effect->SetActive(true);
   int count = static_cast<int>(fruitPrefabs.size());
   float fraction = count > 1 ? std::clamp(static_cast<float>(index) / static_cast<float>(count - 1), 0.0f, 1.0f) : 0.0f;
-  t.localScale = engine::Vec3(0.5f + 0.5f * fraction);
+  t.SetLocalScale(engine::Vec3(0.5f + 0.5f * fraction));
   if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) {
     particles->Play();
     ReturnParticleToPool(effect, particles->duration);
@@ -375,7 +375,7 @@ engine::Routine FruitManager::ReviveState() {
     held->transform()->SetRotation(engine::kIdentityRotation);
     held->StartAnim(0.4f);
     spawnRoutine_.Reset();
-    if (held->boundsTransform) sizeOfFruit = engine::Vec2(held->boundsTransform->localScale);
+    if (held->boundsTransform) sizeOfFruit = engine::Vec2(held->boundsTransform->localScale());
   }
   RemoveStrayHeldFruits();
   co_await engine::Wait(0.4);

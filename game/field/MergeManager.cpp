@@ -141,7 +141,7 @@ void MergeManager::SpawnCoin(engine::Vec2 position, int coinsReward, int arc, en
   auto* iconImage = icon->GetComponent<engine::Image>();
   engine::Transform& t = icon->transform();
   iconRect->SetAnchoredPosition(start);
-  t.localScale = engine::Vec3(0.8f);
+  t.SetLocalScale(engine::Vec3(0.8f));
   engine::DOScale(t, 1.0f, 0.8f).SetEase(engine::Ease::InQuad);
   if (iconImage) {
     engine::To<float>([iconImage] { return iconImage->color.a; }, [iconImage](float a) { iconImage->color.a = a; }, 1.0f, 0.4f)

@@ -85,11 +85,11 @@ void MergePop::StartCopy(size_t slot, Fruit& piece, engine::Vec2 to) {
   Squash& s = squashes_[slot];
   s.from = engine::Vec2(piece.transform()->position());
   s.to = to;
-  s.scale = look ? look->transform()->lossyScale() : piece.transform()->localScale;
+  s.scale = look ? look->transform()->lossyScale() : piece.transform()->localScale();
   s.age = 0;
   engine::Transform& t = *copy->transform();
   t.SetPosition(engine::Vec3(s.from, 0.0f));
-  t.localScale = s.scale;
+  t.SetLocalScale(s.scale);
 }
 
 void MergePop::MergeProcessed(FruitType produced, engine::Vec2 point) {
@@ -193,7 +193,7 @@ void MergePop::Update() {
     } else {
       // Pops in, holds, fades.
       float grow = std::min(1.0f, newSizeAge_ / 0.15f);
-      newSizeText->transform()->localScale = engine::Vec3(0.6f + 0.4f * grow + 0.15f * std::sin(3.14159f * grow));
+      newSizeText->transform()->SetLocalScale(engine::Vec3(0.6f + 0.4f * grow + 0.15f * std::sin(3.14159f * grow)));
       newSizeText->color.a = u < 0.75f ? 1.0f : (1 - u) / 0.25f;
     }
   }
@@ -218,7 +218,7 @@ void MergePop::AnimateCopies(float dt) {
     engine::Transform& t = *copy->transform();
     t.SetPosition(engine::Vec3(s.from + way * eased, -0.01f));
     t.SetRotation(engine::EulerDegrees(0, 0, glm::degrees(angle)));
-    t.localScale = s.scale * engine::Vec3(1.0f - 0.4f * eased, 1.0f + 0.2f * eased, 1.0f);
+    t.SetLocalScale(s.scale * engine::Vec3(1.0f - 0.4f * eased, 1.0f + 0.2f * eased, 1.0f));
     copy->color.a = 1.0f - eased;
   }
 }
@@ -237,7 +237,7 @@ void MergePop::AnimateLabels(float dt) {
     }
     label->rectTransform()->SetAnchoredPosition(f.at + engine::Vec2(0, kLabelRise * (1 - (1 - u) * (1 - u))));
     float grow = std::min(1.0f, f.age / 0.12f);
-    label->transform()->localScale = engine::Vec3(0.6f + 0.4f * grow + 0.2f * std::sin(3.14159f * grow));
+    label->transform()->SetLocalScale(engine::Vec3(0.6f + 0.4f * grow + 0.2f * std::sin(3.14159f * grow)));
     label->color.a = u < 0.6f ? 1.0f : (1 - u) / 0.4f;
   }
 }

@@ -20,9 +20,9 @@ constexpr float kUrgentPulse = 6.0f;
 void DangerWarning::Start() {
   if (line) {
     calmColour_ = line->color;
-    calmScale_ = line->transform()->localScale;
+    calmScale_ = line->transform()->localScale();
   }
-  if (countdown) countdownScale_ = countdown->transform()->localScale;
+  if (countdown) countdownScale_ = countdown->transform()->localScale();
   Calm();
 }
 
@@ -51,11 +51,11 @@ void DangerWarning::LateUpdate() {
     engine::Color warm = engine::Lerp(calmColour_, hot, heat);
     warm.a = std::min(1.0f, 0.75f + 0.25f * pulse + 0.25f * urgency);
     line->color = warm;
-    line->transform()->localScale = engine::Vec3(calmScale_.x, calmScale_.y * (2.0f + 1.5f * pulse), calmScale_.z);
+    line->transform()->SetLocalScale(engine::Vec3(calmScale_.x, calmScale_.y * (2.0f + 1.5f * pulse), calmScale_.z));
   }
   if (countdown) {
     countdown->gameObject()->SetActive(true);
-    countdown->transform()->localScale = engine::Vec3(countdownScale_.x * left, countdownScale_.y, countdownScale_.z);
+    countdown->transform()->SetLocalScale(engine::Vec3(countdownScale_.x * left, countdownScale_.y, countdownScale_.z));
     countdown->color = engine::Lerp(engine::Color::Hex(0xffb020), hot, urgency);
   }
 }
@@ -64,7 +64,7 @@ void DangerWarning::Calm() {
   phase_ = 0;
   if (line) {
     line->color = calmColour_;
-    line->transform()->localScale = calmScale_;
+    line->transform()->SetLocalScale(calmScale_);
   }
   if (countdown) countdown->gameObject()->SetActive(false);
 }

@@ -52,7 +52,7 @@ bool GameoverManager::IsFruitAboveLine() {
 bool GameoverManager::IsAboveLine(const Fruit& fruit) {
   if (!fruit.boundsTransform) return false;
   const engine::Transform& bounds = *fruit.boundsTransform;
-  float bottom = bounds.position().y - bounds.localScale.y * 0.5f;
+  float bottom = bounds.position().y - bounds.localScale().y * 0.5f;
   if (bottom <= deadLineY) return false;
   if (bottom > deadLineY + kHighAboveLine) duration = kShortDuration;
   return true;

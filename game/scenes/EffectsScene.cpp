@@ -87,7 +87,7 @@ void BuildDangerWarning(engine::Scene& scene, const GameField& field, const Matc
   // Just above the line, across the container: it shrinks to its middle as the time runs out.
   GameObject* bar = scene.CreateObject("DangerCountdown", holder);
   bar->transform().SetPosition(Vec3(0, s.deadLineY + 0.12f, 0));
-  bar->transform().localScale = Vec3(2 * s.innerHalfWidth, 0.1f, 1);
+  bar->transform().SetLocalScale(Vec3(2 * s.innerHalfWidth, 0.1f, 1));
   auto* barRenderer = bar->AddComponent<engine::SpriteRenderer>();
   barRenderer->sprite = BlockSprite(assets.art);
   barRenderer->sortingOrder = field.deadLine->sortingOrder;

@@ -297,7 +297,7 @@ GameObject* BuildShake(engine::Scene& scene, art::ArtCache& art, const Container
   GameObject* table = scene.CreateObject("Masa3d");
   engine::Vec3 under = container.floor->transform().position() - engine::Vec3(0, 0.55f, 0);
   table->transform().SetPosition(under);
-  table->transform().localScale = engine::Vec3(7.5f, 0.5f, 1);
+  table->transform().SetLocalScale(engine::Vec3(7.5f, 0.5f, 1));
   auto* top = table->AddComponent<engine::SpriteRenderer>();
   top->sprite = BlockSprite(art);
   top->color = Color::Hex(0x8a5a34);

@@ -144,7 +144,7 @@ GameObject* Block(engine::Scene& scene, art::ArtCache& art, GameObject* parent, 
                   Vec2 size, Color color, int order) {
   GameObject* o = scene.CreateObject(name, parent);
   o->transform().SetPosition(Vec3(centre, 0.0f));
-  o->transform().localScale = Vec3(size, 1.0f);
+  o->transform().SetLocalScale(Vec3(size, 1.0f));
   auto* r = o->AddComponent<engine::SpriteRenderer>();
   r->sprite = BlockSprite(art);
   r->color = color;
@@ -195,7 +195,7 @@ engine::LineRenderer* BuildDropper(engine::Scene& scene, const GameAssets& asset
   line->SetActive(false);
 
   GameObject* hook = scene.CreateObject("Hook", dropper);
-  hook->transform().localPosition = Vec3(0, 0.75f, 0);
+  hook->transform().SetLocalPosition(Vec3(0, 0.75f, 0));
   Block(scene, assets.art, hook, "Claw", Vec2(0, 2.55f + 0.75f), Vec2(0.5f, 0.12f), Color::Hex(0x5a4632), 12);
   hook->AddComponent<engine::Animator>()->SetController(assets.hookController);
   hook->AddComponent<HookManager>();

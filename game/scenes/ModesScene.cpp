@@ -68,8 +68,8 @@ std::shared_ptr<engine::Material> LitMaterial(Color color, float glossiness) {
 GameObject* Box(engine::Scene& scene, art::ArtCache& art, GameObject* parent, const std::string& name,
                 Vec3 localPosition, Vec3 localScale, std::shared_ptr<engine::Material> material) {
   GameObject* o = scene.CreateObject(name, parent);
-  o->transform().localPosition = localPosition;
-  o->transform().localScale = localScale;
+  o->transform().SetLocalPosition(localPosition);
+  o->transform().SetLocalScale(localScale);
   auto* r = o->AddComponent<engine::MeshRenderer>();
   r->mesh = art.Get<engine::Mesh>("box", [] { return engine::Mesh::Box(); });
   r->SetSharedMaterial(std::move(material));
@@ -115,7 +115,7 @@ void BuildContainerLooks(engine::Scene& scene, art::ArtCache& art, const Contain
 // the camera is placed.
 void BuildBackground(engine::Scene& scene, art::ArtCache& art, engine::Camera* camera, ModesManager& modes) {
   GameObject* bg = scene.CreateObject("bg", camera->gameObject());
-  bg->transform().localPosition = Vec3(0, 0, kBackgroundDistance);
+  bg->transform().SetLocalPosition(Vec3(0, 0, kBackgroundDistance));
   auto* renderer = bg->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = BlockSprite(art);
   renderer->sortingOrder = kBackgroundOrder;

@@ -22,7 +22,7 @@ engine::GameObject* AddSpriteChild(engine::GameObject& parent, const std::string
                                    std::shared_ptr<engine::Sprite> sprite, engine::Vec3 localPosition, int order) {
   engine::GameObject* child = parent.CreateChild(name);
   child->layer = parent.layer;
-  child->transform().localPosition = localPosition;
+  child->transform().SetLocalPosition(localPosition);
   auto* renderer = child->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = std::move(sprite);
   renderer->sortingOrder = order;
@@ -39,8 +39,8 @@ void AddBall(art::ArtCache& art, engine::GameObject& parent, float diameter, std
              engine::Vec3 offset = engine::Vec3(0.0f)) {
   engine::GameObject* model = parent.CreateChild("Model");
   model->layer = parent.layer;
-  model->transform().localPosition = offset;
-  model->transform().localScale = engine::Vec3(diameter);
+  model->transform().SetLocalPosition(offset);
+  model->transform().SetLocalScale(engine::Vec3(diameter));
   auto* renderer = model->AddComponent<engine::MeshRenderer>();
   // Rounder balls for the big pieces; small ones and limbs do with fewer triangles.
   auto sphere = [&art](int segments, int rings) {
@@ -59,7 +59,7 @@ void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameCo
   float limbRadius = rag.partRadius * radius;
   engine::GameObject* limb = root.CreateChild(name);
   limb->layer = root.layer;
-  limb->transform().localPosition = engine::Vec3(direction * (rag.partOffset * radius), 0.0f);
+  limb->transform().SetLocalPosition(engine::Vec3(direction * (rag.partOffset * radius), 0.0f));
   auto* body = limb->AddComponent<engine::Rigidbody>();
   body->drag = content.body.linearDamping;
   body->angularDrag = content.body.angularDamping;
@@ -108,7 +108,7 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   }
 
   engine::GameObject* bounds = root->CreateChild("bounds");
-  bounds->transform().localScale = engine::Vec3(diameter, diameter, 1.0f);
+  bounds->transform().SetLocalScale(engine::Vec3(diameter, diameter, 1.0f));
 
   if (set.is3D) {
     // The eyes sit just in front of the ball, facing the camera.
@@ -166,7 +166,7 @@ std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& co
                  kBodyOrder + 1);
 
   engine::GameObject* bounds = root->CreateChild("bounds");
-  bounds->transform().localScale = engine::Vec3(diameter, diameter, 1.0f);
+  bounds->transform().SetLocalScale(engine::Vec3(diameter, diameter, 1.0f));
 
   auto* fruit = root->AddComponent<Fruit>();
   fruit->spriteRenderer = renderer;

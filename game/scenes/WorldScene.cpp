@@ -177,7 +177,7 @@ std::shared_ptr<const engine::AnimatorController> MakeCounterController() {
 
 std::unique_ptr<GameObject> MakeCoin(art::ArtCache& art) {
   auto coin = engine::MakeTemplate("Coin");
-  coin->transform().localScale = Vec3(0.55f);
+  coin->transform().SetLocalScale(Vec3(0.55f));
   auto* r = coin->AddComponent<engine::SpriteRenderer>();
   r->sprite = art::IconSprite(art, art::Icon::Coin);
   r->sortingOrder = kCoinOrder;
@@ -210,8 +210,8 @@ std::string ObjectName(WorldShape shape) {
 // The revealed share, on a pill a little above the object.
 void AddProgressText(art::ArtCache& art, GameObject* object, float height) {
   GameObject* holder = object->CreateChild("Progress");
-  holder->transform().localPosition = Vec3(0, height + 0.4f, 0);
-  holder->transform().localScale = Vec3(0.01f);
+  holder->transform().SetLocalPosition(Vec3(0, height + 0.4f, 0));
+  holder->transform().SetLocalScale(Vec3(0.01f));
   auto* rect = holder->AddComponent<engine::RectTransform>();
   rect->SetSizeDelta(Vec2(190, 84));
   holder->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
@@ -236,7 +236,7 @@ std::unique_ptr<GameObject> MakeArea(const WorldAreaContent& area, const WorldAs
   auto root = engine::MakeTemplate("Area" + id);
 
   GameObject* place = root->CreateChild("Place");
-  place->transform().localPosition =
+  place->transform().localPosition() =
       Vec3((art::kPlaceLeft + art::kPlaceRight) / 2, (art::kPlaceBottom + art::kPlaceTop) / 2, 0);
   Picture(place, art::WorldPlaceSprite(area.place), kPlaceOrder, 0);
 
@@ -244,7 +244,7 @@ std::unique_ptr<GameObject> MakeArea(const WorldAreaContent& area, const WorldAs
   for (const art::PlaceDecoration& d : art::WorldPlaceDecorations(area.place)) {
     // The animation moves the body about its holder's place.
     GameObject* holder = decorations->CreateChild("Decoration");
-    holder->transform().localPosition = Vec3(d.position, 0);
+    holder->transform().SetLocalPosition(Vec3(d.position, 0));
     GameObject* body = holder->CreateChild("Body");
     Picture(body, d.sprite, kDecorationOrder, 0);
     body->AddComponent<engine::Animator>()->SetController(assets.decorationControllers.at(d.motion));
@@ -264,7 +264,7 @@ std::unique_ptr<GameObject> MakeArea(const WorldAreaContent& area, const WorldAs
   manager->areaLocalizedString = area.name;
   for (const WorldObjectContent& item : area.objects) {
     GameObject* object = root->CreateChild(ObjectName(item.shape));
-    object->transform().localPosition = Vec3(item.position, 0);
+    object->transform().SetLocalPosition(Vec3(item.position, 0));
     object->AddComponent<UnlockableObjectScript>();
     GameObject* body = object->CreateChild("Body");
     // Nearer objects (lower on the screen) are drawn over those behind them.
@@ -347,7 +347,7 @@ WorldViewFit& BuildWorldView(engine::Scene& scene, const WorldAssets& assets) {
 
   // The sky: wide enough for a landscape window, as tall as the view.
   GameObject* sky = scene.CreateObject("BgColor");
-  sky->transform().localScale = Vec3(60, 1, 1);
+  sky->transform().SetLocalScale(Vec3(60, 1, 1));
   auto* skyRenderer = sky->AddComponent<engine::SpriteRenderer>();
   skyRenderer->sprite = BlockSprite(assets.art);
   skyRenderer->sortingOrder = kSkyOrder;

@@ -200,7 +200,7 @@ void AchievementUIManager::ClickedButton(const Row& row, Achievement& achievemen
   // A second click before the row is rebuilt finds it claimed already.
   if (achievement.isCollected) return;
   pulse.Pause();
-  row.object->transform().localScale = engine::Vec3(1);
+  row.object->transform().SetLocalScale(engine::Vec3(1));
   if (row.collected) row.collected->text = "CLAIMED";
   if (row.background) row.background->sprite = imageAchiveNormal;
   if (row.button) row.button->interactable = false;

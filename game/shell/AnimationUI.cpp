@@ -63,7 +63,7 @@ void AnimationUI::Scale() {
     engine::Transform& t = *a.uiObj->transform();
     auto* button = a.uiObj->gameObject()->GetComponentInChildren<engine::Button>(true);
     if (button) button->SetEnabled(false);
-    t.localScale = engine::Vec3(a.initialScale);
+    t.SetLocalScale(engine::Vec3(a.initialScale));
     engine::DOScale(t, a.targetScale, a.duration)
         .SetEase(engine::Ease::OutBack)
         .SetDelay(a.delay)

@@ -55,7 +55,7 @@ void BestScoreBanner::Update() {
   float grow = std::min(1.0f, shownFor_ / 0.25f);
   float pop = 0.4f + 0.6f * grow + 0.25f * std::sin(3.14159f * grow);
   float breathe = grow < 1 ? 0.0f : 0.04f * std::sin(6.2831853f * 0.8f * (shownFor_ - 0.25f));
-  banner->transform().localScale = engine::Vec3(pop + breathe);
+  banner->transform().SetLocalScale(engine::Vec3(pop + breathe));
 }
 
 }  // namespace game

@@ -24,7 +24,7 @@ void ButtonFace::OnDisable() { Show(false); }
 
 void ButtonFace::Show(bool pressed) {
   shownPressed_ = pressed;
-  if (face) face->transform().localScale = engine::Vec3(pressed ? pressedScale : 1.0f);
+  if (face) face->transform().SetLocalScale(engine::Vec3(pressed ? pressedScale : 1.0f));
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace {
 // A corner button keeps its distance from the canvas edge it sat at, now counted from the centre.
 float TowardsCentre(float x, float halfWidth) { return x < 0 ? x + halfWidth : x - halfWidth; }
 
-void SetScale(engine::RectTransform& rect, float scale) { rect.transform()->localScale = engine::Vec3(scale); }
+void SetScale(engine::RectTransform& rect, float scale) { rect.transform()->SetLocalScale(engine::Vec3(scale)); }
 }  // namespace
 
 void CameraAdjust::Start() {

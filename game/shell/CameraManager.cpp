@@ -98,7 +98,7 @@ void CameraManager::On3dModeOn(bool is3d) {
   // A landscape screen is cut at the container's floor: the pill goes to the free space at its left.
   if (ScreenAspect() > 1 && progressionCustom) {
     progressionCustom->SetAnchoredPosition(engine::Vec2(-1000, -60));
-    progressionCustom->transform()->localScale = engine::Vec3(1.15f);
+    progressionCustom->transform()->SetLocalScale(engine::Vec3(1.15f));
   }
 }
 
@@ -141,7 +141,7 @@ void CameraManager::OrthographicSetup() {
     t.SetPosition(engine::Vec3(0, (fieldTop + fieldBottom) * 0.5f, -10));
   }
   if (aspect < kNarrowAspect) {
-    if (progressionCustom) progressionCustom->transform()->localScale = engine::Vec3(0.95f);
+    if (progressionCustom) progressionCustom->transform()->SetLocalScale(engine::Vec3(0.95f));
     camera->orthographicSize = 5.8f;
     engine::Vec3 p = t.position();
     t.SetPosition(engine::Vec3(p.x, -0.4f, p.z));

@@ -16,14 +16,14 @@ void PlacementMemory::RememberOrRestore(const std::vector<engine::RectTransform*
     for (engine::RectTransform* r : elements)
       if (r)
         placements_.push_back({r, r->anchorMin(), r->anchorMax(), r->anchoredPosition(), r->sizeDelta(),
-                               r->transform()->localScale});
+                               r->transform()->localScale()});
     return;
   }
   for (const Placement& p : placements_) {
     p.rect->SetAnchors(p.anchorMin, p.anchorMax);
     p.rect->SetSizeDelta(p.size);
     p.rect->SetAnchoredPosition(p.position);
-    p.rect->transform()->localScale = p.scale;
+    p.rect->transform()->SetLocalScale(p.scale);
   }
 }
 

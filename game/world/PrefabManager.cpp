@@ -123,15 +123,15 @@ engine::Routine PrefabManager::MoveGameObject(engine::Vec3 offset, engine::GameO
   NextPreviousButtons();
   isMoving = true;
   engine::Transform& own = *transform();
-  const engine::Vec3 start = own.localPosition;
+  const engine::Vec3 start = own.localPosition();
   const engine::Vec3 end = start - offset;
   float elapsed = 0;
   while (elapsed < moveDuration) {
-    own.localPosition = start + (end - start) * std::clamp(elapsed / moveDuration, 0.0f, 1.0f);
+    own.SetLocalPosition(start + (end - start) * std::clamp(elapsed / moveDuration, 0.0f, 1.0f));
     elapsed += engine::Time::deltaTime();
     co_await engine::NextFrame();
   }
-  own.localPosition = end;
+  own.SetLocalPosition(end);
   if (currentPrefabInstance) engine::Destroy(currentPrefabInstance);
   currentPrefabInstance = newPrefabInstance;
   if (buttonsManager) buttonsManager->SetRaycastTarget(true);

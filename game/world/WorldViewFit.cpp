@@ -31,7 +31,9 @@ void WorldViewFit::Fit() {
   }
   if (sky) {
     sky->SetPosition(engine::Vec3(position.x, position.y, 0));
-    sky->localScale.y = 2 * size;
+    engine::Vec3 scale = sky->localScale();
+    scale.y = 2 * size;
+    sky->SetLocalScale(scale);
   }
   if (canvas) {
     // The canvas's reference is 1080x1920.

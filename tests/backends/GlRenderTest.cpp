@@ -78,7 +78,7 @@ class GlRenderTest : public ::testing::Test {
     runtime.SetDrawHook([this] { display->Present(); });
 
     engine::GameObject* cam = Make("Camera");
-    cam->transform().localPosition = {0, 0, -10};
+    cam->transform().SetLocalPosition({0, 0, -10});
     camera = cam->AddComponent<engine::Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = Color::Hex(0x202040);
@@ -91,7 +91,7 @@ class GlRenderTest : public ::testing::Test {
 
   engine::SpriteRenderer* MakeSprite(Vec3 at, Color color, float units) {
     engine::GameObject* o = Make("Sprite");
-    o->transform().localPosition = at;
+    o->transform().SetLocalPosition(at);
     auto* r = o->AddComponent<engine::SpriteRenderer>();
     r->sprite = std::make_shared<engine::Sprite>("solid", SolidTexture(color), 4.0f / units);
     return r;
@@ -185,7 +185,7 @@ TEST_F(GlRenderTest, HigherSortingOrderDrawsOnTop) {
 
 TEST_F(GlRenderTest, LitSphereShowsItsColourInFrontOfTheBackground) {
   engine::GameObject* o = Make("Ball");
-  o->transform().localScale = Vec3(3);
+  o->transform().SetLocalScale(Vec3(3));
   auto* r = o->AddComponent<engine::MeshRenderer>();
   r->mesh = engine::Mesh::Sphere();
   auto material = std::make_shared<engine::Material>("Piece");
@@ -203,8 +203,8 @@ TEST_F(GlRenderTest, LitSphereShowsItsColourInFrontOfTheBackground) {
 // What lies wholly outside the view is left out of the frame; what only starts outside it is not.
 TEST_F(GlRenderTest, ABallAndASpriteReachingIntoTheViewFromBeyondItsEdgesAreDrawn) {
   engine::GameObject* o = Make("Ball");
-  o->transform().localPosition = {-4.5f, 0, 0};  // the view ends at x = -3.33
-  o->transform().localScale = Vec3(3);
+  o->transform().SetLocalPosition({-4.5f, 0, 0});  // the view ends at x = -3.33
+  o->transform().SetLocalScale(Vec3(3));
   auto* r = o->AddComponent<engine::MeshRenderer>();
   r->mesh = engine::Mesh::Sphere();
   auto material = std::make_shared<engine::Material>("Piece");
@@ -221,8 +221,8 @@ TEST_F(GlRenderTest, ABallAndASpriteReachingIntoTheViewFromBeyondItsEdgesAreDraw
 // The edges of solids are smoothed, as multisampling would; pictures, smooth already, are not.
 TEST_F(GlRenderTest, SmoothingChangesTheOutlineOfABallAndNotTheEdgeOfASprite) {
   engine::GameObject* o = Make("Ball");
-  o->transform().localPosition = {-1, 1.5f, 0};
-  o->transform().localScale = Vec3(2.5f);
+  o->transform().SetLocalPosition({-1, 1.5f, 0});
+  o->transform().SetLocalScale(Vec3(2.5f));
   auto* r = o->AddComponent<engine::MeshRenderer>();
   r->mesh = engine::Mesh::Sphere();
   auto material = std::make_shared<engine::Material>("Piece");
@@ -250,8 +250,8 @@ TEST_F(GlRenderTest, SmoothingChangesTheOutlineOfABallAndNotTheEdgeOfASprite) {
 TEST_F(GlRenderTest, TheNearSideOfAClosedMeshHidesWhatIsInsideIt) {
   auto ball = [this](const char* name, Vec3 at, Vec3 scale, Color color) {
     engine::GameObject* o = Make(name);
-    o->transform().localPosition = at;
-    o->transform().localScale = scale;
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalScale(scale);
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = engine::Mesh::Sphere();
     auto material = std::make_shared<engine::Material>("Piece");

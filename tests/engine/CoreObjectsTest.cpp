@@ -53,9 +53,9 @@ TEST_F(ObjectsTest, InstantiateCopiesTheTreeAndPointsReferencesIntoTheCopy) {
   auto piece = MakeTemplate("Piece");
   piece->layer = 3;
   piece->tag = "Fruit";
-  piece->transform().localScale = Vec3(2);
+  piece->transform().SetLocalScale(Vec3(2));
   GameObject* face = piece->CreateChild("Face");
-  face->transform().localPosition = {0, 1, 0};
+  face->transform().SetLocalPosition({0, 1, 0});
   auto* faceProbe = face->AddComponent<Probe>(journal);
   auto* holder = piece->AddComponent<Holder>();
   holder->value = 7;
@@ -125,14 +125,14 @@ TEST_F(ObjectsTest, ACopyOfACopyWakesAgainKeepsTheTemplateAndSubscribesOnlyItsel
 
 TEST_F(ObjectsTest, InstantiateUnderAParentPlacesTheCopyInWorldSpace) {
   GameObject* board = Make("Board");
-  board->transform().localPosition = {10, 0, 0};
-  board->transform().localScale = Vec3(2);
+  board->transform().SetLocalPosition({10, 0, 0});
+  board->transform().SetLocalScale(Vec3(2));
   auto piece = MakeTemplate("Piece");
   GameObject* copy = Instantiate(*piece, Vec3(12, 4, 0), EulerDegrees(0, 0, 90), board);
   EXPECT_EQ(copy->parent(), board);
-  EXPECT_EQ(copy->transform().localPosition, Vec3(1, 2, 0));
+  EXPECT_EQ(copy->transform().localPosition(), Vec3(1, 2, 0));
   EXPECT_NEAR(copy->transform().eulerAngles().z, 90, 1e-3);
-  EXPECT_EQ(Instantiate(*piece, board)->transform().localPosition, Vec3(0));
+  EXPECT_EQ(Instantiate(*piece, board)->transform().localPosition(), Vec3(0));
 }
 
 TEST_F(ObjectsTest, PartsOfATemplateThatAreOffStayAsleepInTheCopy) {
@@ -306,12 +306,12 @@ TEST_F(ObjectsTest, ComponentLookupsWalkTheTreeInOrder) {
 
 TEST_F(ObjectsTest, ReparentingKeepsTheWorldPlaceAndFollowsTheNewParentsActivity) {
   GameObject* a = Make("A");
-  a->transform().localPosition = {1, 2, 0};
+  a->transform().SetLocalPosition({1, 2, 0});
   GameObject* b = Make("B");
-  b->transform().localPosition = {-3, 0, 0};
-  b->transform().localRotation = EulerDegrees(0, 0, 90);
+  b->transform().SetLocalPosition({-3, 0, 0});
+  b->transform().SetLocalRotation(EulerDegrees(0, 0, 90));
   Probe* moved = MakeProbe("Moved", a);
-  moved->transform()->localPosition = {1, 0, 0};
+  moved->transform()->SetLocalPosition({1, 0, 0});
   b->SetActive(false);
   Take();
 

@@ -69,7 +69,7 @@ TEST_F(PhysicsBodyTest, ValuesThatAreNotFiniteAreRefusedWithAnErrorAndTheWorldSt
                            "stays where it is"));
   // A shape that is not finite is left out; said once, however many steps it lasts.
   GameObject* odd = Make("Odd");
-  odd->transform().localPosition = Vec3(-1.0f, 3.0f, 0.0f);
+  odd->transform().SetLocalPosition(Vec3(-1.0f, 3.0f, 0.0f));
   odd->AddComponent<CircleCollider>()->radius = kNaN;
 
   // The world goes on: both balls fall and come to rest on the floor.
@@ -99,7 +99,7 @@ std::vector<Vec3> RunPile(std::uint64_t seed) {
   runtime.clock().fixedDeltaTime = 1.0f / 60.0f;
   runtime.scenes().Register(0, "Pile", [](Scene& s) {
     GameObject* floor = s.CreateObject("Floor");
-    floor->transform().localPosition = Vec3(0, -0.5f, 0);
+    floor->transform().SetLocalPosition(Vec3(0, -0.5f, 0));
     floor->AddComponent<BoxCollider>()->size = {6, 1};
   });
   runtime.scenes().LoadScene(0);
@@ -107,7 +107,7 @@ std::vector<Vec3> RunPile(std::uint64_t seed) {
   std::vector<Rigidbody*> balls;
   for (int i = 0; i < 30; ++i) {
     GameObject* o = scene.CreateObject("Ball");
-    o->transform().localPosition = Vec3(Random().Range(-2.0f, 2.0f), Random().Range(1.0f, 8.0f), 0);
+    o->transform().SetLocalPosition(Vec3(Random().Range(-2.0f, 2.0f), Random().Range(1.0f, 8.0f), 0));
     balls.push_back(o->AddComponent<Rigidbody>());
     o->AddComponent<CircleCollider>()->radius = Random().Range(0.2f, 0.5f);
   }
@@ -128,7 +128,7 @@ TEST_F(PhysicsBodyTest, TransformMovedByCodePutsTheBodyThereBeforeTheNextStep) {
   world().SetGravity({0, 0});
   Rigidbody* ball = MakeBall("Ball", {0, 0});
   // A tilt about y, as a 3D piece may have; physics turns only about z and keeps it.
-  ball->transform()->localRotation = glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0));
+  ball->transform()->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)));
   ball->SetVelocity({1, 0, 0});
   ball->SetAngularVelocity(1.0f);
   Steps(6);
@@ -169,19 +169,19 @@ TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNext
   world().SetGravity({0, 0});
   Hanging h{};
   h.top = Make("Top");
-  h.top->transform().localPosition = {1, 0, 0};
+  h.top->transform().SetLocalPosition({1, 0, 0});
   h.rig = Make("Rig", h.top);
-  h.rig->transform().localPosition = {0, 5, 0};
+  h.rig->transform().SetLocalPosition({0, 5, 0});
   h.ball = MakeBall("Ball", {0, 0}, 0.5f, h.rig);
   h.part = Make("Part", h.ball->gameObject());
-  h.part->transform().localPosition = {0.5f, 0, 0};
+  h.part->transform().SetLocalPosition({0.5f, 0, 0});
   h.part->AddComponent<CircleCollider>()->radius = 0.25f;
   h.stand = Make("Stand");
-  h.stand->transform().localPosition = {6, 0, 0};
+  h.stand->transform().SetLocalPosition({6, 0, 0});
   h.post = Make("Post", h.stand);
   h.post->AddComponent<BoxCollider>()->size = {1, 1};
   h.elsewhere = Make("Elsewhere");
-  h.elsewhere->transform().localPosition = {-6, 0, 0};
+  h.elsewhere->transform().SetLocalPosition({-6, 0, 0});
   Steps(60);  // long enough to fall asleep
   auto seen = [&] {
     std::vector<Vec3> v;
@@ -209,12 +209,12 @@ TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNext
 INSTANTIATE_TEST_SUITE_P(
     Changes, PhysicsHanging,
     ::testing::Values(
-        HangingCase{"GrandparentMoved", [](Hanging& h) { h.top->transform().localPosition = {2, 1, 0}; }},
+        HangingCase{"GrandparentMoved", [](Hanging& h) { h.top->transform().SetLocalPosition({2, 1, 0}); }},
         HangingCase{"ParentTurned",
-                    [](Hanging& h) { h.rig->transform().localRotation = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)); }},
-        HangingCase{"ParentScaled", [](Hanging& h) { h.rig->transform().localScale = Vec3(2.0f); }},
-        HangingCase{"ShapeMovedOnItsBody", [](Hanging& h) { h.part->transform().localPosition = {0, 0.5f, 0}; }},
-        HangingCase{"ShapeScaledOnItsBody", [](Hanging& h) { h.part->transform().localScale = Vec3(3.0f); }},
+                    [](Hanging& h) { h.rig->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1))); }},
+        HangingCase{"ParentScaled", [](Hanging& h) { h.rig->transform().SetLocalScale(Vec3(2.0f)); }},
+        HangingCase{"ShapeMovedOnItsBody", [](Hanging& h) { h.part->transform().SetLocalPosition({0, 0.5f, 0}); }},
+        HangingCase{"ShapeScaledOnItsBody", [](Hanging& h) { h.part->transform().SetLocalScale(Vec3(3.0f)); }},
         HangingCase{"BodyMovedToAnotherParent",
                     [](Hanging& h) { h.ball->transform()->SetParent(&h.elsewhere->transform(), false); }},
         HangingCase{"ParentTakenToTheTop", [](Hanging& h) { h.rig->transform().SetParent(nullptr, false); }},
@@ -227,13 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       h.ball->transform()->SetParent(&o->transform(), false);
                     }},
-        HangingCase{"FixedShapesParentMoved", [](Hanging& h) { h.stand->transform().localPosition = {7, 1, 0}; }},
+        HangingCase{"FixedShapesParentMoved", [](Hanging& h) { h.stand->transform().SetLocalPosition({7, 1, 0}); }},
         HangingCase{"FixedShapesParentTurnedAndScaled",
                     [](Hanging& h) {
-                      h.stand->transform().localRotation = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
-                      h.stand->transform().localScale = Vec3(2.0f);
+                      h.stand->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));
+                      h.stand->transform().SetLocalScale(Vec3(2.0f));
                     }},
-        HangingCase{"FixedShapesParentStretched", [](Hanging& h) { h.stand->transform().localScale = {2, 1, 1}; }}),
+        HangingCase{"FixedShapesParentStretched", [](Hanging& h) { h.stand->transform().SetLocalScale({2, 1, 1}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A ragdoll's limbs are bodies below the piece's body in the tree. Showing the piece where it is,
@@ -322,7 +322,7 @@ TEST_F(PhysicsBodyTest, KinematicMovePositionPushesDynamicBodiesAndStopsOnTarget
   MakeBox(4);
   Rigidbody* ball = MakeBall("Ball", {0, 0.5f});
   GameObject* paddleObject = Make("Paddle");
-  paddleObject->transform().localPosition = {-2, 0.5f, 0};
+  paddleObject->transform().SetLocalPosition({-2, 0.5f, 0});
   auto* paddle = paddleObject->AddComponent<Rigidbody>();
   paddle->isKinematic = true;
   paddleObject->AddComponent<BoxCollider>()->size = {0.4f, 1.0f};
@@ -384,7 +384,7 @@ TEST_F(PhysicsBodyTest, BodyLeavesTheWorldWithItsObjectAndLeavesItsCollidersBehi
   ball->gameObject()->SetActive(false);
   EXPECT_TRUE(Physics::OverlapCircleAll({0, 2}, 0.6f, found).empty());
   Steps(5);
-  ball->gameObject()->transform().localPosition = {1, 3, 0};
+  ball->gameObject()->transform().SetLocalPosition({1, 3, 0});
   ball->gameObject()->SetActive(true);
   EXPECT_EQ(Physics::OverlapCircleAll({1, 3}, 0.1f, found).size(), 1u);
 
@@ -410,7 +410,7 @@ class PhysicsHinge : public PhysicsTest, public ::testing::WithParamInterface<Hi
 // An arm 2 long hinged to the world at its left end, level at the start.
 TEST_P(PhysicsHinge, ZeroAxisHoldsTheArmAndAnAxisAboutZLetsItSwing) {
   GameObject* arm = Make("Arm");
-  arm->transform().localPosition = {1, 3, 0};
+  arm->transform().SetLocalPosition({1, 3, 0});
   arm->AddComponent<Rigidbody>();
   arm->AddComponent<BoxCollider>()->size = {2, 0.2f};
   auto* hinge = arm->AddComponent<HingeJoint>();
@@ -447,11 +447,11 @@ INSTANTIATE_TEST_SUITE_P(Axis, PhysicsHinge,
 TEST_F(PhysicsBodyTest, LockedHingeHoldsTwoBodiesTogetherAsTheyFall) {
   MakeBox(4);
   GameObject* root = Make("Root");
-  root->transform().localPosition = {0, 3, 0};
+  root->transform().SetLocalPosition({0, 3, 0});
   auto* rootBody = root->AddComponent<Rigidbody>();
   root->AddComponent<CircleCollider>()->radius = 0.5f;
   GameObject* limb = Make("Limb", root);
-  limb->transform().localPosition = {0.8f, 0.3f, 0};
+  limb->transform().SetLocalPosition({0.8f, 0.3f, 0});
   limb->AddComponent<Rigidbody>();
   limb->AddComponent<CircleCollider>()->radius = 0.3f;
   auto* hinge = limb->AddComponent<HingeJoint>();
@@ -460,8 +460,8 @@ TEST_F(PhysicsBodyTest, LockedHingeHoldsTwoBodiesTogetherAsTheyFall) {
   Steps(120);
 
   EXPECT_NEAR(hinge->angle(), 0.0f, glm::radians(1.0f));
-  EXPECT_NEAR(limb->transform().localPosition.x, 0.8f, 0.02f);
-  EXPECT_NEAR(limb->transform().localPosition.y, 0.3f, 0.02f);
+  EXPECT_NEAR(limb->transform().localPosition().x, 0.8f, 0.02f);
+  EXPECT_NEAR(limb->transform().localPosition().y, 0.3f, 0.02f);
 }
 
 TEST_F(PhysicsBodyTest, TemplateBodyIsOnlyADefinitionAndItsCopyIsAWorkingBody) {
@@ -470,7 +470,7 @@ TEST_F(PhysicsBodyTest, TemplateBodyIsOnlyADefinitionAndItsCopyIsAWorkingBody) {
   piece->AddComponent<Rigidbody>();
   piece->AddComponent<CircleCollider>()->radius = 0.5f;
   GameObject* limb = piece->CreateChild("Limb");
-  limb->transform().localPosition = {0.7f, 0, 0};
+  limb->transform().SetLocalPosition({0.7f, 0, 0});
   limb->AddComponent<Rigidbody>();
   limb->AddComponent<CircleCollider>()->radius = 0.2f;
   auto* hinge = limb->AddComponent<HingeJoint>();

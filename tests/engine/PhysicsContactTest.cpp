@@ -14,12 +14,12 @@ using PhysicsContactTest = PhysicsTest;
 TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepAwakeToBothTheColliderAndTheBodyObject) {
   GameObject* floor = Make("Floor");
   floor->layer = LayerMask::NameToLayer("Walls");
-  floor->transform().localPosition = {0, -0.5f, 0};
+  floor->transform().SetLocalPosition({0, -0.5f, 0});
   auto* floorCollider = floor->AddComponent<BoxCollider>();
   floorCollider->size = {4, 1};
   ContactProbe* floorProbe = Watch(floor);
   GameObject* piece = Make("Piece");
-  piece->transform().localPosition = {0, 0.9f, 0};
+  piece->transform().SetLocalPosition({0, 0.9f, 0});
   auto* body = piece->AddComponent<Rigidbody>();
   ContactProbe* pieceProbe = Watch(piece);
   GameObject* part = Make("Part", piece);
@@ -30,7 +30,7 @@ TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepAwakeToBothTheColliderAndTh
   partProbe->onEnter = [&](const Collision&) {
     EXPECT_EQ(piece->transform().position(), body->position());
     GameObject* extra = Make("Extra");
-    extra->transform().localPosition = {3, 3, 0};
+    extra->transform().SetLocalPosition({3, 3, 0});
     extra->AddComponent<Rigidbody>();
     extra->AddComponent<CircleCollider>();
   };
@@ -69,7 +69,7 @@ TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepAwakeToBothTheColliderAndTh
 TEST_F(PhysicsContactTest, TriggerReportsEnterOnBothSidesAndStopsNothing) {
   MakeBox();
   GameObject* zone = Make("Zone");
-  zone->transform().localPosition = {0, 2, 0};
+  zone->transform().SetLocalPosition({0, 2, 0});
   auto* zoneCollider = zone->AddComponent<BoxCollider>();
   zoneCollider->isTrigger = true;
   zoneCollider->size = {4, 1};
@@ -94,7 +94,7 @@ class PhysicsDeactivatedInDelivery : public PhysicsTest, public ::testing::WithP
 // Two balls land on the floor in the same step; the first one's reaction switches the second off.
 TEST_P(PhysicsDeactivatedInDelivery, LaterReportsOfThatObjectAreDropped) {
   GameObject* floor = Make("Floor");
-  floor->transform().localPosition = {0, -0.5f, 0};
+  floor->transform().SetLocalPosition({0, -0.5f, 0});
   floor->AddComponent<BoxCollider>()->size = {10, 1};
   Watch(floor);
   Rigidbody* first = MakeBall("First", {-1, 0.49f});

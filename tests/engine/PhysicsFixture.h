@@ -55,7 +55,7 @@ class PhysicsTest : public CoreTest {
     auto wall = [&](const char* name, Vec2 center, Vec2 size) {
       GameObject* o = Make(name, box);
       o->layer = LayerMask::NameToLayer("Walls");
-      o->transform().localPosition = Vec3(center, 0.0f);
+      o->transform().SetLocalPosition(Vec3(center, 0.0f));
       o->AddComponent<BoxCollider>()->size = size;
       return o;
     };
@@ -67,7 +67,7 @@ class PhysicsTest : public CoreTest {
 
   Rigidbody* MakeBall(std::string name, Vec2 at, float radius = 0.5f, GameObject* parent = nullptr) {
     GameObject* o = Make(std::move(name), parent);
-    o->transform().localPosition = Vec3(at, 0.0f);
+    o->transform().SetLocalPosition(Vec3(at, 0.0f));
     auto* body = o->AddComponent<Rigidbody>();
     o->AddComponent<CircleCollider>()->radius = radius;
     return body;

@@ -19,14 +19,14 @@ class PhysicsQueryTest : public PhysicsTest {
   PhysicsQueryTest() {
     MakeBox();
     GameObject* circle = Make("Circle");
-    circle->transform().localPosition = {0, 1, 0};
+    circle->transform().SetLocalPosition({0, 1, 0});
     circle->AddComponent<CircleCollider>()->radius = 0.5f;
     GameObject* block = Make("Block");
     block->layer = LayerMask::NameToLayer("Pieces");
-    block->transform().localPosition = {1, 0.5f, 0};
+    block->transform().SetLocalPosition({1, 0.5f, 0});
     block->AddComponent<BoxCollider>()->size = {0.6f, 0.6f};
     GameObject* zone = Make("Zone");
-    zone->transform().localPosition = {-1, 1, 0};
+    zone->transform().SetLocalPosition({-1, 1, 0});
     auto* trigger = zone->AddComponent<CircleCollider>();
     trigger->radius = 0.3f;
     trigger->isTrigger = true;
@@ -120,7 +120,7 @@ TEST_F(PhysicsQueryTest, QueriesSeeWhatCodeDidSinceTheLastStep) {
   std::vector<Collider*> found;
   EXPECT_TRUE(Physics::OverlapCircleAll({0, 1}, 0.1f, found).empty());
   circle->GetComponent<CircleCollider>()->SetEnabled(true);
-  circle->transform().localPosition = {0, 2.5f, 0};
+  circle->transform().SetLocalPosition({0, 2.5f, 0});
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);

@@ -19,7 +19,7 @@ class PhysicsScale : public PhysicsTest, public ::testing::WithParamInterface<Sc
 TEST_P(PhysicsScale, ColliderGrowsWithItsObjectAndKeepsItsContact) {
   MakeBox(4);
   GameObject* piece = Make("Piece");
-  piece->transform().localPosition = {0, 0.5f, 0};
+  piece->transform().SetLocalPosition({0, 0.5f, 0});
   auto* body = piece->AddComponent<Rigidbody>();
   GameObject* holder = GetParam().colliderOnChild ? Make("Part", piece) : piece;
   auto* circle = holder->AddComponent<CircleCollider>();
@@ -28,7 +28,7 @@ TEST_P(PhysicsScale, ColliderGrowsWithItsObjectAndKeepsItsContact) {
   ASSERT_EQ(probe->enters, 1);
   EXPECT_NEAR(circle->bounds().size.x, 1.0f, 1e-5f);
 
-  piece->transform().localScale = Vec3(2.0f);
+  piece->transform().SetLocalScale(Vec3(2.0f));
   Steps(60);
   EXPECT_NEAR(body->position().y, 1.0f, 0.02f);  // the larger ball rests higher
   EXPECT_NEAR(circle->bounds().size.x, 2.0f, 1e-5f);
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Where, PhysicsScale,
 TEST_F(PhysicsShapeTest, ScaleTweenGrowsTheColliderAsItRuns) {
   MakeBox(4);
   Rigidbody* ball = MakeBall("Ball", {0, 0.25f});
-  ball->transform()->localScale = Vec3(0.5f);
+  ball->transform()->SetLocalScale(Vec3(0.5f));
   ContactProbe* probe = Watch(ball->gameObject());
   Steps(30);
   ASSERT_NEAR(ball->position().y, 0.25f, 0.02f);
@@ -65,11 +65,11 @@ TEST_F(PhysicsShapeTest, ShapeShrunkToNothingLeavesTheWorldUntilItGrowsBack) {
   Rigidbody* ball = MakeBall("Ball", {0, 0});
   ball->useGravity = false;
   RaycastHit hit;
-  ball->transform()->localScale = Vec3(0.0f);
+  ball->transform()->SetLocalScale(Vec3(0.0f));
   Steps(1);
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
   EXPECT_EQ(ball->GetComponent<CircleCollider>()->bounds().size, Vec3(0.0f));
-  ball->transform()->localScale = Vec3(1.0f);
+  ball->transform()->SetLocalScale(Vec3(1.0f));
   EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
 }
 
@@ -84,8 +84,8 @@ class PhysicsPolygon : public PhysicsTest, public ::testing::WithParamInterface<
 TEST_P(PhysicsPolygon, ConvexOutlinesOfThreeToEightPointsAreShapes) {
   LogCapture log;
   GameObject* o = Make("Shape");
-  o->transform().localPosition = {0, 1, 0};
-  o->transform().localScale = {2, 1, 1};
+  o->transform().SetLocalPosition({0, 1, 0});
+  o->transform().SetLocalScale({2, 1, 1});
   auto* polygon = o->AddComponent<PolygonCollider>();
   polygon->points = GetParam().points;
   Steps(1);

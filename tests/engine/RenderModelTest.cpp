@@ -111,7 +111,7 @@ TEST(TextureTest, APaintedPictureIsPaintedWhenFirstReadAndAgainOnlyAfterItsPixel
 TEST_F(RenderModelTest, BoundsFollowTheObjectIntoTheWorld) {
   GameObject* piece = Make("Piece");
   piece->transform().SetPosition({1, 2, 0});
-  piece->transform().localScale = Vec3(2);
+  piece->transform().SetLocalScale(Vec3(2));
   auto* mesh = piece->AddComponent<MeshRenderer>();
   mesh->mesh = Mesh::Sphere();
   ExpectNear(mesh->bounds().center, {1, 2, 0});

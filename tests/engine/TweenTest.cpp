@@ -400,9 +400,9 @@ TEST_F(TweenShortcutTest, FastBeyond360TurnsTheWholeAngleAndFastTheShortWay) {
   Frames(0.5f);
   EXPECT_NEAR(t.localEulerAngles().z, 225, 0.01f);
   Frames(0.5f);
-  EXPECT_EQ(t.localRotation, EulerDegrees(0, 0, 450));
+  EXPECT_EQ(t.localRotation(), EulerDegrees(0, 0, 450));
 
-  t.localRotation = kIdentityRotation;
+  t.SetLocalRotation(kIdentityRotation);
   DOLocalRotate(t, {0, 0, 450}, 1).SetEase(Ease::Linear);
   Frames(0.5f);
   EXPECT_NEAR(t.localEulerAngles().z, 45, 0.01f);
@@ -414,7 +414,7 @@ TEST_F(TweenShortcutTest, TransformShortcutsMoveScaleAndTargetTheirObject) {
   DOScale(t, 2.0f, 0.5f);
   Frames(0.5f);
   EXPECT_EQ(t.position(), Vec3(1, 2, 3));
-  EXPECT_EQ(t.localScale, Vec3(2));
+  EXPECT_EQ(t.localScale(), Vec3(2));
   DOMoveX(t, -4, 0.5f);
   DOLocalMoveY(t, 9, 0.5f);
   Frames(0.5f);
@@ -430,15 +430,15 @@ TEST_F(TweenShortcutTest, TransformShortcutsMoveScaleAndTargetTheirObject) {
 TEST_F(TweenShortcutTest, ShakeWithoutRandomnessLeavesTheRandomSourceAlone) {
   Rng untouched(7);
   Transform& t = box->transform();
-  t.localPosition = {1, 1, 0};
+  t.SetLocalPosition({1, 1, 0});
   DOShakePosition(t, 0.5f, 0.03f, 10, 0, false, false);
   Frames(1);
-  EXPECT_EQ(t.localPosition, Vec3(1, 1, 0));
+  EXPECT_EQ(t.localPosition(), Vec3(1, 1, 0));
   EXPECT_EQ(runtime.random().value(), untouched.value());
 
   DOShakePosition(t, 0.5f, 0.5f, 10, 90);
   Frames(1);
-  EXPECT_EQ(t.localPosition, Vec3(1, 1, 0));
+  EXPECT_EQ(t.localPosition(), Vec3(1, 1, 0));
   EXPECT_NE(runtime.random().value(), untouched.value());
 }
 

@@ -106,8 +106,8 @@ TEST_F(UiLayoutTest, DirectMovesReparentingAndCopiesKeepTheAnchoredPositionInSte
 
 TEST_F(UiLayoutTest, ScreenAndLocalPointsRoundTripThroughEveryKindOfCanvas) {
   GameObject* eye = Make("Eye");
-  eye->transform().localPosition = {0.5f, -0.3f, -10};
-  eye->transform().localRotation = EulerDegrees(5, -8, 0);
+  eye->transform().SetLocalPosition({0.5f, -0.3f, -10});
+  eye->transform().SetLocalRotation(EulerDegrees(5, -8, 0));
   Camera* camera = eye->AddComponent<Camera>();
 
   struct Case {
@@ -126,14 +126,14 @@ TEST_F(UiLayoutTest, ScreenAndLocalPointsRoundTripThroughEveryKindOfCanvas) {
     canvas->SetWorldCamera(c.mode == RenderMode::WorldSpace || c.mode == RenderMode::ScreenSpaceCamera ? camera : nullptr);
     if (c.mode == RenderMode::WorldSpace) {
       Transform& t = canvas->gameObject()->transform();
-      t.localPosition = {1, 2, 5};
-      t.localRotation = EulerDegrees(0, 30, 0);
-      t.localScale = Vec3(0.01f);
+      t.SetLocalPosition({1, 2, 5});
+      t.SetLocalRotation(EulerDegrees(0, 30, 0));
+      t.SetLocalScale(Vec3(0.01f));
       canvas->rectTransform()->SetSizeDelta({400, 300});
     }
     canvas->SetRenderMode(c.mode);
     RectTransform* rect = MakeRect("Rect", canvas->gameObject(), {37, -21}, {80, 40});
-    rect->transform()->localRotation = EulerDegrees(0, 0, 15);
+    rect->transform()->SetLocalRotation(EulerDegrees(0, 0, 15));
     Frames();
 
     Camera* eventCamera = canvas->eventCamera();
@@ -172,7 +172,7 @@ TEST_F(UiLayoutTest, GridPlacesActiveChildrenInFixedColumnsFromItsStartCorner) {
   // Upper-left corner of a cell, measured right and down from the grid's upper-left corner.
   auto placeOf = [&](const RectTransform* cell) {
     Rect r = cell->rect();
-    Vec3 p = cell->transform()->localPosition;
+    Vec3 p = cell->transform()->localPosition();
     return Vec2(p.x + r.x + 200, 200 - (p.y + r.y + r.height));
   };
   auto expectPlaces = [&](const std::vector<RectTransform*>& placed, bool fromRight) {

@@ -58,7 +58,7 @@ class AnimationUITest : public ::testing::Test {
     for (int i = 0; i < count; ++i) runtime.RunFrame(kFrame);
   }
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-  float Turned() { return engine::ToEulerDegrees(spinner->transform().localRotation).z; }
+  float Turned() { return engine::ToEulerDegrees(spinner->transform().localRotation()).z; }
 
   ScratchPrefs scratchPrefs;
   engine::Runtime runtime;
@@ -74,7 +74,7 @@ TEST_F(AnimationUITest, EachShowingPopsFadesAndSlidesInWithTheButtonTakingNoPres
   for (int showing = 0; showing < 2; ++showing) {
     SCOPED_TRACE(showing);
     panel->SetActive(true);
-    EXPECT_EQ(button->transform()->localScale, engine::Vec3(0));
+    EXPECT_EQ(button->transform()->localScale(), engine::Vec3(0));
     EXPECT_FALSE(button->enabled());
     EXPECT_FLOAT_EQ(picture->color.a, 0) << "a negative start is fully transparent";
     EXPECT_EQ(picture->rectTransform()->anchoredPosition(), Vec2(0, -400));
@@ -83,7 +83,7 @@ TEST_F(AnimationUITest, EachShowingPopsFadesAndSlidesInWithTheButtonTakingNoPres
     EXPECT_FLOAT_EQ(picture->color.a, 1);
     Seconds(0.2f);
     EXPECT_TRUE(button->enabled());
-    EXPECT_FLOAT_EQ(button->transform()->localScale.x, 1);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1);
     EXPECT_EQ(picture->rectTransform()->anchoredPosition(), Vec2(0, 100));
     panel->SetActive(false);
     Frames(1);
@@ -108,12 +108,12 @@ TEST_F(AnimationUITest, ADelayedPanelStaysInvisibleForItsDelayOnRealTimeThenEver
     panel->SetActive(true);
     Frames(1);
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    EXPECT_EQ(button->transform()->localScale, engine::Vec3(1)) << "nothing has started yet";
+    EXPECT_EQ(button->transform()->localScale(), engine::Vec3(1)) << "nothing has started yet";
     Seconds(0.35f);
     EXPECT_FLOAT_EQ(group->alpha, 0);
     Seconds(0.1f);
     EXPECT_FLOAT_EQ(group->alpha, 1);
-    EXPECT_EQ(button->transform()->localScale, engine::Vec3(0));
+    EXPECT_EQ(button->transform()->localScale(), engine::Vec3(0));
     EXPECT_FALSE(button->enabled());
     runtime.clock().timeScale = 1;
     Seconds(0.5f);

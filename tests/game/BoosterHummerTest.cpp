@@ -72,9 +72,9 @@ TEST_F(BoosterHummerTest, ThePromptPopsUpAndWaitsThroughTapsThatFindNoPieceItMay
   StartWithPiece();
   engine::GameObject* prompt = hammer->hummerUI;
   EXPECT_TRUE(prompt->activeSelf());
-  EXPECT_LT(prompt->transform().localScale.x, 0.5f);
+  EXPECT_LT(prompt->transform().localScale().x, 0.5f);
   Seconds(0.6f);
-  EXPECT_FLOAT_EQ(prompt->transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(prompt->transform().localScale().x, 1.0f);
 
   TapAt(ScreenOf(engine::Vec3(-1.5f, 0.5f, 0)));  // empty space
   TapAt(ScreenOf(engine::Vec3(2.55f, -2, 0)));    // the right wall

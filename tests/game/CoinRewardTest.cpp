@@ -32,7 +32,7 @@ CoinReward* AddReward(engine::Scene& s, const std::string& name, engine::GameObj
   reward->coinHold = s.CreateObject("CoinHold", object);
   for (engine::Vec3 at : {engine::Vec3(100, 0, 0), engine::Vec3(0, 100, 0), engine::Vec3(-100, 0, 0)}) {
     engine::GameObject* coin = s.CreateObject("Coin", reward->coinHold);
-    coin->transform().localPosition = at;
+    coin->transform().SetLocalPosition(at);
     coin->AddComponent<engine::Image>()->color.a = 0;
   }
   reward->coinHold->SetActive(false);
@@ -77,7 +77,7 @@ class CoinRewardTest : public ::testing::Test {
   void Show(CoinReward* r) { r->gameObject()->SetActive(true); }
   engine::GameObject* Coin(CoinReward* r, int i) { return r->coinHold->child(i); }
   engine::Vec3 CoinAt(CoinReward* r, int i) { return Coin(r, i)->transform().position(); }
-  float CoinScale(CoinReward* r, int i) { return Coin(r, i)->transform().localScale.x; }
+  float CoinScale(CoinReward* r, int i) { return Coin(r, i)->transform().localScale().x; }
   float CoinAlpha(CoinReward* r, int i) { return Coin(r, i)->GetComponent<engine::Image>()->color.a; }
   int Coins() const { return wallet->ReturnCoins(); }
   // The local SDK's showing as a test scripts it.

@@ -36,7 +36,7 @@ class CustomSetTest : public ::testing::Test {
 
   Builder::WobbinPtr Character(const std::string& name, FruitType madeFor) {
     auto root = engine::MakeTemplate(name);
-    root->CreateChild("Body")->transform().localScale = engine::Vec3(1.0f);
+    root->CreateChild("Body")->transform().SetLocalScale(engine::Vec3(1.0f));
     root->AddComponent<Fruit>()->fruitType = madeFor;
     auto entry = std::make_shared<Builder::WobbinsData>();
     entry->prefap = root.get();
@@ -72,7 +72,7 @@ class CustomSetTest : public ::testing::Test {
     return nullptr;
   }
   float BodyScale(int slot) {
-    return builder->selectedWobbinsPrefabs[static_cast<size_t>(slot)]->gameObject()->child(0)->transform().localScale.x;
+    return builder->selectedWobbinsPrefabs[static_cast<size_t>(slot)]->gameObject()->child(0)->transform().localScale().x;
   }
   void ChooseAll(int entryOfSlot = 0) {
     for (int slot = 0; slot < kFruitTypeCount; ++slot) builder->ChooseWobbin(slot, 2 * slot + entryOfSlot);
@@ -154,7 +154,7 @@ TEST_F(CustomSetTest, EachCopyGrowsByTheTwelfthRootOfFourPerSizeStepBetweenItsTe
     SCOPED_TRACE(c.slot);
     EXPECT_NEAR(BodyScale(c.slot), c.scale, 1e-5f);
     EXPECT_EQ(builder->selectedWobbinsPrefabs[static_cast<size_t>(c.slot)]->fruitType, static_cast<FruitType>(c.slot));
-    EXPECT_EQ(builder->selectedWobbinsPrefabs[static_cast<size_t>(c.slot)]->transform()->localScale, engine::Vec3(1.0f))
+    EXPECT_EQ(builder->selectedWobbinsPrefabs[static_cast<size_t>(c.slot)]->transform()->localScale(), engine::Vec3(1.0f))
         << "the root keeps its scale";
   }
   EXPECT_NE(builder->selectedWobbinsPrefabs[9], builder->selectedWobbinsPrefabs[0]) << "one character, two copies";

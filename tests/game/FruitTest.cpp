@@ -18,7 +18,7 @@ using engine::Vec3;
 class FruitTest : public GameSceneTest {
  protected:
   bool Shown(engine::Transform* t) { return t && t->gameObject()->activeSelf(); }
-  float Scale(Fruit* f) { return f->transform()->localScale.x; }
+  float Scale(Fruit* f) { return f->transform()->localScale().x; }
   bool Frozen(Fruit* f) {
     bool collidersOff = true;
     for (auto* c : f->colliders) collidersOff = collidersOff && !c->enabled();
@@ -158,9 +158,9 @@ TEST_F(FruitTest, ARemovedThreeDPieceIsPutBackInShapeForItsNextUse) {
   Fruit* piece = Place(FruitType::Trei, {0, 0});
   Seconds(1.5f);
   engine::Transform* limb = piece->ragdollRigidbodies[1]->transform();
-  ASSERT_NE(limb->localPosition, piece->originalPositions[1]);
+  ASSERT_NE(limb->localPosition(), piece->originalPositions[1]);
   piece->Merge();
-  EXPECT_EQ(limb->localPosition, piece->originalPositions[1]);
+  EXPECT_EQ(limb->localPosition(), piece->originalPositions[1]);
   EXPECT_EQ(piece->transform()->rotation(), engine::kIdentityRotation);
 }
 

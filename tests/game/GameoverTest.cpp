@@ -23,7 +23,7 @@ TEST_F(GameoverTest, APieceExactlyOnTheLineDoesNotCountAndOneAboveItEndsTheMatch
   SetBottomAboveLine(piece, 0);
   // The same sum the detection takes, so the bottom sits on the line to the last bit.
   const engine::Transform& bounds = *piece->boundsTransform;
-  detection().deadLineY = bounds.position().y - bounds.localScale.y * 0.5f;
+  detection().deadLineY = bounds.position().y - bounds.localScale().y * 0.5f;
   // The piece in the dropper sits far above the line all along and never counts.
   EXPECT_EQ(SecondsUntilLost(5), -1);
   EXPECT_FALSE(detection().timerOn);

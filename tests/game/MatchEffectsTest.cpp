@@ -86,7 +86,7 @@ TEST_F(MatchEffectsTest, AMergeSquashesCopiesOfBothPiecesIntoItsPointAndFloatsIt
   Frames(4);
   float gapLater = glm::distance(copies[0]->transform()->position(), copies[1]->transform()->position());
   EXPECT_LT(gapLater, gapAtStart) << "the copies close in on the merge point";
-  EXPECT_LT(copies[0]->transform()->localScale.x, copies[0]->transform()->localScale.y) << "squashed along their way";
+  EXPECT_LT(copies[0]->transform()->localScale().x, copies[0]->transform()->localScale().y) << "squashed along their way";
   Seconds(MergePop::kSquashSeconds + 0.05f);
   EXPECT_TRUE(ShownCopies().empty());
   Seconds(MergePop::kLabelSeconds);
@@ -105,12 +105,12 @@ TEST_F(MatchEffectsTest, TheNewPieceOvershootsOnItsLookWhileItsBodyGrowsAsBefore
   float drawnMost = 0, bodyMost = 0;
   for (int i = 0; i < 40; ++i) {
     Frames(1);
-    bodyMost = std::max(bodyMost, made->transform()->localScale.x);
-    drawnMost = std::max(drawnMost, made->transform()->localScale.x * made->look->localScale.x);
+    bodyMost = std::max(bodyMost, made->transform()->localScale().x);
+    drawnMost = std::max(drawnMost, made->transform()->localScale().x * made->look->localScale().x);
   }
   EXPECT_FLOAT_EQ(bodyMost, 1.0f) << "the body grows to its size and no further";
   EXPECT_GT(drawnMost, 1.05f) << "what is drawn overshoots";
-  EXPECT_FLOAT_EQ(made->look->localScale.x, 1.0f) << "and settles";
+  EXPECT_FLOAT_EQ(made->look->localScale().x, 1.0f) << "and settles";
 }
 
 TEST_F(MatchEffectsTest, OnlyMergesOfZeceOrLargerJoltTheViewAndNeverAfterTheLossOrInTheRevive) {
@@ -172,7 +172,7 @@ TEST_F(MatchEffectsTest, TheLineWarnsWhileTheTimerRunsAndIsCalmWhileDetectionRes
   ASSERT_TRUE(detection().timerOn);
   EXPECT_TRUE(bar->activeSelf());
   EXPECT_NEAR(warning.TimeLeft(), 1 - detection().timer / detection().duration, 1e-5f);
-  EXPECT_NEAR(bar->transform().localScale.x, 2 * Assets().content.scene.innerHalfWidth * warning.TimeLeft(), 1e-4f);
+  EXPECT_NEAR(bar->transform().localScale().x, 2 * Assets().content.scene.innerHalfWidth * warning.TimeLeft(), 1e-4f);
   EXPECT_GT(line->color.r, line->color.g + 0.4f) << "warmed towards red";
   EXPECT_FLOAT_EQ(detection().duration, detection().durationThreshold) << "reading the timer leaves its timeout alone";
 

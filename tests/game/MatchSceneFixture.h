@@ -59,7 +59,7 @@ class MatchSceneTest : public GameSceneTest {
   // Moves a held piece so that the bottom of its bounds is `height` above the game-over line.
   void SetBottomAboveLine(Fruit* piece, float height) {
     engine::Transform& t = *piece->transform();
-    float half = piece->boundsTransform->localScale.y * 0.5f;
+    float half = piece->boundsTransform->localScale().y * 0.5f;
     t.SetPosition(engine::Vec3(t.position().x, detection().deadLineY + height + half, 0));
   }
   // Runs frames until the match is lost or `seconds` have passed; the game time it took, or -1.

@@ -129,8 +129,8 @@ TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComes
     // The background fills the view the same from any distance: its size and its tiles keep their
     // share of the view 13 units away.
     const engine::Transform& bg = modes().bg->transform();
-    float reach = bg.localPosition.z / 13;
-    const Vec3 size = bg.localScale / reach;
+    float reach = bg.localPosition().z / 13;
+    const Vec3 size = bg.localScale() / reach;
     EXPECT_NEAR(glm::distance(size, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 12, 12)), 0, 1e-4f);
     const engine::Material& background = *modes().bgMat->drawMaterial();
     EXPECT_FLOAT_EQ(background.GetFloat("_Scale") * reach, c.is3d ? 0.21f : 0.16f);
@@ -218,8 +218,8 @@ TEST_F(ModesTest, TheRedDotWaitsUntilTheNewestModeIsChosenOnce) {
   float smallest = 1e9f, largest = 0;
   for (int i = 0; i < 70; ++i) {
     Frames(1);
-    smallest = std::min(smallest, dot->transform().localScale.x);
-    largest = std::max(largest, dot->transform().localScale.x);
+    smallest = std::min(smallest, dot->transform().localScale().x);
+    largest = std::max(largest, dot->transform().localScale().x);
   }
   EXPECT_NEAR(largest / smallest, 1.1f, 2e-3f);
 

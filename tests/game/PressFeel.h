@@ -41,10 +41,10 @@ inline PressFeel FeelPress(engine::Runtime& runtime, engine::RecordingMixer& mix
   PressFeel feel;
   runtime.input().PointerDown(point);
   for (int i = 0; i < 5; ++i) runtime.RunFrame(kFrame);
-  feel.heldScale = face->transform().localScale.x;
+  feel.heldScale = face->transform().localScale().x;
   runtime.input().PointerUp(point);
   runtime.RunFrame(kFrame);
-  feel.liftedScale = face->transform().localScale.x;
+  feel.liftedScale = face->transform().localScale().x;
   feel.clicks = mixer.Count("click");
   return feel;
 }

@@ -116,7 +116,7 @@ TEST_F(CameraManagerTest, FramesEachPresentationByTheScreensAspectRatio) {
       EXPECT_FLOAT_EQ(manager->startCameraSize, c.size);
       EXPECT_EQ(camera->transform()->rotation(), engine::kIdentityRotation);
       EXPECT_EQ(manager->progressionCustom->anchoredPosition(), c.customAt);
-      EXPECT_FLOAT_EQ(manager->progressionCustom->transform()->localScale.x, c.customScale);
+      EXPECT_FLOAT_EQ(manager->progressionCustom->transform()->localScale().x, c.customScale);
     }
     runtime.scenes().UnloadAll();
   }
@@ -185,7 +185,7 @@ TEST_F(CameraManagerTest, AResizedWindowIsFramedAgainFromTheScenesValuesAndALost
   Frames(1);
   EXPECT_FLOAT_EQ(camera->orthographicSize, 7);
   EXPECT_EQ(manager->progressionCustom->anchoredPosition(), Vec2(0, -500));
-  EXPECT_FLOAT_EQ(manager->progressionCustom->transform()->localScale.x, 1);
+  EXPECT_FLOAT_EQ(manager->progressionCustom->transform()->localScale().x, 1);
 }
 
 TEST_F(ScreenFitTest, TheSafeAreaContainerTakesTheScreensSafeAreaAndLiftsItsExceptionsBelowACutTop) {
@@ -261,7 +261,7 @@ TEST_F(ScreenFitTest, WideScreensDrawTheCornerButtonsInAndTurnTheCanvasWhileAnEx
       EXPECT_FLOAT_EQ(band->offsetMin().y, 0);
       EXPECT_FLOAT_EQ(band->offsetMax().y, 340);
       EXPECT_EQ(at(adjust->uiStuffs[0].topCenterUIs), Vec2(0, 40)) << "a posY of 0 leaves the height";
-      EXPECT_FLOAT_EQ(adjust->uiStuffs[0].topCenterUIs->transform()->localScale.x, 1.2f);
+      EXPECT_FLOAT_EQ(adjust->uiStuffs[0].topCenterUIs->transform()->localScale().x, 1.2f);
       EXPECT_EQ(at(adjust->mobileUis[0]), Vec2(60, 0));
       EXPECT_EQ(adjust->canvasScaler->referenceResolution(), Vec2(1920, 1080));
     } else {

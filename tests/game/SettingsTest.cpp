@@ -201,7 +201,7 @@ TEST_F(SettingsTest, TheEffectsToggleAnswersAPressAsAButtonDoesAndTheSlidersHand
   Frames(1);
   runtime.input().PointerMove(track.center());
   Frames(1);
-  EXPECT_EQ(handle->FindDescendant("Face")->transform().localScale.x, ButtonFace::kGrabbedScale);
+  EXPECT_EQ(handle->FindDescendant("Face")->transform().localScale().x, ButtonFace::kGrabbedScale);
   runtime.input().PointerUp(track.center());
   Frames(1);
   EXPECT_NEAR(slider->normalizedValue(), 0.5f, 0.02f);

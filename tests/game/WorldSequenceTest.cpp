@@ -189,7 +189,7 @@ TEST_F(WorldViewTest, AResizedWindowIsFramedAgainWithTheFootOfTheViewInPlace) {
   Frames(1);
   EXPECT_FLOAT_EQ(camera->orthographicSize, 4.5f * 2340 / 1080);
   EXPECT_FLOAT_EQ(foot(), footY);
-  EXPECT_FLOAT_EQ(sky.localScale.y, 2 * camera->orthographicSize);
+  EXPECT_FLOAT_EQ(sky.localScale().y, 2 * camera->orthographicSize);
   EXPECT_FLOAT_EQ(sky.position().y, camera->transform()->position().y);
 
   engine::Screen::SetSize(1920, 1080);
