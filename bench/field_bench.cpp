@@ -1,8 +1,8 @@
 // The drop-and-merge field under load: a bot dropping pieces until the container is full, the
 // cost of a frame with the full field, the heap allocations a merge costs once the pools are
-// warm (pieces and merge effects are reused, so a merge should make no new objects), and against
-// bare Box2D stepping a copy of the same bodies: the engine's physics step on the game's own
-// pieces, falling and resting, and the whole frame of a bot's match.
+// warm (pieces, merge effects and reward icons are reused, so a merge should make no new
+// objects), and against bare Box2D stepping a copy of the same bodies: the engine's physics step
+// on the game's own pieces, falling and resting, and the whole frame of a bot's match.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -176,56 +176,72 @@ void BM_FrameWithFullField(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithFullField)->Unit(benchmark::kMicrosecond);
 
-// Merges of two smallest pieces into the second size, over and over, after the pools have
-// grown to what the loop needs. Counted: heap allocations per merge (frames included) and
-// against them the allocations of the same frames without a merge. The headless mixer keeps a
-// log of every sound, which a sound device does not: each cycle empties it, keeping its room, so
-// the log's growth is not counted as the merge's. The sounds are still played through it.
+// Merges after the pools have grown to what the loop needs, over and over: of two smallest pieces
+// into the second size, and of two ninth-size pieces, which pay coins and puzzle points: their
+// icons fly to the counters and the wallet is saved. Counted: heap allocations per merge cycle
+// (frames included) and against them the allocations of the same frames without a merge. The
+// headless mixer keeps a log of every sound, which a sound device does not: each cycle empties
+// it, keeping its room, so the log's growth is not counted as the merge's. The sounds are still
+// played through it.
 void BM_MergeWithWarmPools(benchmark::State& state) {
   Field f;
   auto& sounds = dynamic_cast<engine::RecordingMixer&>(f.runtime().mixer());
   auto& field = f.field();
-  game::Fruit* smallest = field.fruitPrefabs[0];
-  float r = Assets().content.body.Radius(game::FruitType::Unu);
   float floor = Assets().content.scene.floorY;
   int merges = 0;
   auto counting = game::MergeManager::onMergeProcessed.Subscribe([&](game::FruitType, engine::Vec2) { ++merges; });
-  auto place = [&](engine::Vec2 at) {
-    game::Fruit* piece = field.GetFruitFromPool(smallest, at);
+  auto place = [&](game::FruitType size, engine::Vec2 at) {
+    game::Fruit* piece = field.GetFruitFromPool(field.fruitPrefabs[static_cast<size_t>(size)], at);
     piece->transform()->SetPosition({at, 0});
     piece->activated = true;
     piece->canBeMerged = true;
     piece->EnablePhysics(true);
   };
-  // One cycle: a touching pair merges, and the piece it makes is taken off the field again.
+  // One cycle: a touching pair merges, its rewards (if any) land, and the piece it makes is
+  // taken off the field again.
   std::vector<game::Fruit*> active;
-  auto cycle = [&] {
-    place({-1.5f, floor + r});
-    place({-1.45f, floor + 3 * r + 0.02f});
+  auto cycle = [&](game::FruitType size, int settleFrames) {
+    float r = Assets().content.body.Radius(size);
+    place(size, {-1.5f, floor + r});
+    place(size, {-1.45f, floor + 3 * r + 0.02f});
     f.Frames(20);
+    auto made = static_cast<game::FruitType>(static_cast<int>(size) + 1);
     for (game::Fruit* piece : field.GetAllActiveFruits(active))
-      if (piece->dinamic && piece->fruitType == game::FruitType::Doi) piece->Merge();
-    f.Frames(40);  // the merge effect returns to its queue
+      if (piece->dinamic && piece->fruitType == made) piece->Merge();
+    f.Frames(settleFrames);  // the merge effect returns to its queue, the reward icons to theirs
     sounds.Clear();
   };
-  for (int i = 0; i < 10; ++i) cycle();
+  auto ordinary = [&] { cycle(game::FruitType::Unu, 40); };
+  auto large = [&] { cycle(game::FruitType::Noua, 90); };
+  for (int i = 0; i < 10; ++i) {
+    ordinary();
+    large();
+  }
 
   long long allocations = 0;
   int objectsBefore = f.Objects();
   int mergesBefore = merges;
   for (auto _ : state) {
     long long start = g_allocations.load();
-    cycle();
+    ordinary();
     allocations += g_allocations.load() - start;
   }
   int done = merges - mergesBefore;
+  // Then the merges that pay, counted the same way.
+  long long largeStart = g_allocations.load();
+  int largeMergesBefore = merges;
+  for (int i = 0; i < 10; ++i) large();
+  int largeDone = merges - largeMergesBefore;
+  long long largeAllocations = g_allocations.load() - largeStart;
   long long start = g_allocations.load();
   f.Frames(60);
   long long idle = g_allocations.load() - start;
   state.counters["allocs_per_merge_cycle"] = done ? static_cast<double>(allocations) / done : 0;
+  state.counters["allocs_per_large_merge_cycle"] = largeDone ? static_cast<double>(largeAllocations) / largeDone : 0;
   state.counters["allocs_per_idle_60_frames"] = static_cast<double>(idle);
   state.counters["new_objects"] = f.Objects() - objectsBefore;
   state.counters["merges"] = done;
+  state.counters["large_merges"] = largeDone;
 }
 BENCHMARK(BM_MergeWithWarmPools)->Unit(benchmark::kMillisecond)->Iterations(50);
 

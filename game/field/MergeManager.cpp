@@ -13,6 +13,7 @@
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/Fruit.h"
+#include "game/field/RewardIcon.h"
 #include "game/match/GameManager.h"
 #include "game/sound/AudioManager.h"
 
@@ -105,8 +106,10 @@ void MergeManager::ProcessMerge(Fruit* sender, Fruit* otherFruit) {
   if (reward.coins >= 1 && !noReward) SpawnCoin(mergePoint, reward.coins, -100, uiCoinPrefab, uiTarget);
   if (reward.puzzles >= 1 && !noRewardPuzzle) {
     int puzzles = reward.puzzles;
-    engine::DelayedCall(0.1f, [this, mergePoint, puzzles] {
-      SpawnCoin(mergePoint, puzzles, 100, uiPuzzlePrefab, uiPuzzleTarget);
+    // The call dies with this object, which is the one instance while it lives: leaving `this`
+    // out keeps the call within std::function's own room, so it costs the heap nothing.
+    engine::DelayedCall(0.1f, [mergePoint, puzzles] {
+      Instance->SpawnCoin(mergePoint, puzzles, 100, Instance->uiPuzzlePrefab, Instance->uiPuzzleTarget);
     }, true).SetTarget(gameObject());
   }
   if (!reviveOnOff) StartRoutine(ClearSenderAtEndOfFrame());
@@ -136,43 +139,33 @@ void MergeManager::SpawnCoin(engine::Vec2 position, int coinsReward, int arc, en
                            *canvasRect, engine::Vec2(screen), canvas->eventCamera())
                            .value_or(engine::Vec2(0.0f));
 
-  engine::GameObject* icon = engine::Instantiate(*image, canvas->gameObject());
-  auto* iconRect = icon->GetComponent<engine::RectTransform>();
-  auto* iconImage = icon->GetComponent<engine::Image>();
-  engine::Transform& t = icon->transform();
-  iconRect->SetAnchoredPosition(start);
-  t.SetLocalScale(engine::Vec3(0.8f));
-  engine::DOScale(t, 1.0f, 0.8f).SetEase(engine::Ease::InQuad);
-  if (iconImage) {
-    engine::To<float>([iconImage] { return iconImage->color.a; }, [iconImage](float a) { iconImage->color.a = a; }, 1.0f, 0.4f)
-        .SetTarget(icon);
-  }
-
+  RewardIcon* icon = IconFrom(*image);
   engine::Vec2 end(canvas->transform()->InverseTransformPoint(target->transform()->position()));
-  engine::Vec2 control = (start + end) * 0.5f + engine::Vec2(static_cast<float>(arc), 50.0f);
-  engine::To<float>([] { return 0.0f; },
-                    [iconRect, start, control, end](float p) {
-                      float q = 1 - p;
-                      iconRect->SetAnchoredPosition(q * q * start + 2 * q * p * control + p * p * end);
-                    },
-                    1.0f, 0.8f)
-      .SetEase(engine::Ease::InOutQuad)
-      .SetTarget(icon)
-      .OnComplete([icon, iconImage, coinsReward, arc] {
-        engine::DOScale(icon->transform(), 1.5f, 0.2f).SetEase(engine::Ease::InOutQuad);
-        auto paid = [icon, coinsReward, arc] {
-          PayReward(coinsReward, arc);
-          engine::Destroy(icon);
-        };
-        if (!iconImage) {
-          engine::DelayedCall(0.2f, paid).SetTarget(icon);
-          return;
-        }
-        engine::To<float>([iconImage] { return iconImage->color.a; }, [iconImage](float a) { iconImage->color.a = a; },
-                          0.0f, 0.2f)
-            .SetTarget(icon)
-            .OnComplete(paid);
-      });
+  icon->Fly(start, end, coinsReward, arc);
+}
+
+RewardIcon* MergeManager::IconFrom(engine::GameObject& image) {
+  engine::GameObject* canvasObject = canvas->gameObject();
+  std::erase_if(icons_, [](const PooledIcon& pooled) { return !pooled.icon.Get() || !pooled.image.Get(); });
+  for (PooledIcon& pooled : icons_) {
+    RewardIcon* icon = pooled.icon.Get();
+    if (pooled.image.Get() != &image || !icon->idle()) continue;
+    engine::GameObject* object = icon->gameObject();
+    object->BeginNewLife();
+    pooled.icon = icon;
+    // Nothing started on it since its last flight carries over into this one.
+    engine::Tweens().KillTarget(object);
+    engine::Transform& t = object->transform();
+    t.SetParent(&canvasObject->transform(), false);
+    t.CopyLocalFrom(image.transform());
+    auto* look = object->GetComponent<engine::Image>();
+    if (const auto* fresh = image.GetComponent<engine::Image>(); look && fresh) look->color = fresh->color;
+    object->SetActive(true);
+    return icon;
+  }
+  auto* icon = engine::Instantiate(image, canvasObject)->AddComponent<RewardIcon>();
+  icons_.push_back({&image, icon});
+  return icon;
 }
 
 void MergeManager::PayReward(int coinsReward, int arc) {

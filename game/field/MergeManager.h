@@ -18,6 +18,7 @@ class RectTransform;
 namespace game {
 
 class Fruit;
+class RewardIcon;
 
 // One row of the merge table.
 struct MergeReward {
@@ -65,18 +66,29 @@ class MergeManager : public engine::Behaviour<MergeManager> {
   void ModeChangeCallabck();
   void ProcessMerge(Fruit* sender, Fruit* otherFruit);
   static engine::Quat CalculateAverageRotation(engine::Quat rotation1, engine::Quat rotation2);
-  // One reward icon flying from a world point to its counter; the reward is paid on arrival.
+  // One reward icon, a copy of `image`, flying from a world point to its counter; the reward is
+  // paid on arrival. Icons whose flight is over are flown again.
   void SpawnCoin(engine::Vec2 position, int coinsReward, int arc, engine::GameObject* image,
                  engine::RectTransform* target);
+  // A reward that has reached its counter: coins for a negative arc, puzzle points otherwise.
+  static void PayReward(int coinsReward, int arc);
   void NoMoreReward() { noReward = true; }
   void NoMoreRewardPuzzle() { noRewardPuzzle = true; }
 
  private:
   engine::Routine ClearSenderAtEndOfFrame();
   engine::Routine ReviveWindow();
-  static void PayReward(int coinsReward, int arc);
+  // An icon made from `image` under the canvas, drawn above everything there, looking as a new
+  // copy does: an idle one set back, else a new copy.
+  RewardIcon* IconFrom(engine::GameObject& image);
+
+  struct PooledIcon {
+    engine::Ref<engine::GameObject> image;
+    engine::Ref<RewardIcon> icon;
+  };
 
   std::vector<engine::Subscription> subscriptions_;
+  std::vector<PooledIcon> icons_;
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/CollectablesManager.h"
 #include "game/economy/ModesManager.h"
@@ -170,9 +172,11 @@ TEST_F(MergeTest, ARewardIconFliesOnABowToItsCounterAndPaysWhenItHasFaded) {
   engine::Canvas& canvas = *merger().canvas;
   auto icons = [&] {
     std::vector<engine::RectTransform*> out;
-    for (int i = 0; i < canvas.gameObject()->childCount(); ++i)
-      if (canvas.gameObject()->child(i)->name == "CoinIcon" || canvas.gameObject()->child(i)->name == "PuzzleIcon")
-        out.push_back(canvas.gameObject()->child(i)->GetComponent<engine::RectTransform>());
+    for (int i = 0; i < canvas.gameObject()->childCount(); ++i) {
+      engine::GameObject* child = canvas.gameObject()->child(i);
+      if ((child->name == "CoinIcon" || child->name == "PuzzleIcon") && child->activeSelf())
+        out.push_back(child->GetComponent<engine::RectTransform>());
+    }
     return out;
   };
   merger().SpawnCoin({0, -2}, 7, -100, merger().uiCoinPrefab, merger().uiTarget);
@@ -196,6 +200,65 @@ TEST_F(MergeTest, ARewardIconFliesOnABowToItsCounterAndPaysWhenItHasFaded) {
   EXPECT_EQ(wallet.coins, coins + 7);
   EXPECT_EQ(wallet.coinsCurrent, 7);
   EXPECT_EQ(wallet.puzzles, puzzles + 9);
+}
+
+TEST_F(MergeTest, AnIconFlownAgainIsTheOneThatLandedAndFliesAsItsFirstNewCopyDid) {
+  Load(3);
+  Play();
+  engine::GameObject& canvas = *merger().canvas->gameObject();
+  struct Look {
+    Vec2 at;
+    engine::Vec3 scale;
+    engine::Quat turn;
+    engine::Color colour;
+    bool active;
+    bool drawnLast;
+  };
+  // The icon a flight starts (drawn above everything on the canvas), and how it looks every tenth
+  // of a second until it has landed.
+  auto fly = [&](engine::GameObject*& icon) {
+    merger().SpawnCoin({0, -2}, 7, -100, merger().uiCoinPrefab, merger().uiTarget);
+    icon = canvas.child(canvas.childCount() - 1);
+    std::vector<Look> looks;
+    if (icon->name != "CoinIcon") {
+      ADD_FAILURE() << "drawn last: " << icon->name;
+      return looks;
+    }
+    for (int tenth = 0; tenth <= 11; ++tenth) {
+      EXPECT_EQ(icon->parent(), &canvas);
+      looks.push_back({icon->GetComponent<engine::RectTransform>()->anchoredPosition(), icon->transform().localScale(),
+                       icon->transform().localRotation(), icon->GetComponent<engine::Image>()->color,
+                       icon->activeSelf(), icon->transform().GetSiblingIndex() == canvas.childCount() - 1});
+      Seconds(0.1f);
+    }
+    return looks;
+  };
+  engine::GameObject* first = nullptr;
+  std::vector<Look> fresh = fly(first);
+  ASSERT_FALSE(fresh.empty());
+  ASSERT_FALSE(fresh.back().active);
+  // While it waits, it is moved, turned, tinted and animated, and more is put on the canvas.
+  first->transform().SetParent(&canvas.child(0)->transform(), false);
+  first->transform().SetLocalScale(engine::Vec3(3.0f));
+  first->transform().SetLocalRotation(engine::EulerDegrees({0, 0, 40}));
+  first->GetComponent<engine::Image>()->color = engine::Color(1, 0, 0, 0.5f);
+  engine::DOScale(first->transform(), 5.0f, 10.0f);
+  canvas.CreateChild("Later");
+  Seconds(0.2f);
+
+  engine::GameObject* again = nullptr;
+  std::vector<Look> reused = fly(again);
+  EXPECT_EQ(again, first);
+  ASSERT_EQ(reused.size(), fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reused[i].at, fresh[i].at);
+    EXPECT_EQ(reused[i].scale, fresh[i].scale);
+    EXPECT_EQ(reused[i].turn, fresh[i].turn);
+    EXPECT_EQ(reused[i].colour, fresh[i].colour);
+    EXPECT_EQ(reused[i].active, fresh[i].active);
+    EXPECT_EQ(reused[i].drawnLast, fresh[i].drawnLast);
+  }
 }
 
 TEST_F(MergeTest, TheEleventhSizeEndsTheShortLineAndGrowsOnInTheLongOne) {
