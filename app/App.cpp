@@ -25,11 +25,8 @@
 #include "app/ReplayRun.h"
 #include "app/Scenario.h"
 #include "app/StoreCommand.h"
+#include "app/WindowModule.h"
 #include "backends/null/NullDisplay.h"
-#include "backends/sdl/SdlDisplay.h"
-#include "backends/sdl/SdlKeys.h"
-#include "backends/sdl/SdlMixer.h"
-#include "backends/sdl/SdlUrlOpener.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -237,7 +234,10 @@ engine::Vec2 ScriptPoint(const std::vector<std::string>& args, int screenHeight)
 
 // A key the window can report, in its own spelling.
 std::string KeyRefusal(const std::string& name) {
-  std::string key = backends::KeyName(name);
+  std::string error;
+  backends::WindowDevices* devices = WindowDevices(error);
+  if (!devices) return "cannot be checked against the window's key names: " + error;
+  std::string key = devices->KeyName(name);
   if (key.empty()) return fmt::format("must be a key name (SDL's: Escape, Space, A...), not '{}'", name);
   if (key != name) return fmt::format("must be spelt '{}', not '{}'", key, name);
   return {};
@@ -307,8 +307,9 @@ std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, in
   // A scripted or counted run steps at the headless frame time, so a seed repeats its pictures.
   if (o.frames || !o.script.empty()) window.fixedFrameSeconds = kHeadlessFrameSeconds;
   std::string error;
-  backends::WindowFailure failure;
-  auto display = backends::SdlDisplay::Open(window, error, &failure);
+  backends::WindowFailure failure = backends::WindowFailure::Other;
+  backends::WindowDevices* devices = WindowDevices(error);
+  auto display = devices ? devices->OpenWindow(window, error, &failure) : nullptr;
   if (display || (quietWhenTooLarge && failure == backends::WindowFailure::LargerThanScreen)) return display;
   std::cerr << "mergedrop: cannot open the game window: " << error << ".\n";
   if (failure == backends::WindowFailure::LargerThanScreen)
@@ -432,8 +433,9 @@ int RunReplay(const Options& o) {
         opened = OpenWindow(window, start.width / shrink, start.height / shrink, shrink < 8);
     if (!opened) return 1;
     display = std::move(opened);
+    // The window came from the window module, so the sound device is there too.
     std::string audioError;
-    if (auto mixer = backends::SdlMixer::Open(audioError)) engine::Audio::SetMixer(std::move(mixer));
+    if (auto mixer = WindowDevices(audioError)->OpenSound(audioError)) engine::Audio::SetMixer(std::move(mixer));
   }
   // The recorded screen, whatever the window's pixels: the game sees what it saw.
   engine::Screen::SetSize(start.width, start.height);
@@ -569,13 +571,15 @@ int RunGame(const Options& o, bool& watchBest) {
     width = window->pixelWidth();
     height = window->pixelHeight();
     owned = std::move(window);
-    // Scripted runs keep the recording mixer, so their traces list the sounds as headless ones do.
+    // The window came from the window module, so its other devices are there too.
     std::string audioError;
+    backends::WindowDevices& devices = *WindowDevices(audioError);
+    // Scripted runs keep the recording mixer, so their traces list the sounds as headless ones do.
     if (!scripted) {
-      if (auto mixer = backends::SdlMixer::Open(audioError)) engine::Audio::SetMixer(std::move(mixer));
+      if (auto mixer = devices.OpenSound(audioError)) engine::Audio::SetMixer(std::move(mixer));
       else engine::Log::Warning("playing without sound: {}", audioError);
     }
-    runtime.services().SetUrls(std::make_unique<backends::SdlUrlOpener>());
+    runtime.services().SetUrls(devices.Browser());
   }
   if (!o.safeArea.empty()) engine::Screen::SetSafeArea(safeArea);
   engine::Display& display = *owned;

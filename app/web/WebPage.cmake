@@ -2,7 +2,8 @@
 # folder and the font are packed into the wasm's file system at the paths the game reads.
 # The command line and its store commands are the desktop's; the bot and the scenario commands
 # it plays through come along.
-list(REMOVE_ITEM APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/App.cpp ${CMAKE_CURRENT_SOURCE_DIR}/StoreCommand.cpp)
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/App.cpp ${CMAKE_CURRENT_SOURCE_DIR}/StoreCommand.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/WindowModule.cpp)
 add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC game backends nlohmann_json::nlohmann_json)
 
