@@ -82,11 +82,11 @@ void EventSystem::Update() {
   data_.position = input.pointerPosition();
   data_.pointerPress = press_.get();
   data_.pointerDrag = drag_.get();
-  // Only a touch needs to know what is under it.
-  bool touching = input.uiPointerDown() || pressed_;
-  data_.pointerCurrentRaycast = touching ? Raycast(data_.position) : RaycastResult{};
+  data_.pointerCurrentRaycast = {};
+  lookedUnderPointer_ = false;
   if (input.wheel() != Vec2(0.0f)) Scroll(input.wheel());
   if (input.uiPointerDown()) {
+    LookUnderPointer();
     if (pressed_) Release();  // the last release never reached us
     // Game code updating after this system sees nothing of the press.
     const Canvas* canvas = data_.pointerCurrentRaycast.canvas;
@@ -98,10 +98,19 @@ void EventSystem::Update() {
   if (input.uiPointerUp() || !input.uiPointerHeld()) Release();
 }
 
+// Looked up at most once a frame, before the frame's first event is sent, and only when an event
+// is sent: a held pointer that nothing hears of costs no walk over the canvases.
+void EventSystem::LookUnderPointer() {
+  if (lookedUnderPointer_) return;
+  data_.pointerCurrentRaycast = Raycast(data_.position);
+  lookedUnderPointer_ = true;
+}
+
 void EventSystem::Scroll(Vec2 notches) {
-  RaycastResult hit = data_.pointerCurrentRaycast ? data_.pointerCurrentRaycast : Raycast(data_.position);
+  LookUnderPointer();
   data_.scrollDelta = notches;
-  Send<IScrollHandler>(HandlerObject<IScrollHandler>(hit.gameObject), [this](IScrollHandler& h) { h.OnScroll(data_); });
+  Send<IScrollHandler>(HandlerObject<IScrollHandler>(data_.pointerCurrentRaycast.gameObject),
+                       [this](IScrollHandler& h) { h.OnScroll(data_); });
   data_.scrollDelta = Vec2(0.0f);
 }
 
@@ -134,6 +143,7 @@ void EventSystem::ProcessDrag() {
   GameObject* drag = drag_.get();
   data_.pointerDrag = drag;
   if (!drag || data_.delta == Vec2(0.0f)) return;
+  LookUnderPointer();
   if (!data_.dragging &&
       (!data_.useDragThreshold || glm::distance(data_.position, data_.pressPosition) >= pixelDragThreshold)) {
     Send<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
@@ -152,6 +162,7 @@ void EventSystem::ProcessDrag() {
 }
 
 void EventSystem::Release() {
+  LookUnderPointer();
   GameObject* press = press_.get();
   data_.pointerPress = press;
   Send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });

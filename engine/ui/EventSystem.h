@@ -1,6 +1,7 @@
 #pragma once
-// Turns the primary pointer into UI events. Every frame (in its Update) it finds the top-most
-// touch target under the pointer and, walking up from it to the first object with a handler:
+// Turns the primary pointer into UI events. In its Update, in a frame that has an event to send,
+// it finds the top-most touch target under the pointer and, walking up from it to the first
+// object with a handler:
 // - on a press: pointer-down to the press object, and potential-drag to the drag object;
 // - while held: begin-drag once the pointer has moved pixelDragThreshold from the press, then a
 //   drag every frame it moves; a press object that is not the drag object gets its pointer-up
@@ -47,6 +48,7 @@ class EventSystem : public Behaviour<EventSystem> {
     }
   };
 
+  void LookUnderPointer();
   void Scroll(Vec2 notches);
   void Press();
   void ProcessDrag();
@@ -58,6 +60,7 @@ class EventSystem : public Behaviour<EventSystem> {
   Held press_;
   Held drag_;
   bool pressed_ = false;
+  bool lookedUnderPointer_ = false;  // this frame's pointerCurrentRaycast is filled in
 };
 
 }  // namespace engine
