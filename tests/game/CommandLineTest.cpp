@@ -133,6 +133,25 @@ TEST_F(CommandLineTest, AWindowLargerThanTheScreenIsRefusedAsSuch) {
   EXPECT_EQ(run.standardError.find("xvfb"), std::string::npos) << run.output;
 }
 
+// The window's devices come from their own module, loaded only by a run that opens the window
+// or checks a key name; the loader says which libraries it maps (LD_DEBUG).
+TEST_F(CommandLineTest, OnlyARunThatNeedsTheWindowLoadsSdlAndTheWindowDrawsItsFrame) {
+  AppRun headless = testing_app::RunApp("--headless --frames 1 --prefs " + Prefs(), "LD_DEBUG=libs");
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  EXPECT_EQ(headless.standardError.find("libSDL2"), std::string::npos);
+  EXPECT_EQ(headless.standardError.find("libmergedrop_window"), std::string::npos);
+
+  AppRun keys = testing_app::RunApp("--headless --script " + WriteScript("key Escape\n") + " --prefs " + Prefs(), "LD_DEBUG=libs");
+  EXPECT_EQ(keys.exitCode, 0) << keys.output;
+  EXPECT_NE(keys.standardError.find("libmergedrop_window"), std::string::npos);
+
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display for the window";
+  fs::path shot = dir_ / "shot.png";
+  AppRun window = App("--frames 2 --screenshot " + shot.string());
+  EXPECT_EQ(window.exitCode, 0) << window.output;
+  EXPECT_GT(fs::file_size(shot), 1000u) << window.output;
+}
+
 TEST_F(CommandLineTest, StdoutCarriesOnlyTheResultAndLogsGoToStderr) {
   AppRun bot = App("--headless --bot --seed 4");
   ASSERT_EQ(bot.exitCode, 0) << bot.output;
