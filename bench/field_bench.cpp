@@ -4,6 +4,7 @@
 // objects), and against bare Box2D stepping a copy of the same bodies: the engine's physics step
 // on the game's own pieces, falling and resting, and the whole frame of a bot's match.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,32 @@ std::atomic<long long> g_allocations{0};
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// SQLite takes its memory from malloc, out of the hook's sight: its own allocations (the store
+// writing the saved progress) are counted apart, through the allocator it is given before it
+// starts.
+std::atomic<long long> g_sqliteAllocations{0};
+sqlite3_mem_methods g_sqliteHeap;
+void* CountedSqliteMalloc(int size) {
+  g_sqliteAllocations.fetch_add(1, std::memory_order_relaxed);
+  return g_sqliteHeap.xMalloc(size);
+}
+void* CountedSqliteRealloc(void* p, int size) {
+  g_sqliteAllocations.fetch_add(1, std::memory_order_relaxed);
+  return g_sqliteHeap.xRealloc(p, size);
+}
+const bool g_sqliteCounted = [] {
+  static sqlite3_mem_methods counted;
+  if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_sqliteHeap) != SQLITE_OK) return false;
+  counted = g_sqliteHeap;
+  counted.xMalloc = CountedSqliteMalloc;
+  counted.xRealloc = CountedSqliteRealloc;
+  return sqlite3_config(SQLITE_CONFIG_MALLOC, &counted) == SQLITE_OK;
+}();
+
+}  // namespace
 
 namespace {
 
@@ -218,26 +245,36 @@ void BM_MergeWithWarmPools(benchmark::State& state) {
     large();
   }
 
-  long long allocations = 0;
+  long long allocations = 0, sqliteAllocations = 0;
   int objectsBefore = f.Objects();
   int mergesBefore = merges;
   for (auto _ : state) {
-    long long start = g_allocations.load();
+    long long start = g_allocations.load(), sqliteStart = g_sqliteAllocations.load();
     ordinary();
     allocations += g_allocations.load() - start;
+    sqliteAllocations += g_sqliteAllocations.load() - sqliteStart;
   }
   int done = merges - mergesBefore;
   // Then the merges that pay, counted the same way.
-  long long largeStart = g_allocations.load();
+  long long largeStart = g_allocations.load(), largeSqliteStart = g_sqliteAllocations.load();
   int largeMergesBefore = merges;
+  unsigned long long writesBefore = f.runtime().prefs().writes();
   for (int i = 0; i < 10; ++i) large();
+  auto largeWrites = static_cast<long long>(f.runtime().prefs().writes() - writesBefore);
   int largeDone = merges - largeMergesBefore;
   long long largeAllocations = g_allocations.load() - largeStart;
+  long long largeSqliteAllocations = g_sqliteAllocations.load() - largeSqliteStart;
   long long start = g_allocations.load();
   f.Frames(60);
   long long idle = g_allocations.load() - start;
-  state.counters["allocs_per_merge_cycle"] = done ? static_cast<double>(allocations) / done : 0;
-  state.counters["allocs_per_large_merge_cycle"] = largeDone ? static_cast<double>(largeAllocations) / largeDone : 0;
+  auto per = [](long long count, int merges) { return merges ? static_cast<double>(count) / merges : 0.0; };
+  state.counters["allocs_per_merge_cycle"] = per(allocations, done);
+  state.counters["allocs_per_large_merge_cycle"] = per(largeAllocations, largeDone);
+  // -1: SQLite would not take the counting allocator.
+  state.counters["sqlite_allocs_per_merge_cycle"] = g_sqliteCounted ? per(sqliteAllocations, done) : -1;
+  state.counters["sqlite_allocs_per_large_merge_cycle"] = g_sqliteCounted ? per(largeSqliteAllocations, largeDone) : -1;
+  // The wallet is saved as it changes: the store's writes (transactions) a paying merge costs.
+  state.counters["store_writes_per_large_merge_cycle"] = per(largeWrites, largeDone);
   state.counters["allocs_per_idle_60_frames"] = static_cast<double>(idle);
   state.counters["new_objects"] = f.Objects() - objectsBefore;
   state.counters["merges"] = done;

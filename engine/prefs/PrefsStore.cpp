@@ -449,14 +449,30 @@ void PrefsStore::Set(const std::string& key, PrefsValue value) {
   // Rewriting an unchanged value every frame must not cost a write.
   if (it != values_.end() && SameValue(it->second, value)) return;
   values_.insert_or_assign(key, value);
-  pending_.insert_or_assign(key, std::move(value));
+  MarkPending(key, std::move(value));
+}
+
+void PrefsStore::MarkPending(const std::string& key, std::optional<PrefsValue> change) {
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    it->second = std::move(change);
+    return;
+  }
+  if (spareEntries_.empty()) {
+    pending_.emplace(key, std::move(change));
+    return;
+  }
+  decltype(pending_)::node_type entry = std::move(spareEntries_.back());
+  spareEntries_.pop_back();
+  entry.key() = key;
+  entry.mapped() = std::move(change);
+  pending_.insert(std::move(entry));
 }
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 void PrefsStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
-  pending_.insert_or_assign(key, std::nullopt);
+  MarkPending(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
@@ -505,7 +521,7 @@ std::optional<std::string> PrefsStore::WritePending() {
     if (!sqlite3_get_autocommit(db_)) Run(db_, rollback_.get());
     return error;
   }
-  pending_.clear();
+  while (!pending_.empty()) spareEntries_.push_back(pending_.extract(pending_.begin()));
   clearPending_ = false;
   ++writes_;
   return std::nullopt;

@@ -129,6 +129,8 @@ class PrefsStore {
   // Closes the connection and lets go of the file.
   void Close();
   void Set(const std::string& key, PrefsValue value);
+  // A change to write: a value, or nullopt for a deleted key.
+  void MarkPending(const std::string& key, std::optional<PrefsValue> change);
   bool Flush(bool logEveryFailure);
   std::optional<std::string> WritePending();
 
@@ -139,6 +141,9 @@ class PrefsStore {
   // Changes not yet in the file: a value to write, or nullopt for a deleted key. They are
   // applied after clearing the table when clearPending_ is set.
   std::map<std::string, std::optional<PrefsValue>> pending_;
+  // Entries of pending_ taken out once written, kept for the next changes: a game that saves a
+  // value as it changes then costs the heap nothing for it.
+  std::vector<decltype(pending_)::node_type> spareEntries_;
   bool clearPending_ = false;
   bool lastFlushFailed_ = false;
   unsigned long long writes_ = 0;
