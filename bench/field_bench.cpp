@@ -309,7 +309,7 @@ void PlaceGrid(Field& f, const game::SceneContent& s, int pieces) {
 // delivered to the pieces) against bare Box2D stepping a copy of the same bodies, over 300 steps
 // of the pieces falling from the grid, or resting once settled.
 void BM_FieldStep(benchmark::State& state) {
-  constexpr int kTimedSteps = 30000;
+  constexpr int kTimedSteps = 300;
   constexpr int kSettleSteps = 1800;
   const int pieces = static_cast<int>(state.range(0));
   const bool resting = state.range(1) != 0;
