@@ -91,6 +91,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 scale = lossyScale();
   GameObject* target = newParent ? newParent->gameObject() : nullptr;
   owner_->MoveTo(target, -1);
+  // What lies above counts for the scale too.
+  ScaleChanged();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent. The hierarchy itself
 // (parent, children in order) is held by GameObject; Transform is its spatial view.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -8,6 +9,11 @@
 namespace engine {
 
 class GameObject;
+
+namespace detail {
+// Counts the changes of every transform (made, moved, turned, scaled, put under another parent).
+inline std::uint64_t transformChanges = 0;
+}  // namespace detail
 
 class Transform {
  public:
@@ -18,11 +24,27 @@ class Transform {
   GameObject* gameObject() const { return owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    Changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat rotation) { localRotation_ = rotation; }
+  void SetLocalRotation(Quat rotation) {
+    localRotation_ = rotation;
+    Changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    ScaleChanged();
+  }
+
+  // Where in the count of all transforms' changes this one last changed at all, and where its
+  // scale or parent last did. A chain of transforms whose stamps are all at most a count read
+  // earlier is as it was then, bit for bit, so whatever was worked out from it then still stands.
+  std::uint64_t changeStamp() const { return changed_; }
+  std::uint64_t scaleStamp() const { return scaleChanged_; }
+  static std::uint64_t changeCount() { return detail::transformChanges; }
 
   Transform* parent() const;
   int childCount() const;
@@ -64,10 +86,16 @@ class Transform {
   }
 
  private:
+  void Changed() { changed_ = ++detail::transformChanges; }
+  void ScaleChanged() { changed_ = scaleChanged_ = ++detail::transformChanges; }
+
   GameObject* owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kIdentityRotation;
   Vec3 localScale_{1.0f};
+  // A new transform is new to everyone who looks at it.
+  std::uint64_t changed_ = ++detail::transformChanges;
+  std::uint64_t scaleChanged_ = changed_;
 };
 
 // The frame an object's local values are measured in (its parent's world frame), worked out

@@ -19,9 +19,9 @@ Collider::Shape BoxCollider::LocalShape() const {
 bool BoxCollider::LocalShapeIs(const Shape& shape) const {
   // The rest of a box's shape never changes.
   std::array<Vec2, 4> corners = Corners();
-  return !shape.isCircle && shape.pointCount == 4 && ChainSnapshot::SameBits(shape.points[0], corners[0]) &&
-         ChainSnapshot::SameBits(shape.points[1], corners[1]) && ChainSnapshot::SameBits(shape.points[2], corners[2]) &&
-         ChainSnapshot::SameBits(shape.points[3], corners[3]);
+  return !shape.isCircle && shape.pointCount == 4 && engine::SameBits(shape.points[0], corners[0]) &&
+         engine::SameBits(shape.points[1], corners[1]) && engine::SameBits(shape.points[2], corners[2]) &&
+         engine::SameBits(shape.points[3], corners[3]);
 }
 
 }  // namespace engine

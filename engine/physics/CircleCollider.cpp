@@ -12,7 +12,7 @@ Collider::Shape CircleCollider::LocalShape() const {
 
 bool CircleCollider::LocalShapeIs(const Shape& shape) const {
   // The rest of a circle's shape never changes.
-  return shape.isCircle && ChainSnapshot::SameBits(shape.center, offset) && ChainSnapshot::SameBits(shape.radius, radius);
+  return shape.isCircle && engine::SameBits(shape.center, offset) && engine::SameBits(shape.radius, radius);
 }
 
 }  // namespace engine

@@ -60,6 +60,10 @@ void Collider::OnDisable() {
   live_.world = nullptr;
 }
 
+void Collider::OnTransformParentChanged() {
+  if (live_.attached) Reattach();
+}
+
 Rigidbody* Collider::NearestBody() const {
   for (const GameObject* o = gameObject(); o; o = o->parent())
     if (Rigidbody* body = o->GetComponent<Rigidbody>(); body && body->live_.world == live_.world && body->inWorld())
@@ -93,7 +97,7 @@ void Collider::Attach() {
   }
   live_.attached = true;
   live_.receiversVersion = 0;  // the body's object may be another
-  live_.chain.Forget();
+  live_.chainKnown = false;
   live_.fixture = nullptr;
   live_.builtShape = ShapeInBody();
   live_.builtSurface = CurrentSurface();
@@ -112,7 +116,7 @@ void Collider::Detach() {
   live_.body = live_.fixedBody = nullptr;
   live_.rigidbody = nullptr;
   live_.attached = false;
-  live_.chain.Forget();
+  live_.chainKnown = false;
 }
 
 void Collider::Reattach() {
@@ -146,9 +150,19 @@ void Collider::SyncFromTransform() {
   if (!live_.attached) return;
   Surface surface = CurrentSurface();
   // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
-  if (surface == live_.builtSurface && live_.chain.Matches(gameObject()) && LocalShapeIs(live_.chainLocalShape))
-    return;
+  if (surface == live_.builtSurface && ChainUnchanged() && LocalShapeIs(live_.chainLocalShape)) return;
   Resync(surface);
+}
+
+bool Collider::ChainUnchanged() const {
+  if (!live_.chainKnown) return false;
+  std::uint64_t since = live_.chainStamp;
+  const GameObject* bodyObject = live_.rigidbody ? live_.rigidbody->gameObject() : nullptr;
+  const GameObject* o = gameObject();
+  for (; o != bodyObject; o = o->parent())
+    if (o->transform().changeStamp() > since) return false;
+  return !bodyObject ||
+         (bodyObject->transform().scaleStamp() <= since && live_.world->StampsFrom(bodyObject->parent()).scale <= since);
 }
 
 void Collider::Resync(Surface surface) {
@@ -181,20 +195,21 @@ void Collider::Resync(Surface surface) {
   // Taken only when this would find nothing to do again, which a value that is not a number
   // never allows: such a shape or pose is refused again every step.
   if (poseCurrent && shape == live_.builtShape && surface == live_.builtSurface) {
-    live_.chain.Take(gameObject(), live_.rigidbody ? live_.rigidbody->gameObject() : nullptr);
+    live_.chainKnown = true;
+    live_.chainStamp = Transform::changeCount();
     live_.chainLocalShape = local;
   } else {
-    live_.chain.Forget();
+    live_.chainKnown = false;
   }
 }
 
 bool Collider::SameBits(const Shape& a, const Shape& b) {
-  if (a.isCircle != b.isCircle || a.pointCount != b.pointCount || !ChainSnapshot::SameBits(a.center, b.center) ||
-      !ChainSnapshot::SameBits(a.radius, b.radius))
+  if (a.isCircle != b.isCircle || a.pointCount != b.pointCount || !engine::SameBits(a.center, b.center) ||
+      !engine::SameBits(a.radius, b.radius))
     return false;
   // Points past the count are never set.
   for (int i = 0; i < std::min(a.pointCount, kMaxPolygonPoints); ++i)
-    if (!ChainSnapshot::SameBits(a.points[i], b.points[i])) return false;
+    if (!engine::SameBits(a.points[i], b.points[i])) return false;
   return true;
 }
 

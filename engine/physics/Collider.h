@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ChainSnapshot.h"
+#include "engine/physics/SameBits.h"
 
 class b2Body;
 class b2Fixture;
@@ -40,6 +40,8 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Put under another parent, the object may have left its body or come under another one.
+  void OnTransformParentChanged() override;
 
  protected:
   // Box2D's limit for one convex polygon.
@@ -77,9 +79,10 @@ class Collider : public Component {
   struct Live {
     bool attached = false;          // has a body (its own fixed one or a rigidbody's)
     Surface builtSurface;
-    // What the built shape and a fixed body's pose were last found up to date with: the local
-    // shape and the chain of transforms they are worked out from.
-    ChainSnapshot chain;
+    // Whether the built shape and a fixed body's pose were found up to date with the chain of
+    // transforms they are worked out from as of `chainStamp`, and with this local shape.
+    bool chainKnown = false;
+    std::uint64_t chainStamp = 0;
     Shape chainLocalShape;
 
     PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
@@ -114,6 +117,9 @@ class Collider : public Component {
   void Reattach();
   // Before a step and before queries: a fixed body follows its transform, the shape the scale.
   void SyncFromTransform();
+  // The transforms the built shape and a fixed body's pose are worked out from are as they were
+  // when last found up to date: below the body all of them, from the body's object up its scale.
+  bool ChainUnchanged() const;
   // The long way, when something it depends on may have changed: everything worked out again.
   void Resync(Surface surface);
   // The shape as the body sees it: scaled and placed in the body's frame.

@@ -227,6 +227,18 @@ float PhysicsWorld::AngleAboutZ(Quat rotation) {
   return std::atan2(x.y, x.x);
 }
 
+PhysicsWorld::ChainStamps PhysicsWorld::StampsFrom(const GameObject* object) {
+  std::uint64_t count = Transform::changeCount();
+  if (object == lastChain_.object && count == lastChain_.count) return lastChain_.stamps;
+  ChainStamps stamps;
+  for (const GameObject* o = object; o; o = o->parent()) {
+    stamps.change = std::max(stamps.change, o->transform().changeStamp());
+    stamps.scale = std::max(stamps.scale, o->transform().scaleStamp());
+  }
+  lastChain_ = {object, count, stamps};
+  return stamps;
+}
+
 b2World& PhysicsWorld::box2d() { return box2d_->world; }
 
 const b2World& PhysicsWorld::box2dWorld() const { return box2d_->world; }

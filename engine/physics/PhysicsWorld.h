@@ -91,6 +91,13 @@ class PhysicsWorld {
   // Turn about z of a rotation: the heading of its x axis in the plane.
   static float AngleAboutZ(Quat rotation);
 
+  // The latest change stamps of a chain of transforms, from an object up to the top of its tree.
+  struct ChainStamps {
+    std::uint64_t change = 0;
+    std::uint64_t scale = 0;
+  };
+  ChainStamps StampsFrom(const GameObject* object);
+
   b2World& box2d();
   // The body hinges without a connected body hold on to.
   b2Body* groundBody();
@@ -115,6 +122,13 @@ class PhysicsWorld {
   bool bodiesSorted_ = true;
   // Room for the bodies a moving body keeps in place below it, kept from step to step.
   std::vector<Rigidbody*> showBelow_;
+  // The chain last looked at, while no transform has changed since: the bodies of a pile mostly
+  // share a parent, whose chain is then walked once.
+  struct {
+    const GameObject* object = nullptr;
+    std::uint64_t count = 0;
+    ChainStamps stamps;
+  } lastChain_;
   std::array<std::uint32_t, LayerMask::kLayerCount> collidesWith_;
   unsigned nextSerial_ = 1;
 };

@@ -158,13 +158,17 @@ void Rigidbody::MoveRotation(Quat rotation) {
 }
 
 inline const ParentFrame& Rigidbody::Frame() {
-  if (!live_.parentChain.Matches(gameObject()->parent())) RefreshFrame();
+  const GameObject* parent = gameObject()->parent();
+  if (!live_.frameKnown || parent != live_.frameParent || live_.world->StampsFrom(parent).change > live_.frameStamp)
+    RefreshFrame();
   return live_.frame;
 }
 
 void Rigidbody::RefreshFrame() {
   live_.frame = ParentFrame(gameObject()->transform());
-  live_.parentChain.Take(gameObject()->parent());
+  live_.frameParent = gameObject()->parent();
+  live_.frameStamp = Transform::changeCount();
+  live_.frameKnown = true;
   live_.syncedLocalKnown = false;
 }
 
@@ -175,8 +179,7 @@ void Rigidbody::RememberTransform() {
   live_.syncedRotation = frame.Rotation(t);
   // What InSync would find: the same arithmetic on the same values, equal unless not a number.
   live_.syncedLocalKnown = live_.syncedPosition == live_.syncedPosition && live_.syncedRotation == live_.syncedRotation;
-  live_.syncedLocalPosition = t.localPosition();
-  live_.syncedLocalRotation = t.localRotation();
+  live_.syncedStamp = Transform::changeCount();
 }
 
 void Rigidbody::SyncFromTransform() {
@@ -332,10 +335,7 @@ void Rigidbody::Show(Pose pose) {
 
 bool Rigidbody::InSync() {
   Frame();
-  const Transform& t = gameObject()->transform();
-  if (live_.syncedLocalKnown && ChainSnapshot::SameBits(t.localPosition(), live_.syncedLocalPosition) &&
-      ChainSnapshot::SameBits(t.localRotation(), live_.syncedLocalRotation))
-    return true;
+  if (live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp) return true;
   return WorkOutInSync();
 }
 
@@ -345,8 +345,7 @@ bool Rigidbody::WorkOutInSync() {
   bool same = frame.Position(t) == live_.syncedPosition && frame.Rotation(t) == live_.syncedRotation;
   if (same) {
     live_.syncedLocalKnown = true;
-    live_.syncedLocalPosition = t.localPosition();
-    live_.syncedLocalRotation = t.localRotation();
+    live_.syncedStamp = Transform::changeCount();
   }
   return same;
 }

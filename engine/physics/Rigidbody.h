@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ChainSnapshot.h"
 
 class b2Body;
 
@@ -77,9 +76,11 @@ class Rigidbody : public Behaviour<Rigidbody> {
     bool appliedKinematic = false;
     bool hasMoveTarget = false;
     bool hasRotationTarget = false;
-    // The transform's own local pose when its world pose was last found to be the synced one
-    // in the parent's frame: while it stays, so does the world pose.
+    // Whether the transform's world pose was the synced one in the parent's frame as of
+    // `syncedStamp`: while its own pose has not changed since, so does the world pose.
     bool syncedLocalKnown = false;
+    // Whether `frame` was worked out from the chain above as it was at `frameStamp`.
+    bool frameKnown = false;
     // Each said once until the value is right again.
     bool poseRefused = false;
     bool dampingRefused = false;
@@ -89,10 +90,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
     float appliedAngularDrag = 0;
     Pose shown;     // the pose last written to the transform
     Pose previous;  // before the last step, for interpolation
-    Vec3 syncedLocalPosition{0.0f};
-    Quat syncedLocalRotation = kIdentityRotation;
-    // The chain above the object for which `frame` was worked out.
-    ChainSnapshot parentChain;
+    // Counts of the transforms' changes (see Transform::changeCount).
+    std::uint64_t syncedStamp = 0;
+    std::uint64_t frameStamp = 0;
+    const GameObject* frameParent = nullptr;
 
     unsigned serial = 0;  // creation order in the world, for a fixed processing order
     int depth = 0;        // parents write their pose back before their children
