@@ -148,14 +148,17 @@ TEST_F(PhysicsBodyTest, TransformMovedByCodePutsTheBodyThereBeforeTheNextStep) {
 }
 
 // Poses and shapes follow every object above them, however code changes one: its fields written
-// directly, or the object moved to another parent, while everything sleeps.
+// directly, or the object moved to another parent, while everything sleeps. Twin shares Ball's
+// parent, as the pieces of a pile do, and Lamp stands under another one.
 struct Hanging {
-  GameObject* top;    // Top > Rig > Ball (body) > Part (shape), and Stand > Post (fixed shape)
-  GameObject* rig;
+  GameObject* top;  // Top > Rig > Ball (body) > Part (shape), Rig > Twin (body),
+  GameObject* rig;  // and Stand > Post (fixed shape), Stand > Lamp (body)
   Rigidbody* ball;
+  Rigidbody* twin;
   GameObject* part;
   GameObject* stand;
   GameObject* post;
+  Rigidbody* lamp;
   GameObject* elsewhere;
 };
 struct HangingCase {
@@ -180,12 +183,14 @@ TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNext
   h.stand->transform().SetLocalPosition({6, 0, 0});
   h.post = Make("Post", h.stand);
   h.post->AddComponent<BoxCollider>()->size = {1, 1};
+  h.twin = MakeBall("Twin", {3, 0}, 0.5f, h.rig);
+  h.lamp = MakeBall("Lamp", {0, 3}, 0.5f, h.stand);
   h.elsewhere = Make("Elsewhere");
   h.elsewhere->transform().SetLocalPosition({-6, 0, 0});
   Steps(60);  // long enough to fall asleep
   auto seen = [&] {
     std::vector<Vec3> v;
-    for (GameObject* o : {h.ball->gameObject(), h.part, h.post}) {
+    for (GameObject* o : {h.ball->gameObject(), h.twin->gameObject(), h.part, h.post, h.lamp->gameObject()}) {
       v.push_back(o->transform().position());
       v.push_back(o->transform().lossyScale());
     }
@@ -197,8 +202,12 @@ TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNext
   ASSERT_NE(seen(), before) << "the change moves nothing";
   Steps(1);
   auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; };
-  EXPECT_TRUE(near(h.ball->position(), h.ball->transform()->position()));
+  for (Rigidbody* body : {h.ball, h.twin, h.lamp})
+    EXPECT_TRUE(near(body->position(), body->transform()->position())) << body->gameObject()->name;
   auto* partShape = h.part->GetComponent<CircleCollider>();
+  Rigidbody* nearest = nullptr;
+  for (GameObject* o = h.part; o && !nearest; o = o->parent()) nearest = o->GetComponent<Rigidbody>();
+  EXPECT_EQ(partShape->attachedRigidbody(), nearest);
   EXPECT_TRUE(near(partShape->bounds().center, h.part->transform().position()));
   EXPECT_NEAR(partShape->bounds().size.x, 0.5f * h.part->transform().lossyScale().x, 1e-4f);
   auto* postShape = h.post->GetComponent<BoxCollider>();
@@ -218,6 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
         HangingCase{"BodyMovedToAnotherParent",
                     [](Hanging& h) { h.ball->transform()->SetParent(&h.elsewhere->transform(), false); }},
         HangingCase{"ParentTakenToTheTop", [](Hanging& h) { h.rig->transform().SetParent(nullptr, false); }},
+        HangingCase{"ShapeTakenOffItsBody",
+                    [](Hanging& h) { h.part->transform().SetParent(&h.elsewhere->transform(), false); }},
+        HangingCase{"ShapePutOnAnotherBody", [](Hanging& h) { h.part->transform().SetParent(h.twin->transform(), false); }},
+        HangingCase{"ShapeMovedWithinItsBody",
+                    [](Hanging& h) {
+                      GameObject* holder = h.ball->gameObject()->CreateChild("Holder");
+                      holder->transform().SetLocalPosition({0, 0.5f, 0});
+                      h.part->transform().SetParent(&holder->transform(), false);
+                    }},
         HangingCase{"BodyUnderADeepChainMoved",
                     [](Hanging& h) {
                       GameObject* o = h.top;
