@@ -260,15 +260,12 @@ void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
 }
 
 // The prompt the hammer booster shows while it waits for a piece, and the booster itself. The
-// prompt sits just below the place of the task cards, so a task completed meanwhile (the shake's,
-// say) never hides it, and above the red line.
+// prompt sits below the score and the next piece and above the red line; the card of a task
+// completed meanwhile (the shake's, say) shows below the line, so it never hides the prompt.
 void BuildHammer(PanelBuilder& b, const ShellAssets& shell) {
   Vec2 size(900, 150);
-  constexpr float kGap = 16;
-  engine::Image* prompt =
-      ui::Picture(b.scene(), b.canvas()->gameObject(), "HummerPrompt",
-                  At(Vec2(0.5f, 1), Vec2(0, -(kTaskCardBottom + kGap + size.y * 0.5f)), size), kWhite,
-                  art::PanelSprite(b.art(), size, kBoost));
+  engine::Image* prompt = ui::Picture(b.scene(), b.canvas()->gameObject(), "HummerPrompt",
+                                      At(Vec2(0.5f, 1), Vec2(0, -426), size), kWhite, art::PanelSprite(b.art(), size, kBoost));
   prompt->preserveAspect = false;
   ui::Picture(b.scene(), prompt->gameObject(), "Icon", At(Vec2(0, 0.5f), Vec2(95, 0), Vec2(110)), kWhite,
               art::IconSprite(b.art(), art::Icon::Hammer));

@@ -21,6 +21,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/shell/AchievementUIManager.h"
 #include "game/shell/ButtonFace.h"
+#include "game/shell/TaskCardPlace.h"
 #include "game/shell/UIManager.h"
 #include "game/tasks/AchievementManager.h"
 #include "game/tasks/AchievementNotification.h"
@@ -226,11 +227,19 @@ void BuildTaskStore(engine::Scene& scene, const GameField& field, const GameScre
                                    .showProgressBar = t.showProgressBar,
                                    .coinsToReward = t.reward});
 
-  // Near the top, over the score: above every panel, under the full-screen covers.
+  // Above every panel, under the full-screen covers. Over a panel the card stands between the
+  // coins, where the failure card's bonus flies, and the ribbon on that card; during a match it stands a little above the middle of the screen, which on
+  // every screen, flat or 3D, is below the red line, and on a landscape screen beside the
+  // container, under the next piece.
   GameObject* place =
-      ui::Rect(scene, field.canvas->gameObject(), "Notifications", ui::At(Vec2(0.5f, 1), Vec2(0, -kTaskCardDepth), kTaskCardSize))
+      ui::Rect(scene, field.canvas->gameObject(), "Notifications", ui::At(Vec2(0.5f, 1), Vec2(0, -235), kTaskCardSize))
           ->gameObject();
   place->transform().SetSiblingIndex(screens.covers.stopTouch->transform().GetSiblingIndex());
+  auto* where = place->AddComponent<TaskCardPlace>();
+  where->matchPanel = screens.hud.panel;
+  where->overPanels = {Vec2(0.5f, 1), Vec2(0, -235)};
+  where->inPlay = {Vec2(0.5f), Vec2(0, 150)};
+  where->inPlayLandscape = {Vec2(0.5f, 1), Vec2(1150, -505)};
   store->notificationPrefab = assets.notification.get();
   store->notificationParent = &place->transform();
 

@@ -25,12 +25,10 @@ namespace game {
 // completed tasks, and the Play button's "any" through Coin, which reaches 1 at most.
 std::vector<ReportedTaskId> ReportedTaskIds(int modeCount);
 
-// A completed task's card shows near the top of the canvas, over the score: its size, and how
-// far its middle sits below the canvas's top edge. What must stay readable during a match (the
-// hammer's prompt) goes below it.
-inline constexpr engine::Vec2 kTaskCardSize(860, 170);
-inline constexpr float kTaskCardDepth = 250;
-inline constexpr float kTaskCardBottom = kTaskCardDepth + kTaskCardSize.y * 0.5f;
+// The card a completed task shows: its size. Over a panel it stands near the top of the canvas;
+// while the match shows, the top belongs to the score and the dropper, and the card goes over
+// the field below the red line, or beside the container on a landscape screen.
+inline constexpr engine::Vec2 kTaskCardSize(860, 150);
 
 struct TaskAssets {
   // The icons and the card are painted into `art`, the game's assets' cache.

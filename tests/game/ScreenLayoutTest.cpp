@@ -273,6 +273,37 @@ TEST_F(ScreenLayoutTest, TheHammersPromptStaysReadableUnderATaskCompletedMeanwhi
   }, oneHammer);
 }
 
+TEST_F(ScreenLayoutTest, ATaskCardLeavesTheScoreTheDropperAndTheNextPieceInSightDuringAMatchAndTheFailureCardAfterIt) {
+  OnEveryScreen([&](const ScreenCase&, bool, const std::string& screen) {
+    // The card that shows next, once the queue (tasks the run itself completed) comes to it.
+    engine::GameObject* places = Find("Notifications");
+    auto card = [&] {
+      for (int frame = 0; frame < 600 && places->childCount() == 0; ++frame) Frames(1);
+      for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+      EXPECT_EQ(places->childCount(), 1);
+      return places->childCount() > 0 ? places->child(0) : places;
+    };
+    Seconds(1);
+    Tap("PlayButton");
+    Seconds(1);
+    AchievementManager::instance->EnqueueAchievementNotification("Shaker", "Shake the container", nullptr);
+    engine::GameObject* shown = card();
+    Fruit* held = FruitManager::Instance->currentFruit.Get();
+    ASSERT_NE(held, nullptr);
+    std::vector<engine::GameObject*> hud = Named({"Score", "NextFruit", "CoinCounter", "Progression", "ShakeButton",
+                                                  "HummerButton", "PauseButton"});
+    hud.push_back(shown);
+    ExpectClear(screen + " match", hud);
+    ExpectApart(screen, {shown}, {held->gameObject(), Find("DeadLine")});
+    // Lost: the next card stands clear of what the failure card shows and of the coins its bonus flies to.
+    Seconds(2.5f);
+    GameManager::instance->SetGameoverState();
+    Seconds(1);
+    AchievementManager::instance->EnqueueAchievementNotification("Warm-up", "Finish a match", nullptr);
+    ExpectClear(screen + " failed", {card(), Find("FailedPanel")->FindDescendant("Card"), Find("CoinCounter")});
+  });
+}
+
 TEST_F(ScreenLayoutTest, TheMenusTitleAndBestScoreNeverCoverThePieceInTheDropper) {
   OnEveryScreen([&](const ScreenCase&, bool, const std::string& screen) {
     Seconds(1);
