@@ -3,19 +3,27 @@
 #include <cstddef>
 #include <vector>
 
+#include "backends/gl/MipChain.h"
+
 namespace backends {
 
 namespace {
 
-// The driver keeps its own copy of what is uploaded, so a painted texture's pixels go.
+// Every level is uploaded, the smaller ones made here (see MipChain.h). The driver keeps its own
+// copy of what is uploaded, so a painted texture's pixels go.
 void Upload(GLuint id, engine::Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Engine rows run from the bottom up, as GL expects.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  texture.ReleasePixels();
+  MipLevel larger{texture.width(), texture.height(), {}};
+  const std::uint8_t* pixels = texture.pixels().data();
+  for (GLint level = 0;; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, larger.width, larger.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (larger.width == 1 && larger.height == 1) break;
+    larger = HalveImage(pixels, larger.width, larger.height);
+    pixels = larger.rgba.data();
+    if (level == 0) texture.ReleasePixels();
+  }
 }
 
 void FreeMesh(GpuMesh& mesh) {

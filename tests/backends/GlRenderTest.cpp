@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/gl/GlRenderer.h"
+#include "backends/gl/MipChain.h"
 #include "backends/gl/ShaderSources.h"
 #include "backends/gl/TextAtlas.h"
 #include "backends/sdl/SdlDisplay.h"
@@ -347,6 +348,35 @@ TEST_F(GlRenderTest, AFullTextAtlasGrowsAndTheGlyphsLaidOutBeforeKeepTheirTextur
   atlas.ReleaseOldTexture();
   EXPECT_FALSE(glIsTexture(first));
   EXPECT_TRUE(glIsTexture(last));
+}
+
+TEST_F(GlRenderTest, MipLevelsMadeOnTheCpuAreTheSoftwareDriversOwn) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer || !std::string(renderer).starts_with("llvmpipe")) GTEST_SKIP() << "not Mesa's software driver";
+  // Even and odd sides, ones that reach a single row or column first, noise in every channel.
+  const std::pair<int, int> sizes[] = {{64, 64}, {67, 33}, {340, 213}, {7, 5}, {3, 1}, {1, 6}};
+  std::uint32_t noise = 12345;
+  for (auto [width, height] : sizes) {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width * height * 4));
+    for (std::uint8_t& byte : rgba) byte = static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glFinish();
+    MipLevel level{width, height, rgba};
+    for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+      level = HalveImage(level.rgba.data(), level.width, level.height);
+      std::vector<std::uint8_t> drivers(level.rgba.size());
+      glGetTexImage(GL_TEXTURE_2D, i, GL_RGBA, GL_UNSIGNED_BYTE, drivers.data());
+      ASSERT_EQ(level.rgba, drivers) << width << "x" << height << ", level " << i << " (" << level.width << "x"
+                                     << level.height << ")";
+    }
+    glDeleteTextures(1, &texture);
+  }
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
