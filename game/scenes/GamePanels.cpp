@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -166,20 +167,45 @@ void BuildPause(PanelBuilder& b) {
   pause->pausePanel = panel->GetComponent<engine::CanvasGroup>();
 }
 
-// A switch of the settings: its picture shows it on (green) or off (grey).
-engine::Button* SettingsSwitch(PanelBuilder& b, GameObject* card, const std::string& name, float y, const std::string& caption,
-                               const std::string& action) {
-  engine::Button* button =
-      b.Button(card, name, At(Vec2(0.5f, 1), Vec2(0, y), Vec2(560, 120)), kGo, caption, 50, action).button;
-  return button;
+// The settings' rows, one under the other in a column of equal rows that closes up over a row
+// the platform does not offer (the vibration switch): no row keeps a hidden row's place.
+constexpr Vec2 kSettingsRow(620, 120);
+constexpr float kSettingsRowGap = 20;
+
+GameObject* SettingsRows(PanelBuilder& b, GameObject* card, float top, int rows) {
+  const Vec2 size(kSettingsRow.x, rows * kSettingsRow.y + (rows - 1) * kSettingsRowGap);
+  GameObject* column = ui::Rect(b.scene(), card, "SettingsRows", At(Vec2(0.5f, 1), Vec2(0, top - size.y * 0.5f), size))->gameObject();
+  auto* grid = column->AddComponent<engine::GridLayoutGroup>();
+  grid->cellSize = kSettingsRow;
+  grid->spacing = Vec2(0, kSettingsRowGap);
+  grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 1;
+  grid->childAlignment = engine::TextAnchor::UpperCenter;
+  return column;
 }
 
-// A row's name on the left and its control on the right.
-engine::Slider* PushSlider(PanelBuilder& b, GameObject* card, float y) {
-  b.Text(card, "PushCaption", At(Vec2(0.5f, 1), Vec2(-220, y), Vec2(300, 80)), "Push", 48, kInk);
-  Vec2 size(380, 50);
-  engine::Image* track = ui::Picture(b.scene(), card, "PushSlider", At(Vec2(0.5f, 1), Vec2(130, y), size), kWhite,
-                                     art::PanelSprite(b.art(), size, kOff, 25), true);
+// A switch of the settings: its picture shows it on (green) or off (grey).
+engine::Button* SettingsSwitch(PanelBuilder& b, GameObject* rows, const std::string& name, const std::string& caption,
+                               const std::string& action) {
+  return b.Button(rows, name, At(Vec2(0.5f), Vec2(0), kSettingsRow), kGo, caption, 50, action).button;
+}
+
+// A row with its name on the left and room for its control on the right, which ends where the
+// switches end.
+GameObject* SettingsRow(PanelBuilder& b, GameObject* rows, const std::string& name, const std::string& caption) {
+  GameObject* row = ui::Rect(b.scene(), rows, name, At(Vec2(0.5f), Vec2(0), kSettingsRow))->gameObject();
+  b.Text(row, caption + "Caption", At(Vec2(0, 0.5f), Vec2(100, 0), Vec2(200, 80)), caption, 48, kInk)->alignment =
+      engine::TextAnchor::MiddleLeft;
+  return row;
+}
+
+engine::Slider* PushSlider(PanelBuilder& b, GameObject* rows) {
+  GameObject* row = SettingsRow(b, rows, "PushRow", "Push");
+  // The handle stands out of the track by half its width at either end, so the track stops that
+  // much short of the row's right edge.
+  Vec2 size(330, 50);
+  engine::Image* track = ui::Picture(b.scene(), row, "PushSlider", At(Vec2(1, 0.5f), Vec2(-40 - size.x * 0.5f, 0), size),
+                                     kWhite, art::PanelSprite(b.art(), size, kOff, 25), true);
   track->preserveAspect = false;
   ui::BlocksDropper(track->gameObject());
   engine::Image* fill = ui::Picture(b.scene(), track->gameObject(), "Fill", Fill(), kWhite, art::PanelSprite(b.art(), size, kBoost, 25));
@@ -196,13 +222,13 @@ engine::Slider* PushSlider(PanelBuilder& b, GameObject* card, float y) {
   return slider;
 }
 
-engine::Toggle* SfxToggle(PanelBuilder& b, GameObject* card, float y) {
-  b.Text(card, "EffectsCaption", At(Vec2(0.5f, 1), Vec2(-220, y), Vec2(300, 80)), "Effects", 48, kInk);
+engine::Toggle* SfxToggle(PanelBuilder& b, GameObject* rows) {
+  GameObject* row = SettingsRow(b, rows, "EffectsRow", "Effects");
   Vec2 size(110);
   // Its own rectangle takes the touches; the box and its check mark are its face, which answers a
-  // press as a button's does.
-  engine::Image* area = ui::Picture(b.scene(), card, "EffectsToggle", At(Vec2(0.5f, 1), Vec2(130, y), size), Color::Clear(),
-                                    nullptr, true);
+  // press as a button's does. Its right edge lines up with the end of the Push track.
+  engine::Image* area = ui::Picture(b.scene(), row, "EffectsToggle", At(Vec2(1, 0.5f), Vec2(-40 - size.x * 0.5f, 0), size),
+                                    Color::Clear(), nullptr, true);
   ui::BlocksDropper(area->gameObject());
   engine::Image* box = ui::Picture(b.scene(), area->gameObject(), "Face", Fill(), kWhite, art::PanelSprite(b.art(), size, kOff, 24));
   engine::Image* mark = ui::Picture(b.scene(), box->gameObject(), "Check", At(Vec2(0.5f), Vec2(0), Vec2(70)), kWhite,
@@ -234,25 +260,29 @@ void BuildSettings(PanelBuilder& b, engine::AudioSource* effects) {
   GameObject* card = b.Card(panel, Vec2(860, 1320));
   ui::Display(b.Text(card, "Title", At(Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 140)), "Settings", 80, kTitle));
 
+  // Sound, music, vibration (hidden by its manager when the scene starts), push and effects.
+  GameObject* rows = SettingsRows(b, card, -200, 5);
   auto* audio = b.scene().CreateObject("AudioOnOff")->AddComponent<AudioOnOff>();
   audio->sounds = effects;
-  audio->soundButton = SettingsSwitch(b, card, "SoundButton", -260, "Sound", "AudioOnOff.SoundButtonClickked");
-  audio->musicButton = SettingsSwitch(b, card, "MusicButton", -400, "Music", "AudioOnOff.MusicButtonClickked");
-  audio->soundOffImage = art::ButtonSprite(b.art(), Vec2(560, 120), kOff);
+  audio->soundButton = SettingsSwitch(b, rows, "SoundButton", "Sound", "AudioOnOff.SoundButtonClickked");
+  audio->musicButton = SettingsSwitch(b, rows, "MusicButton", "Music", "AudioOnOff.MusicButtonClickked");
+  audio->soundOffImage = art::ButtonSprite(b.art(), kSettingsRow, kOff);
   audio->musicOffImage = audio->soundOffImage;
 
   auto* haptic = b.scene().CreateObject("HapticManager")->AddComponent<HapticManager>();
-  haptic->hapticButton = SettingsSwitch(b, card, "HapticButton", -540, "Vibration", "HapticManager.HaptiButtonClicked");
-  haptic->hapticOnImage = art::ButtonSprite(b.art(), Vec2(560, 120), kGo);
+  haptic->hapticButton = SettingsSwitch(b, rows, "HapticButton", "Vibration", "HapticManager.HaptiButtonClicked");
+  haptic->hapticOnImage = art::ButtonSprite(b.art(), kSettingsRow, kGo);
   haptic->hapticOffImage = audio->soundOffImage;
 
   // On the scene rather than the panel, so its half-second start runs with the scene's start.
   auto* settings = b.scene().CreateObject("SettingsManager")->AddComponent<SettingsManager>();
-  settings->pushMagnitudeSlider = PushSlider(b, card, -560);
-  settings->sfxToggle = SfxToggle(b, card, -690);
-  b.Button(card, "ConsentButton", At(Vec2(0.5f, 0), Vec2(0, 450), Vec2(560, 110)), kPlain, "Ad privacy choices", 42,
+  settings->pushMagnitudeSlider = PushSlider(b, rows);
+  settings->sfxToggle = SfxToggle(b, rows);
+  // As wide as the rows above them.
+  const Vec2 action(kSettingsRow.x, 110);
+  b.Button(card, "ConsentButton", At(Vec2(0.5f, 0), Vec2(0, 450), action), kPlain, "Ad privacy choices", 42,
            "UIManager.ResetConsent");
-  b.Button(card, "ResetProgressButton", At(Vec2(0.5f, 0), Vec2(0, 300), Vec2(560, 110)), kDanger, "Reset progress", 42,
+  b.Button(card, "ResetProgressButton", At(Vec2(0.5f, 0), Vec2(0, 300), action), kDanger, "Reset progress", 42,
            "SettingsManager.ResetProgressButtonCallback");
   b.Button(card, "SettingsBackButton", At(Vec2(0.5f, 0), Vec2(0, 120), Vec2(520, 130)), palette::kButtonWood, "Back", 54,
            "PauseMenu.CloseSettings");

@@ -304,6 +304,24 @@ TEST_F(ScreenLayoutTest, ATaskCardLeavesTheScoreTheDropperAndTheNextPieceInSight
   });
 }
 
+TEST_F(ScreenLayoutTest, TheSettingsRowsFollowOneAnotherAtOneStepWithNoPlaceKeptForTheHiddenVibrationSwitch) {
+  OnEveryScreen([&](const ScreenCase&, bool, const std::string& screen) {
+    Seconds(1);
+    Tap("SettingsButton");
+    Seconds(0.3f);
+    ASSERT_FALSE(Find("HapticButton")->activeSelf());
+    const std::vector<engine::GameObject*> rows = Named({"SoundButton", "MusicButton", "PushRow", "EffectsRow"});
+    std::vector<engine::GameObject*> everything = rows;
+    for (engine::GameObject* o : Named({"ConsentButton", "ResetProgressButton", "SettingsBackButton"})) everything.push_back(o);
+    ExpectClear(screen + " settings", everything);
+    auto top = [](engine::GameObject* o) { return o->GetComponent<engine::RectTransform>()->screenRect().max().y; };
+    const float step = top(rows[0]) - top(rows[1]);
+    EXPECT_GT(step, 0) << screen;
+    for (size_t i = 1; i + 1 < rows.size(); ++i)
+      EXPECT_NEAR(top(rows[i]) - top(rows[i + 1]), step, 0.5f) << screen << ": " << rows[i]->name << " to " << rows[i + 1]->name;
+  });
+}
+
 TEST_F(ScreenLayoutTest, TheMenusTitleAndBestScoreNeverCoverThePieceInTheDropper) {
   OnEveryScreen([&](const ScreenCase&, bool, const std::string& screen) {
     Seconds(1);

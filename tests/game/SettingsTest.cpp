@@ -47,7 +47,7 @@ class SettingsTest : public ShellTest {
     ASSERT_TRUE(Shown(UIPanels::Settings));
   }
   bool ShowsOn(const char* button) {
-    return Find(button)->FindDescendant("Face")->GetComponent<engine::Image>()->sprite == art::ButtonSprite(Assets()->art, engine::Vec2(560, 120), engine::Color::Hex(0x387c44));
+    return Find(button)->FindDescendant("Face")->GetComponent<engine::Image>()->sprite == art::ButtonSprite(Assets()->art, engine::Vec2(620, 120), engine::Color::Hex(0x387c44));
   }
   engine::AudioSource* effects() { return AudioOnOff::Instance->sounds; }
   engine::AudioSource* music() { return AudioOnOff::Instance->bgMusic.Get(); }
