@@ -75,6 +75,7 @@ void Collider::Attach() {
   PhysicsWorld& world = *live_.world;
   ++live_.generation;
   live_.rigidbody = NearestBody();
+  live_.bodyObject = live_.rigidbody ? live_.rigidbody->gameObject() : nullptr;
   if (live_.rigidbody) {
     live_.body = live_.rigidbody->live_.body;
   } else {
@@ -115,6 +116,7 @@ void Collider::Detach() {
   live_.fixture = nullptr;
   live_.body = live_.fixedBody = nullptr;
   live_.rigidbody = nullptr;
+  live_.bodyObject = nullptr;
   live_.attached = false;
   live_.chainKnown = false;
 }
@@ -157,12 +159,14 @@ void Collider::SyncFromTransform() {
 bool Collider::ChainUnchanged() const {
   if (!live_.chainKnown) return false;
   std::uint64_t since = live_.chainStamp;
-  const GameObject* bodyObject = live_.rigidbody ? live_.rigidbody->gameObject() : nullptr;
+  const GameObject* bodyObject = live_.bodyObject;
   const GameObject* o = gameObject();
   for (; o != bodyObject; o = o->parent())
     if (o->transform().changeStamp() > since) return false;
+  // The body's object not put under another parent since (that changes its scale stamp), the
+  // chain above it starts where it did.
   return !bodyObject ||
-         (bodyObject->transform().scaleStamp() <= since && live_.world->StampsFrom(bodyObject->parent()).scale <= since);
+         (bodyObject->transform().scaleStamp() <= since && live_.world->StampsFrom(live_.bodyParent).scale <= since);
 }
 
 void Collider::Resync(Surface surface) {
@@ -197,6 +201,7 @@ void Collider::Resync(Surface surface) {
   if (poseCurrent && shape == live_.builtShape && surface == live_.builtSurface) {
     live_.chainKnown = true;
     live_.chainStamp = Transform::changeCount();
+    live_.bodyParent = live_.bodyObject ? live_.bodyObject->parent() : nullptr;
     live_.chainLocalShape = local;
   } else {
     live_.chainKnown = false;

@@ -78,14 +78,16 @@ class Collider : public Component {
   // What every step reads of a resting shape comes first, close together.
   struct Live {
     bool attached = false;          // has a body (its own fixed one or a rigidbody's)
-    Surface builtSurface;
     // Whether the built shape and a fixed body's pose were found up to date with the chain of
     // transforms they are worked out from as of `chainStamp`, and with this local shape.
     bool chainKnown = false;
+    Surface builtSurface;
     std::uint64_t chainStamp = 0;
+    const GameObject* bodyObject = nullptr;   // the rigidbody's object
+    const GameObject* bodyParent = nullptr;   // its parent as of `chainStamp`
+    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
     Shape chainLocalShape;
 
-    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
     Rigidbody* rigidbody = nullptr;
     b2Body* body = nullptr;
     b2Body* fixedBody = nullptr;  // owned; the body of a collider without a rigidbody

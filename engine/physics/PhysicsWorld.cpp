@@ -210,6 +210,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) {
     c->live_.attached = false;
     c->live_.rigidbody = nullptr;
+    c->live_.bodyObject = nullptr;
     c->live_.body = c->live_.fixedBody = nullptr;
     c->live_.fixture = nullptr;
     c->live_.world = nullptr;
@@ -227,15 +228,13 @@ float PhysicsWorld::AngleAboutZ(Quat rotation) {
   return std::atan2(x.y, x.x);
 }
 
-PhysicsWorld::ChainStamps PhysicsWorld::StampsFrom(const GameObject* object) {
-  std::uint64_t count = Transform::changeCount();
-  if (object == lastChain_.object && count == lastChain_.count) return lastChain_.stamps;
+PhysicsWorld::ChainStamps PhysicsWorld::WalkStamps(const GameObject* object) {
   ChainStamps stamps;
   for (const GameObject* o = object; o; o = o->parent()) {
     stamps.change = std::max(stamps.change, o->transform().changeStamp());
     stamps.scale = std::max(stamps.scale, o->transform().scaleStamp());
   }
-  lastChain_ = {object, count, stamps};
+  lastChain_ = {object, Transform::changeCount(), stamps};
   return stamps;
 }
 
@@ -336,15 +335,20 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0)) return;
   SyncTransforms();
   SortBodies();
-  for (Rigidbody* b : bodies_) b->BeginStep(seconds);
+  for (Rigidbody* b : bodies_)
+    if (!(b->live_.settled && !b->live_.body->IsAwake())) b->BeginStep(seconds);
   size_t firstNew = box2d_->reports.size();
   box2d_->begun.clear();
   box2d_->world.Step(seconds, kVelocityIterations, kPositionIterations);
   // Parents first, so a child body's pose is not shifted by its parent's afterwards.
   bool anyAwake = false;
   for (Rigidbody* b : bodies_) {
-    b->EndStep();
-    anyAwake = anyAwake || b->live_.body->IsAwake();
+    bool awake = b->live_.body->IsAwake();
+    if (!(b->live_.settled && !awake)) {
+      b->EndStep();
+      awake = b->live_.body->IsAwake();
+    }
+    anyAwake = anyAwake || awake;
   }
   // Only bodies can be awake (fixed shapes never are), and a pair asleep has nothing to say.
   if (anyAwake) GatherLastingContacts();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 
 class b2World;
@@ -96,7 +97,11 @@ class PhysicsWorld {
     std::uint64_t change = 0;
     std::uint64_t scale = 0;
   };
-  ChainStamps StampsFrom(const GameObject* object);
+  ChainStamps StampsFrom(const GameObject* object) {
+    if (object == lastChain_.object && Transform::changeCount() == lastChain_.count) return lastChain_.stamps;
+    return WalkStamps(object);
+  }
+  ChainStamps WalkStamps(const GameObject* object);
 
   b2World& box2d();
   // The body hinges without a connected body hold on to.

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SameBits.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ void Rigidbody::OnEnable() {
   live_.syncedLocalKnown = false;
   live_.shown = live_.previous = BodyPose();
   live_.hasMoveTarget = live_.hasRotationTarget = false;
+  live_.settled = false;
   live_.poseRefused = false;
   if (!finite) RefusePose(pose);
   world->AddBody(*this);
@@ -146,6 +148,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   if (!Accepts(Finite(position), "a move to a position")) return;
   if (!inWorld()) return;
   live_.hasMoveTarget = true;
+  live_.settled = false;
   live_.moveTarget = Vec2(position.x, position.y);
 }
 
@@ -154,6 +157,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   if (!Accepts(std::isfinite(angle), "a turn to a rotation")) return;
   if (!inWorld()) return;
   live_.hasRotationTarget = true;
+  live_.settled = false;
   live_.rotationTarget = angle;
 }
 
@@ -248,6 +252,7 @@ void Rigidbody::BeginStep(float seconds) {
     b2MassData unit{1.0f, body.GetLocalCenter(), 0.0f};
     body.SetMassData(&unit);
   }
+  live_.settled = false;
   live_.previous = BodyPose();
   if (!live_.hasMoveTarget && !live_.hasRotationTarget) return;
   Pose target = live_.previous;
@@ -279,6 +284,7 @@ void Rigidbody::EndStep() {
   }
   Pose now = BodyPose();
   if (now != live_.shown) Show(now);
+  live_.settled = !body.IsAwake() && SameBits(now, live_.previous);
 }
 
 void Rigidbody::Interpolate(float alpha) {
@@ -334,8 +340,12 @@ void Rigidbody::Show(Pose pose) {
 }
 
 bool Rigidbody::InSync() {
+  // A transform unchanged since it was synced is still under the parent its frame was worked out
+  // for (going under another is a change), so only that parent's chain needs looking at.
+  if (live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp &&
+      live_.world->StampsFrom(live_.frameParent).change <= live_.frameStamp)
+    return true;
   Frame();
-  if (live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp) return true;
   return WorkOutInSync();
 }
 

@@ -76,6 +76,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
     bool appliedKinematic = false;
     bool hasMoveTarget = false;
     bool hasRotationTarget = false;
+    // Asleep after the last step, which left it where it was before, with no move pending. While
+    // Box2D keeps it asleep it stays there (whatever moves it wakes it), so a step has nothing
+    // to do with it.
+    bool settled = false;
     // Whether the transform's world pose was the synced one in the parent's frame as of
     // `syncedStamp`: while its own pose has not changed since, so does the world pose.
     bool syncedLocalKnown = false;
@@ -124,7 +128,8 @@ class Rigidbody : public Behaviour<Rigidbody> {
   // Takes drag and angular drag, or refuses them.
   void ApplyDamping();
   void BeginStep(float seconds);
-  // After a step: ends pending moves and writes the new pose to the transform.
+  // After a step: ends pending moves, writes the new pose to the transform, and tells whether
+  // it is settled.
   void EndStep();
   void Interpolate(float alpha);
   Pose BodyPose() const;

@@ -254,6 +254,45 @@ INSTANTIATE_TEST_SUITE_P(
         HangingCase{"FixedShapesParentStretched", [](Hanging& h) { h.stand->transform().SetLocalScale({2, 1, 1}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A body asleep on the floor is passed over by the steps until something wakes it, before a step
+// or during one; whatever it is, the body is shown where it goes.
+struct WakeCase {
+  const char* name;
+  void (*wake)(Rigidbody& resting, Rigidbody& other);
+};
+
+class PhysicsWaking : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(PhysicsWaking, ABodyAsleepOnTheFloorIsShownWhereWhatWakesItTakesIt) {
+  MakeBox();
+  Rigidbody* resting = MakeBall("Resting", {0, 0.5f});
+  Rigidbody* other = MakeBall("Other", {1.4f, 3.0f}, 0.3f);
+  other->useGravity = false;
+  Steps(120);
+  Vec3 rest = resting->transform()->position();
+  ASSERT_LT(resting->speed(), 1e-6f) << "it has come to rest";
+
+  GetParam().wake(*resting, *other);
+  for (int step = 1; step <= 60; ++step) {
+    Steps(1);
+    ASSERT_EQ(resting->transform()->position(), resting->position()) << "after step " << step;
+  }
+  EXPECT_GT(glm::distance(resting->position(), rest), 0.01f) << "it was not moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, PhysicsWaking,
+    ::testing::Values(WakeCase{"KnockedByAFallingBall",
+                               [](Rigidbody&, Rigidbody& other) {
+                                 other.useGravity = true;
+                                 other.transform()->SetPosition({0.3f, 2.0f, 0.0f});
+                               }},
+                      WakeCase{"ToldToMove", [](Rigidbody& resting, Rigidbody&) { resting.MovePosition({-1, 0.5f, 0}); }},
+                      WakeCase{"GivenAVelocity", [](Rigidbody& resting, Rigidbody&) { resting.SetVelocity({3, 0, 0}); }},
+                      WakeCase{"Pushed",
+                               [](Rigidbody& resting, Rigidbody&) { resting.AddForce({0, 5, 0}, ForceMode::Impulse); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A ragdoll's limbs are bodies below the piece's body in the tree. Showing the piece where it is,
 // interpolated or not, must not carry them along: they stand where their own bodies are.
 TEST_F(PhysicsBodyTest, ABodyBelowAnotherStaysWhereItsOwnBodyIsWhileTheOneAboveMoves) {
