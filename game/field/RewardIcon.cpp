@@ -18,6 +18,7 @@ void RewardIcon::Fly(engine::Vec2 start, engine::Vec2 end, int amount, int arc) 
   control_ = (start + end) * 0.5f + engine::Vec2(static_cast<float>(arc), 50.0f);
   amount_ = amount;
   arc_ = arc;
+  flying_ = true;
 
   engine::GameObject* icon = gameObject();
   engine::Transform& t = icon->transform();
@@ -33,8 +34,6 @@ void RewardIcon::Fly(engine::Vec2 start, engine::Vec2 end, int amount, int arc) 
       .SetTarget(icon)
       .OnComplete([this] { Arrive(); });
 }
-
-bool RewardIcon::idle() const { return !gameObject()->activeSelf(); }
 
 void RewardIcon::VisitReferences(engine::ReferenceMap& map) {
   map(rect_);
@@ -60,8 +59,10 @@ void RewardIcon::Arrive() {
 }
 
 void RewardIcon::Pay() {
-  MergeManager::PayReward(amount_, arc_);
+  // Hidden and free before the payment, which may start another flight.
   gameObject()->SetActive(false);
+  flying_ = false;
+  MergeManager::PayReward(amount_, arc_);
 }
 
 }  // namespace game

@@ -17,8 +17,8 @@ class RewardIcon : public engine::Behaviour<RewardIcon> {
   // From `start` to `end` (the canvas's units), the bow bulging `arc` sideways; `amount` is paid
   // as coins for a negative arc, as puzzle points otherwise.
   void Fly(engine::Vec2 start, engine::Vec2 end, int amount, int arc);
-  // Between flights the icon is hidden.
-  bool idle() const;
+  // Landed and paid; hidden until it is flown again.
+  bool idle() const { return !flying_; }
 
   void VisitReferences(engine::ReferenceMap& map) override;
 
@@ -34,6 +34,7 @@ class RewardIcon : public engine::Behaviour<RewardIcon> {
   engine::Vec2 end_{0.0f};
   int amount_ = 0;
   int arc_ = 0;
+  bool flying_ = false;
 };
 
 }  // namespace game

@@ -261,6 +261,22 @@ TEST_F(MergeTest, AnIconFlownAgainIsTheOneThatLandedAndFliesAsItsFirstNewCopyDid
   }
 }
 
+TEST_F(MergeTest, AnIconHiddenOnItsWayIsStillFlyingAndPays) {
+  Load(3);
+  Play();
+  auto& wallet = *CollectablesManager::Instance;
+  int coins = wallet.coins;
+  engine::GameObject& canvas = *merger().canvas->gameObject();
+  merger().SpawnCoin({0, -2}, 7, -100, merger().uiCoinPrefab, merger().uiTarget);
+  engine::GameObject* hidden = canvas.child(canvas.childCount() - 1);
+  Seconds(0.3f);
+  hidden->SetActive(false);
+  merger().SpawnCoin({0, -2}, 9, -100, merger().uiCoinPrefab, merger().uiTarget);
+  EXPECT_NE(canvas.child(canvas.childCount() - 1), hidden);
+  Seconds(1.2f);
+  EXPECT_EQ(wallet.coins, coins + 7 + 9);
+}
+
 TEST_F(MergeTest, TheEleventhSizeEndsTheShortLineAndGrowsOnInTheLongOne) {
   struct Case {
     int mode;
