@@ -104,7 +104,7 @@ std::shared_ptr<engine::Sprite> MakePanel(engine::Vec2 size, Color color, float 
   auto texture = std::make_shared<engine::Texture>("panel", w, h, [w, h, radius, color, button] {
     Painter p(w, h);
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    float rim = std::max(2.0f, std::min(fw, fh) * 0.045f);
+    float rim = std::max(2.0f, RimWidth(Vec2(fw, fh)));
     float lip = button ? std::max(4.0f, fh * 0.09f) : 0.0f;
     Color dark = Darker(color, 0.4f);
     // A lip under buttons, the rim, then the face with light along its top.
@@ -198,6 +198,8 @@ std::shared_ptr<engine::Sprite> BoosterSprite(ArtCache& art, Icon booster, bool 
   std::string key = "booster/" + IconName(booster) + (available ? "/available" : "/out");
   return art.Get<engine::Sprite>(key, [=] { return MakeBooster(booster, available); });
 }
+
+float RimWidth(engine::Vec2 size) { return std::min(size.x, size.y) * 0.045f; }
 
 std::shared_ptr<engine::Sprite> PanelSprite(ArtCache& art, engine::Vec2 size, Color color, float cornerRadius) {
   return Panel(art, size, color, cornerRadius, false);

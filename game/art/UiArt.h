@@ -18,6 +18,9 @@ std::shared_ptr<engine::Sprite> IconSprite(ArtCache& art, Icon icon);
 std::shared_ptr<engine::Sprite> BoosterSprite(ArtCache& art, Icon booster, bool available);
 // A panel of `size` canvas units: the fill, a darker rim and a soft light along the top.
 std::shared_ptr<engine::Sprite> PanelSprite(ArtCache& art, engine::Vec2 size, engine::Color color, float cornerRadius = 36);
+// How wide the rim of a panel or button of `size` is, in the same units: what a panel holds
+// stands inside it.
+float RimWidth(engine::Vec2 size);
 // A button: a panel standing on a darker lip, so it reads as pressable.
 std::shared_ptr<engine::Sprite> ButtonSprite(ArtCache& art, engine::Vec2 size, engine::Color color);
 

@@ -157,9 +157,10 @@ void DressModes(const GameContent& content, art::ArtCache& art, ModesManager& mo
 // piece of its set, its name, the set and whether it is 3D, and the mode being played is marked.
 void BuildModeButtons(engine::Scene& scene, art::ArtCache& art, GameObject* card, const GameContent& content,
                       ModesManager& modes) {
+  // Three columns inside the card's border, each wide enough for the longest name on one line.
   constexpr int kColumns = 3;
-  const Vec2 size(256, 84);
-  const Vec2 pitch(270, 98);
+  const Vec2 size(248, 84);
+  const Vec2 pitch(258, 98);
   int rows = (static_cast<int>(modes.modesData.size()) + kColumns - 1) / kColumns;
   float top = pitch.y * static_cast<float>(rows - 1) * 0.5f + 10;
   for (size_t i = 0; i < modes.modesData.size(); ++i) {

@@ -60,7 +60,7 @@ engine::Text* CoinAmount(engine::Scene& scene, GameObject* parent, Vec2 at, Colo
 // Beside the revive: a bonus of one in twenty of the match's coins, at least 10, which flies to
 // the wallet by itself each time the card shows.
 void BuildEndBonus(engine::Scene& scene, GameObject* card, GameObject* wallet, art::ArtCache& art) {
-  GameObject* bonus = ui::Rect(scene, card, "EndBonus", At(Vec2(0.5f), Vec2(-270, -110), Vec2(250, 150)))->gameObject();
+  GameObject* bonus = ui::Rect(scene, card, "EndBonus", At(Vec2(0.5f), Vec2(-260, -110), Vec2(250, 150)))->gameObject();
   ui::Label(scene, bonus, "Caption", At(Vec2(0.5f), Vec2(0, 40), Vec2(250, 50)), "BONUS", 36, kHint);
   auto* reward = bonus->AddComponent<CoinReward>();
   reward->rewardFinal = true;
@@ -71,12 +71,13 @@ void BuildEndBonus(engine::Scene& scene, GameObject* card, GameObject* wallet, a
   reward->delay = 0.1f;
 }
 
-// Across from it, while the match dropped coins: twice those coins for watching an ad. The coins
-// burst from the middle of the screen over a shade that holds the touches for a moment.
+// Across from it, inside the card's rim, while the match dropped coins: twice those coins for
+// watching an ad. The coins burst from the middle of the screen over a shade that holds the
+// touches for a moment.
 void BuildDoubleCoinsOffer(engine::Scene& scene, GameObject* panel, GameObject* card, GameObject* wallet,
                            art::ArtCache& art) {
   const Vec2 size(250, 150);
-  engine::Button* offer = ui::ActionButton(scene, card, "DoubleCoinsButton", At(Vec2(0.5f), Vec2(270, -110), size),
+  engine::Button* offer = ui::ActionButton(scene, card, "DoubleCoinsButton", At(Vec2(0.5f), Vec2(260, -110), size),
                                            art::ButtonSprite(art, size, kOffer), palette::kWhite,
                                            "CoinReward.RewardCoinsButton", {"DoubleCoins"});
   GameObject* face = offer->gameObject();

@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/art/UiArt.h"
 #include "game/economy/ModesManager.h"
 #include "game/field/Fruit.h"
 #include "game/field/FruitManager.h"
@@ -241,6 +242,25 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
     EXPECT_TRUE(Inside(view, engine::Screen::safeArea())) << screen << ": the picker's view leaves the safe area";
     for (engine::GameObject* o : picker)
       EXPECT_FALSE(Overlap(view, Footprint(o))) << screen << ": the picker's view and " << o->name << " overlap";
+  });
+}
+
+TEST_F(ScreenLayoutTest, EveryPanelsButtonsStandInsideTheRimOfItsCardOnEveryScreen) {
+  OnEveryScreen([&](const ScreenCase&, bool, const std::string& screen) {
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    for (const UIManager::Panel& p : ui().panels) {
+      engine::GameObject* card = p.panel->FindDescendant("Card");
+      if (!card) continue;
+      const Rect outer = card->GetComponent<engine::RectTransform>()->screenRect();
+      const float rim = art::RimWidth(Vec2(outer.width, outer.height));
+      const Rect face{outer.x + rim, outer.y + rim, outer.width - 2 * rim, outer.height - 2 * rim};
+      for (engine::GameObject* b : Buttons(card)) {
+        const Rect box = Footprint(b);
+        EXPECT_TRUE(Inside(box, face)) << screen << " " << ToString(p.panelName) << ": " << b->name << " at " << box.min().x
+                                       << "," << box.min().y << " to " << box.max().x << "," << box.max().y
+                                       << " crosses the rim of its card";
+      }
+    }
   });
 }
 
