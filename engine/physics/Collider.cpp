@@ -148,15 +148,7 @@ Collider::Shape Collider::ShapeInBody(Shape shape) const {
   return shape;
 }
 
-void Collider::SyncFromTransform() {
-  if (!live_.attached) return;
-  Surface surface = CurrentSurface();
-  // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
-  if (surface == live_.builtSurface && ChainUnchanged() && LocalShapeIs(live_.chainLocalShape)) return;
-  Resync(surface);
-}
-
-bool Collider::ChainUnchanged() const {
+inline bool Collider::ChainUnchanged() const {
   if (!live_.chainKnown) return false;
   std::uint64_t since = live_.chainStamp;
   const GameObject* bodyObject = live_.bodyObject;
@@ -167,6 +159,14 @@ bool Collider::ChainUnchanged() const {
   // chain above it starts where it did.
   return !bodyObject ||
          (bodyObject->transform().scaleStamp() <= since && live_.world->StampsFrom(live_.bodyParent).scale <= since);
+}
+
+void Collider::SyncFromTransform() {
+  if (!live_.attached) return;
+  Surface surface = CurrentSurface();
+  // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
+  if (surface == live_.builtSurface && ChainUnchanged() && LocalShapeIs(live_.chainLocalShape)) return;
+  Resync(surface);
 }
 
 void Collider::Resync(Surface surface) {

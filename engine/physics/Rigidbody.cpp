@@ -186,7 +186,20 @@ void Rigidbody::RememberTransform() {
   live_.syncedStamp = Transform::changeCount();
 }
 
+// The quick half of InSync, inlined where every step asks it of every body.
+inline bool Rigidbody::TransformUnchanged() {
+  // A transform unchanged since it was synced is still under the parent its frame was worked out
+  // for (going under another is a change), so only that parent's chain needs looking at.
+  return live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp &&
+         live_.world->StampsFrom(live_.frameParent).change <= live_.frameStamp;
+}
+
 void Rigidbody::SyncFromTransform() {
+  // At rest, with its fields as they were: nothing to take.
+  if (isKinematic == live_.appliedKinematic && live_.appliedGravityScale == (useGravity ? 1.0f : 0.0f) &&
+      drag == live_.appliedDrag && angularDrag == live_.appliedAngularDrag && !live_.dampingRefused &&
+      TransformUnchanged())
+    return;
   b2Body& body = *live_.body;
   if (isKinematic != live_.appliedKinematic) {
     body.SetType(isKinematic ? b2_kinematicBody : b2_dynamicBody);
@@ -340,11 +353,7 @@ void Rigidbody::Show(Pose pose) {
 }
 
 bool Rigidbody::InSync() {
-  // A transform unchanged since it was synced is still under the parent its frame was worked out
-  // for (going under another is a change), so only that parent's chain needs looking at.
-  if (live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp &&
-      live_.world->StampsFrom(live_.frameParent).change <= live_.frameStamp)
-    return true;
+  if (TransformUnchanged()) return true;
   Frame();
   return WorkOutInSync();
 }

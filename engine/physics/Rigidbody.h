@@ -92,12 +92,12 @@ class Rigidbody : public Behaviour<Rigidbody> {
     float appliedGravityScale = 0;
     float appliedDrag = 0;
     float appliedAngularDrag = 0;
-    Pose shown;     // the pose last written to the transform
-    Pose previous;  // before the last step, for interpolation
     // Counts of the transforms' changes (see Transform::changeCount).
     std::uint64_t syncedStamp = 0;
     std::uint64_t frameStamp = 0;
     const GameObject* frameParent = nullptr;
+    Pose shown;     // the pose last written to the transform
+    Pose previous;  // before the last step, for interpolation
 
     unsigned serial = 0;  // creation order in the world, for a fixed processing order
     int depth = 0;        // parents write their pose back before their children
@@ -140,6 +140,8 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void RememberTransform();
   // The transform shows the pose last synced with the body.
   bool InSync();
+  // InSync without working anything out: the transform and the chain above it are as synced.
+  bool TransformUnchanged();
   // InSync the long way: the world pose worked out and compared.
   bool WorkOutInSync();
   // Some object below this one has a body of its own.

@@ -408,6 +408,42 @@ TEST_F(PhysicsBodyTest, KinematicMovePositionPushesDynamicBodiesAndStopsOnTarget
   EXPECT_NEAR(AngleDegrees(paddle->rotation()), -170.0f, 1e-3f);
 }
 
+// Bodies asleep in the air, where nothing touches them: what code sets on them counts at the next
+// step as it would on a moving body.
+TEST_F(PhysicsBodyTest, FieldsSetOnABodyAsleepCountAtTheNextStep) {
+  auto floating = [&](const char* name, float x) {
+    Rigidbody* body = MakeBall(name, {x, 5});
+    body->useGravity = false;
+    return body;
+  };
+  Rigidbody* faller = floating("Faller", 0);
+  Rigidbody* slowed = floating("Slowed", 3);
+  Rigidbody* spun = floating("Spun", 6);
+  Rigidbody* refused = floating("Refused", 9);
+  Steps(60);  // long enough to fall asleep
+  LogCapture log;
+
+  faller->useGravity = true;
+  slowed->drag = 10;
+  slowed->SetVelocity({1, 0, 0});
+  spun->angularDrag = 10;
+  spun->SetAngularVelocity(1);
+  refused->drag = std::numeric_limits<float>::quiet_NaN();
+  Steps(1);
+  EXPECT_LT(faller->velocity().y, 0) << "it floats on";
+  EXPECT_LT(slowed->speed(), 0.9f) << "no drag";
+  EXPECT_LT(spun->angularVelocity(), 0.9f) << "no angular drag";
+
+  // The drag it had, then one not finite again: refused and said again.
+  refused->drag = 0;
+  Steps(1);
+  refused->drag = std::numeric_limits<float>::quiet_NaN();
+  Steps(1);
+  EXPECT_EQ(log.Count("Rigidbody on Refused: refused a drag nan or angular drag 0.05 that is not a finite amount of at "
+                      "least 0"),
+            2);
+}
+
 TEST_F(PhysicsBodyTest, KinematicAndGravityFlagsTakeEffectAtTheNextStep) {
   Rigidbody* ball = MakeBall("Ball", {0, 5});
   Steps(10);
