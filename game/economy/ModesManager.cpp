@@ -221,7 +221,8 @@ void ModesManager::Mode3D() {
   for (engine::GameObject* o : objects3d)
     if (o) o->SetActive(is3d);
   if (bg) {
-    bg->transform().SetLocalScale(is3d ? engine::Vec3(42, 16, 16) * kBackgroundReach3d : engine::Vec3(32, 12, 12));
+    // Flat, as tall as it is wide: a 9:21 phone's view, pulled back after a lost match, stays inside it.
+    bg->transform().SetLocalScale(is3d ? engine::Vec3(42, 16, 16) * kBackgroundReach3d : engine::Vec3(32, 32, 12));
     engine::Vec3 at = bg->transform().localPosition();
     at.z = is3d ? kBackgroundDistance3d : kBackgroundDistance2d;
     bg->transform().SetLocalPosition(at);

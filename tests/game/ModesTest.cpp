@@ -131,7 +131,7 @@ TEST_F(ModesTest, AChosenModeIsStoredAndPresentedWithItsPieceSetIn2dOr3dAndComes
     const engine::Transform& bg = modes().bg->transform();
     float reach = bg.localPosition().z / 13;
     const Vec3 size = bg.localScale() / reach;
-    EXPECT_NEAR(glm::distance(size, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 12, 12)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(size, c.is3d ? Vec3(42, 16, 16) : Vec3(32, 32, 12)), 0, 1e-4f);
     const engine::Material& background = *modes().bgMat->drawMaterial();
     EXPECT_FLOAT_EQ(background.GetFloat("_Scale") * reach, c.is3d ? 0.21f : 0.16f);
     EXPECT_EQ(background.GetTexture("_Texture2D"), mode(c.mode).textureBg);

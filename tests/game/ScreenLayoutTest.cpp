@@ -181,6 +181,13 @@ class ScreenLayoutTest : public ShellTest {
         back = std::max(back, depth(engine::Vec3(x, y, framing.fieldDepth * 0.5f)));
     EXPECT_GT(depth(Find("bg")->transform().position()), back) << screen;
   }
+  // No edge of the background shows: it reaches past every side of the screen.
+  void ExpectBackgroundFillsTheScreen(const std::string& screen) {
+    const Rect whole{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const Rect drawn = DrawnAt(Find("bg"));
+    EXPECT_TRUE(Inside(whole, drawn)) << screen << ": the background is drawn at " << drawn.min().x << "," << drawn.min().y
+                                      << " to " << drawn.max().x << "," << drawn.max().y;
+  }
   void ExpectInView(const std::string& screen) {
     const Rect safe = engine::Screen::safeArea();
     for (engine::GameObject* o : Named({"capac", "Floor", "WallLeft", "WallRight", "Claw", "Hand"})) {
@@ -351,15 +358,17 @@ TEST_F(ScreenLayoutTest, TheMenusTitleAndBestScoreNeverCoverThePieceInTheDropper
   });
 }
 
-TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewInFrontOfTheBackgroundOnEveryScreenBeforeAndAfterTheGameOverPullBack) {
+TEST_F(ScreenLayoutTest, TheWholeContainerAndTheDropperStayInViewInFrontOfABackgroundThatFillsTheScreenOnEveryScreenBeforeAndAfterTheGameOverPullBack) {
   OnEveryScreen([&](const ScreenCase&, bool is3d, const std::string& screen) {
     Tap("PlayButton");
     Frames(2);
     ExpectInView(screen + " in play");
+    ExpectBackgroundFillsTheScreen(screen + " in play");
     if (is3d) ExpectBackgroundBehindTheContainer(screen + " in play");
     GameManager::instance->SetGameoverState();
     Seconds(1);
     ExpectInView(screen + " lost");
+    ExpectBackgroundFillsTheScreen(screen + " lost");
     if (is3d) ExpectBackgroundBehindTheContainer(screen + " lost");
   });
 }
