@@ -300,7 +300,7 @@ void RegisterScriptCommands(ScenarioCommands& commands, GameRun& run, engine::Di
 }
 
 // The game window; null (with the reason told) when there is no display to open it on.
-std::unique_ptr<backends::SdlDisplay> OpenWindow(const Options& o, int width, int height, bool quietWhenTooLarge = false) {
+std::unique_ptr<engine::Display> OpenWindow(const Options& o, int width, int height, bool quietWhenTooLarge = false) {
   backends::WindowOptions window;
   window.width = width;
   window.height = height;
@@ -427,7 +427,7 @@ int RunReplay(const Options& o) {
     Options window = o;
     window.frames = 0;  // paced here, frame by frame, never paused by focus
     // A screen larger than this display's is shown smaller; the game still sees the recorded one.
-    std::unique_ptr<backends::SdlDisplay> opened;
+    std::unique_ptr<engine::Display> opened;
     for (int shrink = 1; !opened && shrink <= 8; shrink *= 2)
       if (start.width / shrink >= 1 && start.height / shrink >= 1)
         opened = OpenWindow(window, start.width / shrink, start.height / shrink, shrink < 8);
@@ -568,8 +568,8 @@ int RunGame(const Options& o, bool& watchBest) {
     auto window = OpenWindow(o, width, height);
     if (!window) return 1;
     // The window sets the screen size, in drawable pixels.
-    width = window->pixelWidth();
-    height = window->pixelHeight();
+    width = engine::Screen::width();
+    height = engine::Screen::height();
     owned = std::move(window);
     // The window came from the window module, so its other devices are there too.
     std::string audioError;

@@ -10,8 +10,8 @@ namespace {
 
 class SdlDevices : public WindowDevices {
  public:
-  std::unique_ptr<SdlDisplay> OpenWindow(const WindowOptions& options, std::string& error,
-                                         WindowFailure* failure) override {
+  std::unique_ptr<engine::Display> OpenWindow(const WindowOptions& options, std::string& error,
+                                              WindowFailure* failure) override {
     return SdlDisplay::Open(options, error, failure);
   }
   std::unique_ptr<engine::Mixer> OpenSound(std::string& error) override { return SdlMixer::Open(error); }

@@ -18,9 +18,9 @@ namespace backends {
 class WindowDevices {
  public:
   virtual ~WindowDevices() = default;
-  // As SdlDisplay::Open.
-  virtual std::unique_ptr<SdlDisplay> OpenWindow(const WindowOptions& options, std::string& error,
-                                                 WindowFailure* failure) = 0;
+  // As SdlDisplay::Open; the window sets the engine's screen size to its drawable pixels.
+  virtual std::unique_ptr<engine::Display> OpenWindow(const WindowOptions& options, std::string& error,
+                                                      WindowFailure* failure) = 0;
   // The sound device; null, with the reason in `error`, when none opens.
   virtual std::unique_ptr<engine::Mixer> OpenSound(std::string& error) = 0;
   virtual std::unique_ptr<engine::UrlOpener> Browser() = 0;
