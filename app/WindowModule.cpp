@@ -9,7 +9,9 @@ backends::WindowDevices* WindowDevices(std::string& error) {
   static std::string failure;
   if (!devices && failure.empty()) {
     // Never closed: the window, the sound device and SDL itself live until the process ends.
-    if (void* module = dlopen(MERGEDROP_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL)) {
+    // Global, as linking SDL into the program made it: the drivers and plugins SDL loads see
+    // the libraries it came with.
+    if (void* module = dlopen(MERGEDROP_WINDOW_MODULE, RTLD_NOW | RTLD_GLOBAL)) {
       if (auto entry = reinterpret_cast<backends::WindowDevicesEntry>(dlsym(module, backends::kWindowDevicesEntry)))
         devices = entry();
       else

@@ -146,8 +146,12 @@ TEST_F(CommandLineTest, OnlyARunThatNeedsTheWindowLoadsSdlAndTheWindowDrawsItsFr
   EXPECT_NE(keys.standardError.find("libmergedrop_window"), std::string::npos);
 
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display for the window";
+  // Mesa unloads its software driver with the last GL context, after which what the driver
+  // keeps can no longer be told from the game's own (the drawing tests hold a context open for
+  // that); the leak check of a sanitizer build is left out of this one run.
   fs::path shot = dir_ / "shot.png";
-  AppRun window = App("--frames 2 --screenshot " + shot.string());
+  AppRun window = testing_app::RunApp("--frames 2 --screenshot " + shot.string() + " --prefs " + Prefs(),
+                                      "LSAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(window.exitCode, 0) << window.output;
   EXPECT_GT(fs::file_size(shot), 1000u) << window.output;
 }
