@@ -158,7 +158,7 @@ inline bool Collider::ChainUnchanged() const {
   // The body's object not put under another parent since (that changes its scale stamp), the
   // chain above it starts where it did.
   return !bodyObject ||
-         (bodyObject->transform().scaleStamp() <= since && live_.world->StampsFrom(live_.bodyParent).scale <= since);
+         (bodyObject->transform().scaleStamp() <= since && PhysicsWorld::StampsFrom(live_.bodyParent).scale <= since);
 }
 
 void Collider::SyncFromTransform() {

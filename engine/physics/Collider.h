@@ -83,10 +83,11 @@ class Collider : public Component {
     bool chainKnown = false;
     Surface builtSurface;
     std::uint64_t chainStamp = 0;
-    const GameObject* bodyObject = nullptr;   // the rigidbody's object
-    const GameObject* bodyParent = nullptr;   // its parent as of `chainStamp`
-    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
+    const GameObject* bodyObject = nullptr;  // the rigidbody's object
+    const GameObject* bodyParent = nullptr;  // its parent as of `chainStamp`
     Shape chainLocalShape;
+
+    PhysicsWorld* world = nullptr;  // set while the collider is enabled in a world
 
     Rigidbody* rigidbody = nullptr;
     b2Body* body = nullptr;

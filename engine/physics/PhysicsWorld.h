@@ -97,11 +97,19 @@ class PhysicsWorld {
     std::uint64_t change = 0;
     std::uint64_t scale = 0;
   };
-  ChainStamps StampsFrom(const GameObject* object) {
+  // The chain last looked at, while no transform has changed since: the bodies of a pile mostly
+  // share a parent, whose chain is then walked once.
+  struct ChainMemo {
+    const GameObject* object = nullptr;
+    std::uint64_t count = 0;
+    ChainStamps stamps;
+  };
+  static ChainMemo lastChain_;
+  static ChainStamps StampsFrom(const GameObject* object) {
     if (object == lastChain_.object && Transform::changeCount() == lastChain_.count) return lastChain_.stamps;
     return WalkStamps(object);
   }
-  ChainStamps WalkStamps(const GameObject* object);
+  static ChainStamps WalkStamps(const GameObject* object);
 
   b2World& box2d();
   // The body hinges without a connected body hold on to.
@@ -127,15 +135,10 @@ class PhysicsWorld {
   bool bodiesSorted_ = true;
   // Room for the bodies a moving body keeps in place below it, kept from step to step.
   std::vector<Rigidbody*> showBelow_;
-  // The chain last looked at, while no transform has changed since: the bodies of a pile mostly
-  // share a parent, whose chain is then walked once.
-  struct {
-    const GameObject* object = nullptr;
-    std::uint64_t count = 0;
-    ChainStamps stamps;
-  } lastChain_;
   std::array<std::uint32_t, LayerMask::kLayerCount> collidesWith_;
   unsigned nextSerial_ = 1;
 };
+
+inline PhysicsWorld::ChainMemo PhysicsWorld::lastChain_;
 
 }  // namespace engine

@@ -163,7 +163,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
 
 inline const ParentFrame& Rigidbody::Frame() {
   const GameObject* parent = gameObject()->parent();
-  if (!live_.frameKnown || parent != live_.frameParent || live_.world->StampsFrom(parent).change > live_.frameStamp)
+  if (!live_.frameKnown || parent != live_.frameParent || PhysicsWorld::StampsFrom(parent).change > live_.frameStamp)
     RefreshFrame();
   return live_.frame;
 }
@@ -191,7 +191,7 @@ inline bool Rigidbody::TransformUnchanged() {
   // A transform unchanged since it was synced is still under the parent its frame was worked out
   // for (going under another is a change), so only that parent's chain needs looking at.
   return live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp &&
-         live_.world->StampsFrom(live_.frameParent).change <= live_.frameStamp;
+         PhysicsWorld::StampsFrom(live_.frameParent).change <= live_.frameStamp;
 }
 
 void Rigidbody::SyncFromTransform() {
