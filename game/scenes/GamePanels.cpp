@@ -63,7 +63,7 @@ MainMenuScreen BuildMainMenu(PanelBuilder& b, UIManager& ui, const std::string& 
   GameObject* panel = b.Panel(UIPanels::MainMenu);
   b.Backdrop(panel, kCover.WithAlpha(0.82f));
   engine::Text* title =
-      ui::Display(b.Text(panel, "Title", At(Vec2(0.5f), Vec2(0, 350), Vec2(1000, 130)), "mergedrop", 120, kTitle));
+      ui::Display(b.Text(panel, "Title", At(Vec2(0.5f), Vec2(0, 345), Vec2(1000, 120)), "mergedrop", 120, kTitle));
   engine::Text* caption = b.Text(panel, "BestCaption", At(Vec2(0.5f), Vec2(0, 262), Vec2(600, 60)), "BEST", 44, kHint);
   engine::Text* best = ui::Display(b.Text(panel, "BestScore", At(Vec2(0.5f), Vec2(0, 186), Vec2(600, 90)), "0", 80, kInk));
   // Stacked just above the Play button, below the piece waiting in the dropper. The title pops in

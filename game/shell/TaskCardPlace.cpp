@@ -21,7 +21,15 @@ const TaskCardPlace::Place& TaskCardPlace::Chosen() const {
   const GameManager* match = GameManager::instance;
   const bool playing = match && (match->IsGameState() || match->IsReviveState());
   if (!playing || !matchPanel || !matchPanel->activeSelf()) return overPanels;
-  return ScreenShape::Current().aspect() > 1 ? inPlayLandscape : inPlay;
+  // A landscape screen near square leaves too little beside the container for the card.
+  return ScreenShape::Current().aspect() > 1 && Fits(inPlayLandscape) ? inPlayLandscape : inPlay;
+}
+
+bool TaskCardPlace::Fits(const Place& place) const {
+  const auto* rect = GetComponent<engine::RectTransform>();
+  const float width = rect->parentRect().width, half = rect->sizeDelta().x * 0.5f;
+  const float middle = width * place.anchor.x + place.anchoredPosition.x;
+  return middle - half >= 0 && middle + half <= width;
 }
 
 void TaskCardPlace::VisitReferences(engine::ReferenceMap& map) { map(matchPanel); }

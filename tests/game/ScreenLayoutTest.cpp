@@ -41,6 +41,7 @@ const ScreenCase kScreens[] = {
     {1536, 2048, {0, 0, 1536, 2048}, "1536x2048"},
     {1280, 720, {0, 0, 1280, 720}, "1280x720"},
     {1920, 1080, {0, 0, 1920, 1080}, "1920x1080"},
+    {1024, 768, {0, 0, 1024, 768}, "1024x768"},
 };
 
 // What a player sees of an element: its box and those of everything drawn on it (a caption, a count, a badge).
