@@ -48,7 +48,7 @@ void Runtime::GatherComponents() {
   scenes_.ForEachRoot([&](GameObject& root) {
     root.VisitTree(false, [&](const GameObject& o) {
       for (auto& c : o.components()) {
-        components_[kAll].push_back(c.get());
+        if (!c->started_) components_[kUnstarted].push_back(c.get());
         std::uint8_t phases = c->framePhases();
         if (phases & Component::kFixedUpdates) components_[kFixedUpdate].push_back(c.get());
         if (phases & Component::kUpdates) components_[kUpdate].push_back(c.get());
@@ -64,7 +64,7 @@ void Runtime::RunStarts() {
   GatherComponents();
   if (startedTrees_ == gatheredTrees_ && startedEnabled_ == detail::componentsEnabledVersion) return;
   unsigned trees = gatheredTrees_, enabled = detail::componentsEnabledVersion;
-  ForEachActive(kAll, [](Component& c) {
+  ForEachActive(kUnstarted, [](Component& c) {
     // An object already on its way out (a second singleton) never starts.
     if (!c.started_ && !c.gameObject()->destroyRequested_) {
       c.started_ = true;

@@ -83,11 +83,12 @@ class Runtime {
   void RequestDestroy(Component* component);
 
  private:
-  // The components of the active scene trees in scene order: all of them (for Start), and for
-  // each frame phase those whose class does something in it. Gathered again only once the trees
-  // have changed; a phase walks the list it was given while callbacks change the trees, and
-  // what they make or switch on joins at the next phase.
-  enum ComponentList { kAll, kFixedUpdate, kUpdate, kLateUpdate, kComponentLists };
+  // The components of the active scene trees in scene order: those not started yet (for Start;
+  // a component starts once, so the rest never need another look), and for each frame phase
+  // those whose class does something in it. Gathered again only once the trees have changed; a
+  // phase walks the list it was given while callbacks change the trees, and what they make or
+  // switch on joins at the next phase.
+  enum ComponentList { kUnstarted, kFixedUpdate, kUpdate, kLateUpdate, kComponentLists };
   void GatherComponents();
   // Calls f(component) for every enabled component of an active object in the list.
   template <class F>
