@@ -109,7 +109,8 @@ void MergeManager::ProcessMerge(Fruit* sender, Fruit* otherFruit) {
     // The call dies with this object, which is the one instance while it lives: leaving `this`
     // out keeps the call within std::function's own room, so it costs the heap nothing.
     engine::DelayedCall(0.1f, [mergePoint, puzzles] {
-      Instance->SpawnCoin(mergePoint, puzzles, 100, Instance->uiPuzzlePrefab, Instance->uiPuzzleTarget);
+      if (MergeManager* manager = Instance)
+        manager->SpawnCoin(mergePoint, puzzles, 100, manager->uiPuzzlePrefab, manager->uiPuzzleTarget);
     }, true).SetTarget(gameObject());
   }
   if (!reviveOnOff) StartRoutine(ClearSenderAtEndOfFrame());
