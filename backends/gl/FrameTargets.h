@@ -22,6 +22,7 @@ class FrameTargets {
 
   GLuint scene() const { return sceneFbo_; }
   GLuint sceneColor() const { return sceneColor_; }
+  GLuint finalColor() const { return finalColor_; }
   GLuint final() const { return finalFbo_; }
 
  private:

@@ -97,12 +97,26 @@ void GlRenderer::DrawFrame(int width, int height) {
   drawn_ = true;
 }
 
-void GlRenderer::BlitToWindow(int width, int height) const {
+void GlRenderer::BlitToWindow(int width, int height) {
   if (!drawn_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->final());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, targets_->width(), targets_->height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  GlProgram& p = shaders_->present();
+  p.Use();
+  p.Set("u_Source", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets_->finalColor());
+  glBindSampler(0, 0);
+  // Pixel for pixel when the window is the frame's size, filtered when it is scaled.
+  GLint filter = width == targets_->width() && height == targets_->height() ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

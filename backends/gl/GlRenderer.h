@@ -33,8 +33,8 @@ class GlRenderer {
   // Needs a current GL 3.3 context; false with the reason when the sprite shader or the font fails.
   bool Initialize(std::string& error);
   void DrawFrame(int width, int height);
-  // Shows the last frame in the window's own framebuffer.
-  void BlitToWindow(int width, int height) const;
+  // Shows the last frame in the window's own framebuffer, `width` x `height` pixels.
+  void BlitToWindow(int width, int height);
   // The last frame, RGBA rows from the top down.
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

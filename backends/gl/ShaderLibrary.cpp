@@ -45,6 +45,9 @@ bool ShaderLibrary::Build(std::string& error) {
   std::unique_ptr<MaterialShader> sprite = BuildShader(engine::shaders::kSprite, error);
   if (!sprite) return false;
   sprite_ = shaders_.emplace(std::string(engine::shaders::kSprite), std::move(sprite)).first->second.get();
+  // A draw of its own rather than glBlitFramebuffer: the software driver builds blitting programs
+  // for that, whose compiling touches megabytes of its compiler that no other draw needs.
+  if (!present_.Build("present", ScreenVertexSource(), PresentFragmentSource(), error)) return false;
 
   glGenSamplers(1, &clampSampler_);
   glGenSamplers(1, &repeatSampler_);

@@ -33,8 +33,8 @@ class ShaderLibrary {
   ShaderLibrary& operator=(const ShaderLibrary&) = delete;
   ~ShaderLibrary();
 
-  // Builds the sprite shader, which every other one falls back to; false with the reason when it
-  // fails. The others are built on their first use: each holds a compiled program in the driver,
+  // Builds the sprite shader, which every other one falls back to, and the program that shows
+  // frames in the window; false with the reason when either fails. The others are built on their first use: each holds a compiled program in the driver,
   // and most frames ask for a few of them only.
   bool Build(std::string& error);
 
@@ -46,6 +46,8 @@ class ShaderLibrary {
   MaterialShader& standard() { return Find(engine::shaders::kStandard); }
   // The finishing pass's program; null when it fails to build (said once).
   GlProgram* post();
+  // Copies a finished frame into the window's framebuffer.
+  GlProgram& present() { return present_; }
 
   // Makes `shader` current with the frame's uniforms, its defaults, then `material`'s values;
   // `mainTexture` is "_MainTex" unless the material sets one of its own.
@@ -62,6 +64,7 @@ class ShaderLibrary {
   MaterialShader* sprite_ = nullptr;
   std::unique_ptr<GlProgram> post_;
   bool postFailed_ = false;
+  GlProgram present_;
   GLuint clampSampler_ = 0;
   GLuint repeatSampler_ = 0;
   // Names that draw as sprites.

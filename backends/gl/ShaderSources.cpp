@@ -238,6 +238,14 @@ void main() {
 }
 )";
 
+// The finished picture copied into the window, scaled when the window is another size.
+constexpr std::string_view kPresent = GLSL_VERSION R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D u_Source;
+void main() { fragColor = texture(u_Source, vUv); }
+)";
+
 #undef FRAGMENT_HEADER
 #undef GLSL_VERSION
 
@@ -257,5 +265,6 @@ std::string_view CommonVertexSource() { return kVertex; }
 std::span<const MaterialShaderSource> MaterialShaderSources() { return kMaterialShaders; }
 std::string_view ScreenVertexSource() { return kScreenVertex; }
 std::string_view PostFragmentSource() { return kPost; }
+std::string_view PresentFragmentSource() { return kPresent; }
 
 }  // namespace backends

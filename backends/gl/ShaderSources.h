@@ -21,5 +21,6 @@ std::span<const MaterialShaderSource> MaterialShaderSources();
 // Full-screen passes.
 std::string_view ScreenVertexSource();
 std::string_view PostFragmentSource();
+std::string_view PresentFragmentSource();
 
 }  // namespace backends

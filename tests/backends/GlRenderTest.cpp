@@ -177,6 +177,54 @@ INSTANTIATE_TEST_SUITE_P(Paths, GlRenderPathTest,
                                            PathCase{"postEffect", 0, true}, PathCase{"both", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GlRenderTest, TheWindowShowsTheFramePixelForPixelAndAScaledFrameSmaller) {
+  MakeSprite({-1.5f, 2, 0}, Color{1, 0, 0, 1}, 2);
+  MakeSprite({1.5f, -2, 0}, Color{0, 0, 1, 1}, 2);
+  // A solid leaves its marks in the frame's alpha, which must not show through to the window.
+  engine::GameObject* ball = Make("Ball");
+  ball->transform().SetLocalPosition({1.5f, 2, 0});
+  ball->AddComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Sphere();
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Initialize(error)) << error;
+  renderer.DrawFrame(kWidth, kHeight);
+  std::vector<std::uint8_t> frame;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer.ReadFrame(frame, w, h));
+  // The window's rows run from the bottom up; its alpha is not shown.
+  auto window = [](int width, int height) {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width * height * 4));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 1, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer.BlitToWindow(kWidth, kHeight);
+  std::vector<std::uint8_t> shown = window(kWidth, kHeight);
+  size_t differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (size_t c = 0; c < 3; ++c)
+        differing += shown[static_cast<size_t>((y * kWidth + x) * 4) + c] !=
+                     frame[static_cast<size_t>(((kHeight - 1 - y) * kWidth + x) * 4) + c];
+  EXPECT_EQ(differing, 0u);
+
+  renderer.BlitToWindow(kWidth / 2, kHeight / 2);
+  shown = window(kWidth / 2, kHeight / 2);
+  auto halfAt = [&](Vec3 world) {
+    Vec2 s = Vec2(camera->WorldToScreenPoint(world)) / 2.0f;
+    const std::uint8_t* p = &shown[static_cast<size_t>((static_cast<int>(s.y) * (kWidth / 2) + static_cast<int>(s.x)) * 4)];
+    return Pixel{p[0], p[1], p[2]};
+  };
+  EXPECT_TRUE(IsRed(halfAt({-1.5f, 2, 0})));
+  EXPECT_GT(halfAt({1.5f, -2, 0}).b, 200);
+  EXPECT_FALSE(IsRed(halfAt({1.5f, 2, 0})));
+}
+
 TEST_F(GlRenderTest, HigherSortingOrderDrawsOnTop) {
   MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 2)->sortingOrder = 5;
   MakeSprite({0, 0, 0}, Color{0, 0, 1, 1}, 2)->sortingOrder = 1;
