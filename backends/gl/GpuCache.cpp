@@ -1,5 +1,6 @@
 #include "backends/gl/GpuCache.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -9,9 +10,24 @@ namespace backends {
 
 namespace {
 
+PaintedBox FindPainted(const engine::Texture& texture) {
+  const std::vector<std::uint8_t>& rgba = texture.pixels();
+  int width = texture.width(), height = texture.height();
+  PaintedBox box{width, height, 0, 0};
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = &rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
+    for (int x = 0; x < width; ++x)
+      if (row[x * 4 + 3] != 0) {
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+      }
+  }
+  return box.empty() ? PaintedBox{} : box;
+}
+
 // Every level is uploaded, the smaller ones made here (see MipChain.h). The driver keeps its own
 // copy of what is uploaded, so a painted texture's pixels go.
-void Upload(GLuint id, engine::Texture& texture) {
+PaintedBox Upload(GLuint id, engine::Texture& texture) {
+  PaintedBox painted = FindPainted(texture);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Engine rows run from the bottom up, as GL expects.
@@ -24,6 +40,7 @@ void Upload(GLuint id, engine::Texture& texture) {
     pixels = larger.rgba.data();
     if (level == 0) texture.ReleasePixels();
   }
+  return painted;
 }
 
 void FreeMesh(GpuMesh& mesh) {
@@ -73,13 +90,19 @@ GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture>& texture) {
   if (added) {
     entry.source = texture;
     glGenTextures(1, &entry.id);
-    Upload(entry.id, *texture);
+    entry.painted = Upload(entry.id, *texture);
     entry.version = texture->version();
   } else if (entry.version != texture->version()) {
-    Upload(entry.id, *texture);
+    entry.painted = Upload(entry.id, *texture);
     entry.version = texture->version();
   }
   return entry.id;
+}
+
+PaintedBox GpuCache::Painted(const engine::Texture& texture) const {
+  auto it = textures_.find(&texture);
+  if (it == textures_.end()) return {0, 0, texture.width(), texture.height()};
+  return it->second.painted;
 }
 
 const GpuMesh& GpuCache::Mesh(const std::shared_ptr<engine::Mesh>& mesh) {

@@ -31,6 +31,13 @@ struct GpuMesh {
   engine::Bounds bounds;
 };
 
+// The texels of a texture that are not fully transparent lie in [x0, x1) x [y0, y1), rows from
+// the bottom up as the texture's; empty when every texel is.
+struct PaintedBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 class GpuCache {
  public:
   GpuCache();
@@ -40,6 +47,8 @@ class GpuCache {
 
   GLuint Texture(const std::shared_ptr<engine::Texture>& texture);
   GLuint whiteTexture() const { return white_; }
+  // The painted part of a texture `Texture` has made the GPU copy of (the whole of any other).
+  PaintedBox Painted(const engine::Texture& texture) const;
   const GpuMesh& Mesh(const std::shared_ptr<engine::Mesh>& mesh);
   // Frees what belongs to textures and meshes nobody holds any more.
   void DropUnused();
@@ -49,6 +58,7 @@ class GpuCache {
     std::weak_ptr<engine::Texture> source;
     GLuint id = 0;
     std::uint64_t version = 0;
+    PaintedBox painted;
   };
   struct MeshEntry {
     std::weak_ptr<engine::Mesh> source;

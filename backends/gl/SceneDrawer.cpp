@@ -47,6 +47,33 @@ float ViewDistance(const engine::Camera& camera, Vec3 point) {
 
 Vec3 ToWorld(const engine::Mat4& m, Vec3 p) { return Vec3(m * engine::Vec4(p, 1.0f)); }
 
+// Texels this far outside the painted part still reach the picture through filtering and the
+// smaller mipmap levels of a sprite drawn at an eighth of its size or more.
+constexpr float kFilterReach = 16.0f;
+
+// Narrows a sprite's texels, and its quad with them, to the part of the texture that is painted
+// (with the filters' reach around it): the transparent margins of a picture, often most of its
+// square, would cost the shading of every pixel they cover and change none. False when nothing
+// of the sprite is painted.
+bool TrimToPainted(const PaintedBox& painted, bool flipX, bool flipY, engine::Rect& texels, engine::Rect& local) {
+  if (painted.empty() || texels.width <= 0 || texels.height <= 0) return false;
+  // The kept span of each axis as fractions of the sprite's texels, then of its quad.
+  auto keep = [](float start, float length, int paintedStart, int paintedEnd) {
+    return Vec2(std::clamp((static_cast<float>(paintedStart) - kFilterReach - start) / length, 0.0f, 1.0f),
+                std::clamp((static_cast<float>(paintedEnd) + kFilterReach - start) / length, 0.0f, 1.0f));
+  };
+  Vec2 kx = keep(texels.x, texels.width, painted.x0, painted.x1);
+  Vec2 ky = keep(texels.y, texels.height, painted.y0, painted.y1);
+  if (kx.y <= kx.x || ky.y <= ky.x) return false;
+  // A flipped axis shows the texture's far end at the quad's near side.
+  Vec2 qx = flipX ? Vec2(1.0f - kx.y, 1.0f - kx.x) : kx, qy = flipY ? Vec2(1.0f - ky.y, 1.0f - ky.x) : ky;
+  texels = {texels.x + kx.x * texels.width, texels.y + ky.x * texels.height, (kx.y - kx.x) * texels.width,
+            (ky.y - ky.x) * texels.height};
+  local = {local.x + qx.x * local.width, local.y + qy.x * local.height, (qx.y - qx.x) * local.width,
+           (qy.y - qy.x) * local.height};
+  return true;
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(ShaderLibrary& shaders, GpuCache& cache)
@@ -121,11 +148,13 @@ void SceneDrawer::AddQuads(Item& item, const engine::Camera& camera) {
       auto& r = static_cast<engine::SpriteRenderer&>(*item.renderer);
       if (!r.sprite) break;
       const engine::Sprite& s = *r.sprite;
-      engine::Rect local = s.localRect();
       engine::Mat4 m = t.localToWorldMatrix();
       float tw = s.texture() ? static_cast<float>(s.texture()->width()) : 1.0f;
       float th = s.texture() ? static_cast<float>(s.texture()->height()) : 1.0f;
-      Vec2 uvMin(s.rect().x / tw, s.rect().y / th), uvMax((s.rect().x + s.rect().width) / tw, (s.rect().y + s.rect().height) / th);
+      engine::Rect texels = s.rect();
+      engine::Rect local = s.localRect();
+      if (s.texture() && !TrimToPainted(cache_.Painted(*s.texture()), r.flipX, r.flipY, texels, local)) break;
+      Vec2 uvMin(texels.x / tw, texels.y / th), uvMax((texels.x + texels.width) / tw, (texels.y + texels.height) / th);
       if (r.flipX) std::swap(uvMin.x, uvMax.x);
       if (r.flipY) std::swap(uvMin.y, uvMax.y);
       std::array<Vec3, 4> corners = {ToWorld(m, {local.x, local.y, 0}), ToWorld(m, {local.x, local.y + local.height, 0}),

@@ -294,6 +294,42 @@ TEST_F(GlRenderTest, SmoothingChangesTheOutlineOfABallAndNotTheEdgeOfASprite) {
   EXPECT_EQ(changedPixels({0, -3.5f, 0}, {2, -1.5f, 0}), 0);
 }
 
+// A sprite's quad is cut to the painted part of its picture; the painted part stays where the
+// whole picture put it, flipped or not.
+TEST_F(GlRenderTest, APictureMostlyTransparentShowsItsPaintedCornerWhereTheWholePicturePutsIt) {
+  struct Case {
+    bool flipX, flipY;
+    Vec3 painted;
+  };
+  for (Case c : {Case{false, false, {1, 1, 0}}, Case{true, false, {-1, 1, 0}}, Case{false, true, {1, -1, 0}},
+                 Case{true, true, {-1, -1, 0}}}) {
+    SCOPED_TRACE(testing::Message() << "flipX " << c.flipX << " flipY " << c.flipY);
+    // 64 x 64 texels, rows from the bottom up, red only in [40, 56) x [40, 56).
+    auto texture = std::make_shared<engine::Texture>("corner", 64, 64);
+    std::vector<std::uint8_t> rgba(64 * 64 * 4, 0);
+    for (int y = 40; y < 56; ++y)
+      for (int x = 40; x < 56; ++x) {
+        std::uint8_t* p = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+        p[0] = 255;
+        p[3] = 255;
+      }
+    texture->SetPixels(rgba);
+    engine::GameObject* o = Make("Corner");
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->sprite = std::make_shared<engine::Sprite>("corner", texture, 16.0f);  // 4 x 4 units
+    r->flipX = c.flipX;
+    r->flipY = c.flipY;
+    Draw();
+    EXPECT_TRUE(IsRed(AtWorld(c.painted)));
+    EXPECT_TRUE(IsRed(AtWorld(c.painted + Vec3(0.4f, 0.4f, 0))));
+    EXPECT_FALSE(IsRed(AtWorld(c.painted + Vec3(0.6f, 0, 0))));
+    EXPECT_FALSE(IsRed(AtWorld(c.painted - Vec3(0.6f, 0, 0))));
+    EXPECT_FALSE(IsRed(AtWorld(-c.painted)));
+    EXPECT_FALSE(IsRed(AtWorld({-c.painted.x, c.painted.y, 0})));
+    o->SetActive(false);
+  }
+}
+
 // Closed meshes are drawn by their near side only: a red ball inside a green one stays hidden,
 // also when the green one is mirrored.
 TEST_F(GlRenderTest, TheNearSideOfAClosedMeshHidesWhatIsInsideIt) {
