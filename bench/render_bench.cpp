@@ -1,7 +1,8 @@
 // A whole frame of the game scene drawn through the OpenGL renderer into an offscreen window:
 // 120 pieces of every size in the container with the interface on top, in the flat and the 3D
 // presentation, at the 540 x 960 window and at 1080 x 1920. Reported: the frame's time and its
-// share of the 16.7 ms a 60 Hz frame may take (update and drawing, GPU work waited for).
+// share of the 16.7 ms a 60 Hz frame may take (update and drawing, GPU work waited for), and the
+// CPU time the whole process spent on it.
 //
 // MERGEDROP_BENCH_SHOTS=DIR also saves each measured frame as DIR/<name>.png, so the picture
 // being timed can be looked at.
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -149,6 +151,14 @@ class RenderedField {
   std::string error_;
 };
 
+// CPU time of the whole process, the software GL driver's drawing threads included: on a busy
+// machine it says more about the work a frame takes than the wall time does.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void MeasureFrames(benchmark::State& state, RenderedField::Layout layout, const std::string& shot) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   bool is3D = state.range(2) != 0;
@@ -161,6 +171,7 @@ void MeasureFrames(benchmark::State& state, RenderedField::Layout layout, const 
   // shader variants over the first few: none of that is the steady frame.
   for (int i = 0; i < 30; ++i) field.DrawnFrame();
   double totalMs = 0;
+  double cpuStartMs = ProcessCpuMs();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     field.DrawnFrame();
@@ -168,6 +179,7 @@ void MeasureFrames(benchmark::State& state, RenderedField::Layout layout, const 
   }
   double frameMs = totalMs / static_cast<double>(state.iterations());
   state.counters["frame_ms"] = frameMs;
+  state.counters["frame_cpu_ms"] = (ProcessCpuMs() - cpuStartMs) / static_cast<double>(state.iterations());
   state.counters["budget_share"] = frameMs / kBudgetMs;
   field.SaveShot(shot + (is3D ? "3d_" : "2d_") + std::to_string(width) + "x" + std::to_string(height));
 }
