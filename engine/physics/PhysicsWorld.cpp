@@ -162,6 +162,11 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     if (!StillCurrent(r)) return;
     Collider& self = toA ? *r.a : *r.b;
     Collider& other = toA ? *r.b : *r.a;
+    std::uint8_t callback = r.kind == ContactKind::Enter  ? Component::kHearsEnter
+                            : r.kind == ContactKind::Stay ? Component::kHearsStay
+                                                          : Component::kHearsTrigger;
+    // Nothing on this side hears it (a wall, say): there is no one to tell.
+    if (!(Receivers(self) & callback)) return;
     Collision collision;
     collision.collider = &other;
     collision.gameObject = other.gameObject();
@@ -175,9 +180,6 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     GameObject* targets[2] = {self.gameObject(), nullptr};
     if (Rigidbody* body = self.live_.rigidbody; body && body->gameObject() != self.gameObject())
       targets[1] = body->gameObject();
-    std::uint8_t callback = r.kind == ContactKind::Enter  ? Component::kHearsEnter
-                            : r.kind == ContactKind::Stay ? Component::kHearsStay
-                                                          : Component::kHearsTrigger;
     for (GameObject* target : targets) {
       if (!target) continue;
       // Index loop, re-checked each time: a reaction may add components or take either
