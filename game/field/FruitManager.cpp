@@ -47,8 +47,7 @@ void FruitManager::Start() {
     for (FruitData& data : fruits) {
       if (data.jp <= 0 || data.jp > static_cast<int>(fruitsJp.size())) continue;
       const FruitJpData& jp = fruitsJp[static_cast<size_t>(data.jp - 1)];
-      data.fruitPrefabs = jp.fruitPrefabs;
-      data.spawnableFruits = jp.spawnableFruits;
+      data.pieces = jp.pieces;
     }
   }
   fruitPools.clear();
@@ -113,8 +112,9 @@ void FruitManager::TakePieceSet() {
     fruitPrefabs.assign(set.begin(), set.end());
     spawnableFruits.assign(set.begin(), set.begin() + 5);
   } else {
-    fruitPrefabs = fruits[static_cast<size_t>(currentModeIndex)].fruitPrefabs;
-    spawnableFruits = fruits[static_cast<size_t>(currentModeIndex)].spawnableFruits;
+    PieceSet set = fruits[static_cast<size_t>(currentModeIndex)].pieces();
+    fruitPrefabs = std::move(set.fruitPrefabs);
+    spawnableFruits = std::move(set.spawnableFruits);
   }
 }
 

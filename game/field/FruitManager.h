@@ -3,6 +3,7 @@
 // player's finger and releases the held piece, the spawning of the next piece, and the placing of
 // merged pieces. Its own object is the dropper.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,16 +25,24 @@ namespace game {
 
 class Fruit;
 
-// The piece set of one mode.
-struct FruitData {
-  int jp = 0;  // 1-based index into fruitsJp of the Japanese alternative, 0 for none
+// The templates a mode plays with: every size it merges up to, and the sizes the dropper hands out.
+struct PieceSet {
   std::vector<Fruit*> fruitPrefabs;
   std::vector<Fruit*> spawnableFruits;
 };
 
+// A mode's piece set, whose templates are built the first time it is asked for: a run builds
+// only the sets it plays.
+using PieceSetSource = std::function<PieceSet()>;
+
+// The piece set of one mode.
+struct FruitData {
+  int jp = 0;  // 1-based index into fruitsJp of the Japanese alternative, 0 for none
+  PieceSetSource pieces;
+};
+
 struct FruitJpData {
-  std::vector<Fruit*> fruitPrefabs;
-  std::vector<Fruit*> spawnableFruits;
+  PieceSetSource pieces;
 };
 
 // The pieces made from one template, in creation order. A piece destroyed with the field's

@@ -217,20 +217,16 @@ engine::LineRenderer* BuildDropper(engine::Scene& scene, const GameAssets& asset
   field->spawnDelay = s.spawnDelay;
   field->speed = s.speed;
   field->spatiu = s.spatiu;
-  auto setOf = [&](const std::string& name, int spawnable, FruitType largest) {
-    const std::vector<Fruit*>& all = assets.pieces.Set(name);
-    std::vector<Fruit*> prefabs(all.begin(), all.begin() + static_cast<int>(largest) + 1);
-    std::vector<Fruit*> droppable(all.begin(), all.begin() + spawnable);
-    return std::pair{prefabs, droppable};
+  // The assets outlive every load of the scene, and so every field that asks for a set.
+  auto setOf = [&pieces = assets.pieces](const std::string& name, int spawnable, FruitType largest) -> PieceSetSource {
+    return [&pieces, name, spawnable, largest] {
+      const std::vector<Fruit*>& all = pieces.Set(name);
+      return PieceSet{{all.begin(), all.begin() + static_cast<int>(largest) + 1}, {all.begin(), all.begin() + spawnable}};
+    };
   };
-  for (const ModeContent& m : assets.content.modes) {
-    auto [prefabs, droppable] = setOf(m.set, m.spawnable, m.largest);
-    field->fruits.push_back(FruitData{m.jp, prefabs, droppable});
-  }
-  for (const JpSetContent& jp : assets.content.fruitsJp) {
-    auto [prefabs, droppable] = setOf(jp.set, jp.spawnable, FruitType::Treispe);
-    field->fruitsJp.push_back(FruitJpData{prefabs, droppable});
-  }
+  for (const ModeContent& m : assets.content.modes) field->fruits.push_back(FruitData{m.jp, setOf(m.set, m.spawnable, m.largest)});
+  for (const JpSetContent& jp : assets.content.fruitsJp)
+    field->fruitsJp.push_back(FruitJpData{setOf(jp.set, jp.spawnable, FruitType::Treispe)});
   dropper->AddComponent<FruitManagerUI>()->nextFruitImage = nextImage;
   return lr;
 }

@@ -1,6 +1,7 @@
 #include "game/scenes/PieceTemplates.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/HingeJoint.h"
@@ -176,16 +177,16 @@ std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& co
   return root;
 }
 
-PieceCatalogue::PieceCatalogue(const GameContent& content, art::ArtCache& art) {
-  for (const PieceSetContent& set : content.sets) {
-    std::vector<Fruit*>& fruits = sets_[set.name];
-    for (int size = 0; size < kFruitTypeCount; ++size) {
-      templates_.push_back(BuildPieceTemplate(content, art, set, static_cast<FruitType>(size)));
-      fruits.push_back(templates_.back()->GetComponent<Fruit>());
-    }
+const std::vector<Fruit*>& PieceCatalogue::Set(const std::string& name) const {
+  if (auto built = sets_.find(name); built != sets_.end()) return built->second;
+  const PieceSetContent* set = content_.FindSet(name);
+  if (!set) throw std::out_of_range("no piece set named " + name);
+  std::vector<Fruit*> fruits;
+  for (int size = 0; size < kFruitTypeCount; ++size) {
+    templates_.push_back(BuildPieceTemplate(content_, art_, *set, static_cast<FruitType>(size)));
+    fruits.push_back(templates_.back()->GetComponent<Fruit>());
   }
+  return sets_.emplace(name, std::move(fruits)).first->second;
 }
-
-const std::vector<Fruit*>& PieceCatalogue::Set(const std::string& name) const { return sets_.at(name); }
 
 }  // namespace game
