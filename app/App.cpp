@@ -201,11 +201,11 @@ class GameRun : public ScenarioContext {
     engine::Log::Warning("the replay of the match could not be written to {}", path.string());
     return false;
   }
-  // The score of the replay kept in `path`; 0 for none.
+  // The score the replay kept in `path` ends with; 0 for none. Only its last line is read: a
+  // full match's replay is long, and the game writes it whole or not at all.
   static int ScoreKept(const std::filesystem::path& path) {
-    Replay kept;
-    std::string error;
-    return ReadReplay(path.string(), kept, error) && kept.end ? kept.end->score : 0;
+    std::optional<ReplaySummary> end = ReadReplayEnd(path.string());
+    return end ? end->score : 0;
   }
 
   bool quit_ = false;

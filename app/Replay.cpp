@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -428,6 +429,29 @@ bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
     return false;
   }
   return ParseReplay(text, replay, error);
+}
+
+std::optional<ReplaySummary> ReadReplayEnd(const std::string& path) {
+  // Far longer than any summary line: a last line that does not fit is none.
+  constexpr std::streamoff kLongestEndLine = 4096;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) return std::nullopt;
+  std::streamoff from = std::max<std::streamoff>(0, size - kLongestEndLine - 1);
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  if (!in.seekg(from) || !in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return std::nullopt;
+  // The last line as a line reader sees it: a final newline ends it rather than starting another.
+  if (tail.back() == '\n') tail.pop_back();
+  size_t start = tail.rfind('\n');
+  if (start == std::string::npos && from > 0) return std::nullopt;
+  std::string line = tail.substr(start == std::string::npos ? 0 : start + 1);
+  Json j = Json::parse(line, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("end") || j.size() != 1) return std::nullopt;
+  try {
+    return ReadEnd(j["end"]);
+  } catch (const Refusal&) {
+    return std::nullopt;
+  }
 }
 
 std::string SummaryLine(const ReplaySummary& s) {

@@ -93,6 +93,10 @@ std::string FatalLine(long long frames);
 bool ParseReplay(const std::string& text, Replay& replay, std::string& error);
 // Reads a replay file; false with the reason in `error`.
 bool ReadReplay(const std::string& path, Replay& replay, std::string& error);
+// What the replay file's last line says the run came to, read from the end of the file alone:
+// the frames before it are neither read nor checked. None for a file that cannot be read or does
+// not end in a summary ("end") line.
+std::optional<ReplaySummary> ReadReplayEnd(const std::string& path);
 
 std::string Hex(std::uint64_t value);
 // score=N merges=N largest=N frames=N

@@ -265,6 +265,25 @@ TEST_F(ReplayTest, TheBestMatchIsKeptReplacedOnlyByABetterOneAndPlayedAsBest) {
   EXPECT_EQ(watched.standardOutput.rfind("score=" + std::to_string(kept) + " ", 0), 0u) << watched.standardOutput;
 }
 
+TEST_F(ReplayTest, AKeptReplayThatDoesNotEndInItsSummaryIsReplacedByAnyScoringMatch) {
+  fs::path best = dir_ / "player" / "best-match.replay";
+  ASSERT_EQ(App("--headless --bot --seed 3 --prefs " + Prefs()).exitCode, 0);
+  std::vector<std::string> full = Lines(best.string());
+  std::vector<std::string> cut(full.begin(), full.end() - 1);
+  // The kept score claims more than the bot makes, until the summary is cut off or broken.
+  json end = json::parse(full.back());
+  end["end"]["score"] = 1'000'000;
+  for (const std::string& last : {end.dump(), std::string(R"({"end": {"score": 1000000}})"), std::string()}) {
+    SCOPED_TRACE(last);
+    std::ofstream(best, std::ios::binary | std::ios::trunc) << Joined(cut) << last << (last.empty() ? "" : "\n");
+    AppRun bot = App("--headless --bot --seed 3 --prefs " + Prefs());
+    ASSERT_EQ(bot.exitCode, 0) << bot.output;
+    int kept = json::parse(Lines(best.string()).back())["end"]["score"];
+    if (last == end.dump()) EXPECT_EQ(kept, 1'000'000);
+    else EXPECT_EQ(bot.standardOutput.rfind("score=" + std::to_string(kept) + " ", 0), 0u) << bot.standardOutput;
+  }
+}
+
 TEST_F(ReplayTest, TheMenuOffersWatchBestMatchOnlyWhileOneIsKept) {
   std::string press = WriteFile("watch.txt", "wait 1\nclick WatchBestButton\n");
   AppRun without = App("--headless --script " + press + " --prefs " + Prefs());
