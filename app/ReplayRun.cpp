@@ -56,7 +56,8 @@ std::string ContentHash() {
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
-    hash = engine::HashText(fs::relative(file, dir, ec).generic_string() + '\n', hash);
+    // The walk gave `dir / name`, so taking `dir` off needs no look at the disk.
+    hash = engine::HashText(file.lexically_relative(dir).generic_string() + '\n', hash);
     hash = engine::HashText(std::to_string(text.size()) + '\n', hash);
     hash = engine::HashText(text, hash);
   }
