@@ -59,6 +59,11 @@ void FrameTargets::Ensure(int width, int height, bool scene, bool finalDepth) {
   if (scene && !sceneFbo_) {
     MakeTextureTarget(width, height, sceneFbo_, sceneColor_);
     AttachDepth(width, height, sceneDepth_);
+    // The finishing pass, drawn once the world is, marks its work in the world's depth buffer.
+    if (!finalDepth_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

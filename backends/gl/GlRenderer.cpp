@@ -41,6 +41,16 @@ float GlRenderer::PostWeight() {
   return weight;
 }
 
+void GlRenderer::FinishingDraw(GlProgram& p, float post, bool smooth) {
+  p.Use();
+  p.Set("u_Source", 0);
+  p.Set("u_Weight", post);
+  p.Set("u_Smooth", smooth ? 1.0f : 0.0f);
+  p.Set("u_Texel", engine::Vec2(1.0f / static_cast<float>(targets_->width()), 1.0f / static_cast<float>(targets_->height())));
+  p.Set("u_Aspect", static_cast<float>(targets_->width()) / static_cast<float>(targets_->height()));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GlRenderer::DrawFrame(int width, int height) {
   float post = PostWeight();
   bool smooth = engine::RenderSettings::antiAliasing() > 0;
@@ -73,20 +83,25 @@ void GlRenderer::DrawFrame(int width, int height) {
 
   if (finish) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->final());
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    GlProgram& p = *shaders_->post();
-    p.Use();
-    p.Set("u_Source", 0);
-    p.Set("u_Weight", post);
-    p.Set("u_Smooth", smooth ? 1.0f : 0.0f);
-    p.Set("u_Texel", engine::Vec2(1.0f / static_cast<float>(targets_->width()), 1.0f / static_cast<float>(targets_->height())));
-    p.Set("u_Aspect", static_cast<float>(targets_->width()) / static_cast<float>(targets_->height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_->sceneColor());
     glBindSampler(0, 0);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // The first draw marks what it finished in the depth buffer (its triangle lies at the middle
+    // depth, over the cleared far one); the second finishes only the pixels still unmarked.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_ALWAYS);
+    FinishingDraw(shaders_->post()->plain, post, smooth);
+    if (smooth) {
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_LESS);
+      FinishingDraw(shaders_->post()->edges, post, smooth);
+      glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
   }
 

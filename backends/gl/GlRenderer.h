@@ -41,6 +41,8 @@ class GlRenderer {
  private:
   // The weight of the post effect this frame, 0 when it is off.
   static float PostWeight();
+  // One full-screen draw of the finishing pass with `p`, the world's picture bound to read.
+  void FinishingDraw(GlProgram& p, float post, bool smooth);
 
   std::unique_ptr<ShaderLibrary> shaders_;
   std::unique_ptr<GpuCache> cache_;

@@ -87,12 +87,13 @@ MaterialShader& ShaderLibrary::Find(std::string_view name) {
   return *sprite_;
 }
 
-GlProgram* ShaderLibrary::post() {
+ShaderLibrary::PostPrograms* ShaderLibrary::post() {
   if (!post_ && !postFailed_) {
-    auto program = std::make_unique<GlProgram>();
+    auto programs = std::make_unique<PostPrograms>();
     std::string error;
-    if (program->Build("post", ScreenVertexSource(), PostFragmentSource(), error)) {
-      post_ = std::move(program);
+    if (programs->plain.Build("post", ScreenVertexSource(), PostFragmentSource(false), error) &&
+        programs->edges.Build("post edges", ScreenVertexSource(), PostFragmentSource(true), error)) {
+      post_ = std::move(programs);
     } else {
       postFailed_ = true;
       engine::Log::Error("the finishing pass cannot be built ({}): frames are shown without it", error);

@@ -44,8 +44,13 @@ class ShaderLibrary {
   MaterialShader& sprite() { return *sprite_; }
   MaterialShader& text() { return Find(engine::shaders::kText); }
   MaterialShader& standard() { return Find(engine::shaders::kStandard); }
-  // The finishing pass's program; null when it fails to build (said once).
-  GlProgram* post();
+  // The finishing pass's two programs (see PostFragmentSource); null when either fails to build
+  // (said once).
+  struct PostPrograms {
+    GlProgram plain;
+    GlProgram edges;
+  };
+  PostPrograms* post();
   // Copies a finished frame into the window's framebuffer.
   GlProgram& present() { return present_; }
 
@@ -62,7 +67,7 @@ class ShaderLibrary {
 
   std::map<std::string, std::unique_ptr<MaterialShader>, std::less<>> shaders_;
   MaterialShader* sprite_ = nullptr;
-  std::unique_ptr<GlProgram> post_;
+  std::unique_ptr<PostPrograms> post_;
   bool postFailed_ = false;
   GlProgram present_;
   GLuint clampSampler_ = 0;

@@ -1,6 +1,7 @@
 #include "backends/gl/ShaderSources.h"
 
 #include <array>
+#include <string>
 
 #include "engine/render/ShaderNames.h"
 
@@ -191,8 +192,11 @@ void main() {
 // along their direction by a blend of a few samples along the edge, as multisampling would;
 // pictures drawn over solids, already smooth, and flat areas pass unchanged. Then the post
 // effect of the 3D presentation, a vignette and a touch of contrast, is faded in by the
-// volume's weight.
-constexpr std::string_view kPost = GLSL_VERSION R"(
+// volume's weight. It runs as two draws: the first finishes every pixel that is no such edge and
+// leaves the edges, a few in a hundred, to the second, which the depth test keeps to them; so the
+// samples along an edge are not taken for every pixel, as a software renderer would take them for
+// both sides of a branch.
+constexpr std::string_view kPostBody = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D u_Source;
@@ -207,18 +211,30 @@ vec4 PixelAt(ivec2 offset) {
   ivec2 last = textureSize(u_Source, 0) - 1;
   return texelFetch(u_Source, clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), last), 0);
 }
-vec3 Smoothed(vec4 centre) {
+// The brightness of the four diagonal neighbours (nw, ne, sw, se) and the centre's.
+struct Around {
+  vec4 corners;
+  float m;
+  bool solidEdge;
+};
+Around Look(vec4 centre) {
   vec4 nwPixel = PixelAt(ivec2(-1, 1)), nePixel = PixelAt(ivec2(1, 1));
   vec4 swPixel = PixelAt(ivec2(-1, -1)), sePixel = PixelAt(ivec2(1, -1));
-  bool solidEdge = any(notEqual(vec4(nwPixel.a, nePixel.a, swPixel.a, sePixel.a), vec4(centre.a)));
-  float nw = dot(nwPixel.rgb, kLuma);
-  float ne = dot(nePixel.rgb, kLuma);
-  float sw = dot(swPixel.rgb, kLuma);
-  float se = dot(sePixel.rgb, kLuma);
-  float m = dot(centre.rgb, kLuma);
-  float lo = min(m, min(min(nw, ne), min(sw, se)));
-  float hi = max(m, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.06, hi * 0.12) || !solidEdge) return centre.rgb;
+  Around a;
+  a.solidEdge = any(notEqual(vec4(nwPixel.a, nePixel.a, swPixel.a, sePixel.a), vec4(centre.a)));
+  a.corners = vec4(dot(nwPixel.rgb, kLuma), dot(nePixel.rgb, kLuma), dot(swPixel.rgb, kLuma), dot(sePixel.rgb, kLuma));
+  a.m = dot(centre.rgb, kLuma);
+  return a;
+}
+float Lowest(Around a) { return min(a.m, min(min(a.corners.x, a.corners.y), min(a.corners.z, a.corners.w))); }
+float Highest(Around a) { return max(a.m, max(max(a.corners.x, a.corners.y), max(a.corners.z, a.corners.w))); }
+bool IsEdge(Around a) {
+  float hi = Highest(a);
+  return a.solidEdge && hi - Lowest(a) >= max(0.06, hi * 0.12);
+}
+vec3 Smoothed(Around a) {
+  float nw = a.corners.x, ne = a.corners.y, sw = a.corners.z, se = a.corners.w;
+  float lo = Lowest(a), hi = Highest(a);
   vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
   float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * u_Texel;
@@ -229,14 +245,19 @@ vec3 Smoothed(vec4 centre) {
 }
 void main() {
   vec4 source = PixelAt(ivec2(0));
+#if FINISH_EDGES
+  vec3 color = Smoothed(Look(source));
+#else
+  if (u_Smooth > 0.5 && IsEdge(Look(source))) discard;
   vec3 color = source.rgb;
-  if (u_Smooth > 0.5) color = Smoothed(source);
+#endif
   vec2 d = (vUv - 0.5) * vec2(min(u_Aspect, 1.0), min(1.0 / u_Aspect, 1.0));
   float vignette = mix(1.0, 0.68, smoothstep(0.25, 0.75, length(d)));
   vec3 graded = mix(vec3(0.5), color, 1.06) * vignette;
   fragColor = vec4(mix(color, graded, clamp(u_Weight, 0.0, 1.0)), 1.0);
 }
 )";
+constexpr std::string_view kPostVersion = GLSL_VERSION;
 
 // The finished picture copied into the window, scaled when the window is another size.
 constexpr std::string_view kPresent = GLSL_VERSION R"(
@@ -264,7 +285,9 @@ const std::array<MaterialShaderSource, 7> kMaterialShaders = {{
 std::string_view CommonVertexSource() { return kVertex; }
 std::span<const MaterialShaderSource> MaterialShaderSources() { return kMaterialShaders; }
 std::string_view ScreenVertexSource() { return kScreenVertex; }
-std::string_view PostFragmentSource() { return kPost; }
+std::string PostFragmentSource(bool edges) {
+  return std::string(kPostVersion) + (edges ? "#define FINISH_EDGES 1\n" : "#define FINISH_EDGES 0\n") + std::string(kPostBody);
+}
 std::string_view PresentFragmentSource() { return kPresent; }
 
 }  // namespace backends

@@ -2,6 +2,7 @@
 // GLSL sources of the game's shaders. Every material shader shares one vertex stage; a material's
 // named parameters are uniforms of the same names.
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace backends {
@@ -20,7 +21,8 @@ std::span<const MaterialShaderSource> MaterialShaderSources();
 
 // Full-screen passes.
 std::string_view ScreenVertexSource();
-std::string_view PostFragmentSource();
+// The finishing pass: the draw of every pixel but the solids' edges, or the draw of those edges.
+std::string PostFragmentSource(bool edges);
 std::string_view PresentFragmentSource();
 
 }  // namespace backends
