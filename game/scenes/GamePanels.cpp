@@ -350,7 +350,7 @@ Covers BuildCovers(PanelBuilder& b, UIManager& ui) {
   engine::Image* cover = ui::Picture(b.scene(), canvas, "FadeStart", Fill(), kCover, nullptr, true);
   cover->gameObject()->AddComponent<engine::CanvasGroup>();
   ui.fadeStart = cover->gameObject();
-  return {ui.stopTouch, ui.fadeStart};
+  return {ui.stopTouch, ui.fadeStart, b.backdrops()};
 }
 
 // The mode that plays the player's own set; the content has one.

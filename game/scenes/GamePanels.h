@@ -49,6 +49,8 @@ struct FailedScreen {
 struct Covers {
   engine::GameObject* stopTouch;
   engine::GameObject* fadeStart;
+  // The panels' shades, which cover the whole screen even where a notch cuts the safe area.
+  std::vector<engine::RectTransform*> backdrops;
 };
 
 // What the screens hold for the builders after them.

@@ -275,7 +275,9 @@ GameObject* BuildSafeArea(engine::Scene& scene, engine::Canvas* canvas, const Co
     if (child != covers.stopTouch && child != covers.fadeStart) moving.push_back(child);
   }
   for (GameObject* child : moving) child->transform().SetParent(&area->transform(), false);
-  area->AddComponent<SafeArea>()->canvasScaler = canvas;
+  auto* safeArea = area->AddComponent<SafeArea>();
+  safeArea->canvasScaler = canvas;
+  safeArea->fullScreen = covers.backdrops;
   return area;
 }
 

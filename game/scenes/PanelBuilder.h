@@ -46,7 +46,10 @@ class PanelBuilder {
   void Backdrop(engine::GameObject* panel, engine::Color color) {
     engine::Image* shade = ui::Picture(scene_, panel, "Backdrop", ui::Fill(), color, nullptr, true);
     ui::BlocksDropper(shade->gameObject());
+    backdrops_.push_back(shade->GetComponent<engine::RectTransform>());
   }
+  // Every backdrop made so far: they fill their panel, and the safe area stretches them over the whole screen.
+  const std::vector<engine::RectTransform*>& backdrops() const { return backdrops_; }
   engine::GameObject* Card(engine::GameObject* panel, engine::Vec2 size) {
     return ui::Picture(scene_, panel, "Card", ui::At(engine::Vec2(0.5f), engine::Vec2(0), size), palette::kWhite, art::PanelSprite(art_, size, palette::kCard), true)
         ->gameObject();
@@ -88,6 +91,7 @@ class PanelBuilder {
   engine::Canvas* canvas_;
   UIManager& ui_;
   art::ArtCache& art_;
+  std::vector<engine::RectTransform*> backdrops_;
 };
 
 }  // namespace game

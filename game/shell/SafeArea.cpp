@@ -25,6 +25,7 @@ void SafeArea::Update() {
 
 void SafeArea::VisitReferences(engine::ReferenceMap& map) {
   for (engine::RectTransform*& e : exceptions) map(e);
+  for (engine::RectTransform*& shade : fullScreen) map(shade);
   map(canvasScaler);
 }
 
@@ -37,6 +38,9 @@ void SafeArea::Fit() {
   minAnchor = safeArea.min() / screen;
   maxAnchor = safeArea.max() / screen;
   if (auto* rect = GetComponent<engine::RectTransform>()) rect->SetAnchors(minAnchor, maxAnchor);
+  engine::Vec2 span = maxAnchor - minAnchor;
+  for (engine::RectTransform* shade : fullScreen)
+    if (shade) shade->SetAnchors(-minAnchor / span, (engine::Vec2(1.0f) - minAnchor) / span);
   if (maxAnchor.y >= kCutTop) return;
   for (engine::RectTransform* e : exceptions)
     if (e) e->SetAnchoredPositionY(e->anchoredPosition().y + kExceptionLift);

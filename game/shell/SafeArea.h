@@ -18,6 +18,9 @@ class SafeArea : public engine::Behaviour<SafeArea> {
  public:
   // Raised a little when the safe area stops short of the top edge.
   std::vector<engine::RectTransform*> exceptions;
+  // Shades that fill their parent inside the fitted container, stretched back over the whole screen so a notch band
+  // is shaded and its touches stopped like the rest.
+  std::vector<engine::RectTransform*> fullScreen;
   engine::Canvas* canvasScaler = nullptr;
   engine::Rect safeArea{};
   engine::Vec2 minAnchor{0.0f};

@@ -272,6 +272,26 @@ TEST_F(ScreenLayoutTest, EveryPanelsButtonsStandInsideTheRimOfItsCardOnEveryScre
   });
 }
 
+// A panel's shade dims the whole screen and stops its touches, notch and bar bands included.
+TEST_F(ScreenLayoutTest, EveryPanelsShadeCoversTheWholeScreenOnEveryScreen) {
+  OnEveryScreen([&](const ScreenCase& c, bool, const std::string& screen) {
+    for (auto* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->Refresh();
+    const Rect whole{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
+    int shades = 0;
+    for (const UIManager::Panel& p : ui().panels) {
+      p.panel->VisitTree(true, [&](const engine::GameObject& o) {
+        if (o.name != "Backdrop") return true;
+        ++shades;
+        const Rect box = o.GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_TRUE(Inside(whole, box)) << screen << " " << ToString(p.panelName) << ": shade at " << box.min().x << ","
+                                        << box.min().y << " to " << box.max().x << "," << box.max().y;
+        return true;
+      });
+    }
+    EXPECT_GT(shades, 5) << screen;
+  });
+}
+
 TEST_F(ScreenLayoutTest, TheHammersPromptStaysReadableUnderATaskCompletedMeanwhileAndAboveTheRedLine) {
   // A hammer in stock for every screen's match; the scene reads it when it loads.
   const auto oneHammer = [&] { runtime.prefs().SetInt("hummerKey", 1); };
