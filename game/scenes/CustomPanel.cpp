@@ -162,7 +162,8 @@ void BuildPicker(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager& build
 }
 
 // The strip of the set's thirteen pictures, and where it lives while the panel is closed.
-void BuildStrip(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager& builder) {
+void BuildStrip(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager& builder,
+                const std::shared_ptr<engine::Sprite>& empty) {
   GameObject* home = ui::Rect(b.scene(), canvas, "ProgressionHome", At(Vec2(0.5f), Vec2(0), Vec2(0)))->gameObject();
   // After the picker, so the messages that rise from the strip are seen over it too.
   GameObject* place = ui::Rect(b.scene(), canvas, "ProgressionPlace", At(Vec2(0.5f, 1), Vec2(0, -420), Vec2(880, 80)))->gameObject();
@@ -175,6 +176,7 @@ void BuildStrip(PanelBuilder& b, GameObject* canvas, BuildYourOwnManager& builde
     float x = (static_cast<float>(i) - (kFruitTypeCount - 1) * 0.5f) * 65;
     engine::Image* size13 = ui::Picture(b.scene(), strip->gameObject(), "Size" + std::to_string(i), At(Vec2(0.5f), Vec2(x, 0), Vec2(58)), kWhite);
     size13->preserveAspect = true;
+    size13->sprite = empty;
     builder.progressionImages.push_back(size13);
   }
   strip->gameObject()->SetActive(false);
@@ -221,7 +223,9 @@ void BuildCustomPanel(PanelBuilder& b, BuildYourOwnManager& builder, int customM
 
   // The slots, smallest size first, each showing its character and its number.
   float top = -560;
-  std::vector<engine::Button*> slots = SlotButtons(b, card, builder.buildMenus.size(), top, "SlotButton", nullptr);
+  // A size without its character shows a plain disc, on its button and in the strip.
+  std::shared_ptr<engine::Sprite> empty = DiscSprite(b.art(), "EmptySlot", palette::kEmptySlot, 120);
+  std::vector<engine::Button*> slots = SlotButtons(b, card, builder.buildMenus.size(), top, "SlotButton", empty);
   for (size_t m = 0; m < slots.size(); ++m) builder.buildMenus[m].button = slots[m];
 
   CaptionedButton play = b.Button(card, "CustomPlayButton", At(Vec2(0.5f, 0), Vec2(0, 330), Vec2(620, 150)), kGo,
@@ -238,7 +242,7 @@ void BuildCustomPanel(PanelBuilder& b, BuildYourOwnManager& builder, int customM
   // Over the panel rather than on it: the picker is a screen of its own, and the strip with its
   // messages stays above the picker.
   BuildPicker(b, b.canvas()->gameObject(), builder);
-  BuildStrip(b, b.canvas()->gameObject(), builder);
+  BuildStrip(b, b.canvas()->gameObject(), builder, empty);
 }
 
 }  // namespace game

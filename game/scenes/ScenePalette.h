@@ -15,6 +15,7 @@ inline constexpr engine::Color kCream = engine::Color::Hex(0xfdf1d8);  // slots,
 inline constexpr engine::Color kHint = engine::Color::Hex(0x8a6a4a);   // second lines under a label
 inline constexpr engine::Color kGo = engine::Color::Hex(0x58b368);     // go ahead: play, claim
 // The shade over the screen behind an open panel.
+inline constexpr engine::Color kEmptySlot = engine::Color::Hex(0xe8d9bd);  // a size without its character yet
 inline constexpr engine::Color kShade = engine::Color::Hex(0x3b2a1a, 0.55f);
 
 }  // namespace game::palette

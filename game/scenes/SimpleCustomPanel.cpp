@@ -28,7 +28,6 @@ using palette::kShade;
 constexpr Color kSlot = palette::kCream;
 constexpr Color kPrice = Color::Hex(0x2a1c10, 0.6f);
 // What a slot shows until it has a character.
-constexpr Color kEmpty = Color::Hex(0xe8d9bd);
 
 constexpr int kGridColumns = 4;
 constexpr float kCellSide = 200;
@@ -102,7 +101,7 @@ void BuildSimpleCustomPanel(PanelBuilder& b, BuildYourOwnManager1& builder) {
   b.Text(card, "Hint", At(Vec2(0.5f, 1), Vec2(0, -195), Vec2(900, 60)), "A character for every size", 38, kInk);
 
   // The strip of the set, one small picture per size.
-  std::shared_ptr<engine::Sprite> empty = DiscSprite(b.art(), "EmptySlot", kEmpty, 120);
+  std::shared_ptr<engine::Sprite> empty = DiscSprite(b.art(), "EmptySlot", palette::kEmptySlot, 120);
   constexpr float kStripPitch = 68;
   for (size_t m = 0; m < builder.buildMenus.size(); ++m) {
     float x = (static_cast<float>(m) - (static_cast<float>(builder.buildMenus.size()) - 1) * 0.5f) * kStripPitch;
