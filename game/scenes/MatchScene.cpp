@@ -120,12 +120,12 @@ Boosters BuildWallet(engine::Scene& scene, art::ArtCache& art, const GameField& 
 }
 
 // A landscape screen leaves room beside the container: the score stands to its upper left and the boosters to either
-// side of its floor, where they cover neither the dropper nor the pieces.
+// side of its floor, beyond the 3D look's table, where they cover neither the dropper nor the pieces.
 void PlaceBesideContainer(const GameField& field, const GameScreens& screens, const Boosters& boosters) {
   auto* adjust = field.canvas->GetComponent<CameraAdjust>();
   adjust->landscapePlaces.push_back({screens.hud.score->rectTransform(), Vec2(0.5f, 1), Vec2(-780, -130)});
-  adjust->landscapePlaces.push_back({boosters.shake, Vec2(0.5f, 0), Vec2(-700, 200)});
-  adjust->landscapePlaces.push_back({boosters.hummer, Vec2(0.5f, 0), Vec2(700, 200)});
+  adjust->landscapePlaces.push_back({boosters.shake, Vec2(0.5f, 0), Vec2(-820, 200)});
+  adjust->landscapePlaces.push_back({boosters.hummer, Vec2(0.5f, 0), Vec2(820, 200)});
 }
 
 }  // namespace

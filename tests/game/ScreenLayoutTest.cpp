@@ -231,8 +231,10 @@ TEST_F(ScreenLayoutTest, TheHudAndEveryPanelsButtonsFitTheSafeAreaWithoutOverlap
     // The world's sprites count as much as the interface: the mascot stays in sight, and in 3D, where the
     // container stands in the room, the counters and the score keep off its walls and lid.
     ExpectApart(screen, hud, Named({"Cutie"}));
-    if (is3d)
+    if (is3d) {
       ExpectApart(screen, Named({"CoinCounter", "PuzzleCounter", "Score"}), Named({"WallLeft", "WallRight", "capac"}));
+      ExpectApart(screen, Named({"ShakeButton", "HummerButton"}), Named({"Masa3d"}));
+    }
     // A landscape screen has room beside the container for all of it, the custom set's pill and the mascot too.
     if (c.width > c.height) ExpectBesideContainer(screen, hud);
     for (const UIManager::Panel& p : ui().panels) {
