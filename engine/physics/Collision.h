@@ -1,6 +1,7 @@
 #pragma once
 // What a contact callback learns about the other side of a contact.
 #include <array>
+#include <optional>
 
 #include "engine/core/Math.h"
 
@@ -39,8 +40,9 @@ struct Collision {
 
   // The points are worked out on first asking: most receivers never do.
   const ContactPoint& GetContact(int index) const {
+    static const ContactPoint none;
     ResolvePoints();
-    return contacts_[static_cast<size_t>(index)];
+    return contacts_ ? (*contacts_)[static_cast<size_t>(index)] : none;
   }
 
  private:
@@ -50,7 +52,8 @@ struct Collision {
     resolve_(*this);
     resolve_ = nullptr;
   }
-  mutable std::array<ContactPoint, 2> contacts_{};
+  // Empty until worked out (a collision without points has none to work out).
+  mutable std::optional<std::array<ContactPoint, 2>> contacts_;
   // Set by the physics world while the contact it came from is at hand.
   mutable void (*resolve_)(const Collision&) = nullptr;
   const void* source_ = nullptr;

@@ -26,8 +26,10 @@ constexpr float kParallelToPlane = 1e-6f;
 
 enum class ContactKind : std::uint8_t { Enter, Stay, Trigger };
 
-// One contact to deliver, seen from its older collider `a`.
+// One contact to deliver, seen from its older collider `a`. Every field is set where it is
+// made: hundreds are made a step, and clearing them first costs as much as filling them.
 struct ContactReport {
+  ContactReport() {}
   ContactKind kind;
   Collider* a;
   Collider* b;
@@ -37,7 +39,8 @@ struct ContactReport {
   Vec2 velocityB;
   int pointCount;
   // What the contact points are worked out from, when a receiver asks: Box2D's manifold in its
-  // own pair order (`swapped` when that is b before a) and the shapes' poses then.
+  // own pair order (`swapped` when that is b before a) and the shapes' poses then. Left unset
+  // for a trigger, which has no points.
   b2Manifold manifold;
   b2Transform transformA, transformB;  // of Box2D's pair order
   float radiusA, radiusB;
@@ -45,6 +48,8 @@ struct ContactReport {
 };
 
 Collider* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
+
+bool IsTrigger(const b2Contact& contact) { return contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor(); }
 
 Vec2 ToVec2(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -69,20 +74,54 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
   // Reports wait here until delivered; the buffers keep their room from step to step.
   std::vector<ContactReport> reports;
   // The order they are delivered in: by the serials of a and b, each step's among themselves.
-  // Sorting these keys moves far less than sorting the reports would.
   struct Delivery {
     std::uint64_t key;
     std::uint32_t report;
   };
   std::vector<Delivery> order;
-  // Contacts that began during the current step (sorted before lookups).
-  std::vector<const b2Contact*> begun;
+  // A step's reports of contacts that began (few, sorted) and of those that lasted (found in
+  // order), merged into `order`.
+  std::vector<Delivery> begunOrder, lastingOrder;
+
+  // The solid contacts touching now, in delivery order, as Box2D's begin and end events leave
+  // them: the lasting contacts are found without walking every pair of overlapping boxes, and
+  // come out already in order. (A collider turned into a trigger or back gets a new fixture, so
+  // a contact never changes between solid and trigger.)
+  struct Touching {
+    std::uint64_t key;
+    b2Contact* contact;
+    std::uint64_t began;  // the step it began in
+  };
+  std::vector<Touching> touching;
+  std::uint64_t steps = 0;
+
+  // Where a contact's reports go in the delivery order: by the serial of its older collider, then
+  // of the younger. A pair of colliders has one contact, so no two of a step's reports share one.
+  static std::uint64_t PairKey(b2Contact& contact) {
+    unsigned x = ColliderOf(contact.GetFixtureA())->live_.serial;
+    unsigned y = ColliderOf(contact.GetFixtureB())->live_.serial;
+    return std::uint64_t{std::min(x, y)} << 32 | std::max(x, y);
+  }
 
   void BeginContact(b2Contact* contact) override {
-    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    if (!trigger) begun.push_back(contact);
+    bool trigger = IsTrigger(*contact);
+    if (!trigger) {
+      std::uint64_t key = PairKey(*contact);
+      auto at = std::upper_bound(touching.begin(), touching.end(), key,
+                                 [](std::uint64_t k, const Touching& t) { return k < t.key; });
+      touching.insert(at, {key, contact, steps});
+    }
     if (Hear(*contact, trigger ? Component::kHearsTrigger : Component::kHearsEnter))
-      reports.push_back(Report(trigger ? ContactKind::Trigger : ContactKind::Enter, *contact));
+      Report(trigger ? ContactKind::Trigger : ContactKind::Enter, *contact);
+  }
+
+  void EndContact(b2Contact* contact) override {
+    if (IsTrigger(*contact)) return;
+    std::uint64_t key = PairKey(*contact);
+    auto at = std::lower_bound(touching.begin(), touching.end(), key,
+                               [](const Touching& t, std::uint64_t k) { return t.key < k; });
+    while (at != touching.end() && at->key == key && at->contact != contact) ++at;
+    if (at != touching.end() && at->contact == contact) touching.erase(at);
   }
 
   // The contact callbacks the objects told of a collider's contacts override; worked out again
@@ -112,11 +151,13 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
   // Colliders take their fixtures off a body before the body is destroyed.
   void SayGoodbye(b2Fixture*) override {}
 
-  static ContactReport Report(ContactKind kind, b2Contact& contact) {
+  // Adds the contact's report, as it stands after the step.
+  void Report(ContactKind kind, b2Contact& contact) {
     b2Fixture* fixtureA = contact.GetFixtureA();
     b2Fixture* fixtureB = contact.GetFixtureB();
-    ContactReport r{};
+    ContactReport& r = reports.emplace_back();
     r.kind = kind;
+    r.pointCount = 0;
     if (kind != ContactKind::Trigger) {
       r.manifold = *contact.GetManifold();
       r.pointCount = r.manifold.pointCount;
@@ -134,7 +175,6 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     r.generationB = r.b->live_.generation;
     r.velocityA = ToVec2(fixtureA->GetBody()->GetLinearVelocity());
     r.velocityB = ToVec2(fixtureB->GetBody()->GetLinearVelocity());
-    return r;
   }
 
   // The contact points of a delivered collision, as the contact stood after the step.
@@ -147,8 +187,9 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     Vec2 normal = ToVec2(world.normal);
     if (r.swapped) normal = -normal;
     if (collision.towardsA_) normal = -normal;
+    auto& points = collision.contacts_.emplace();
     for (int i = 0; i < r.pointCount; ++i)
-      collision.contacts_[static_cast<size_t>(i)] = {Vec3(ToVec2(world.points[i]), 0.0f), Vec3(normal, 0.0f),
+      points[static_cast<size_t>(i)] = {Vec3(ToVec2(world.points[i]), 0.0f), Vec3(normal, 0.0f),
                                                      world.separations[i]};
   }
 
@@ -339,41 +380,44 @@ void PhysicsWorld::Step(float seconds) {
   SortBodies();
   for (Rigidbody* b : bodies_)
     if (!(b->live_.settled && !b->live_.body->IsAwake())) b->BeginStep(seconds);
-  size_t firstNew = box2d_->reports.size();
-  box2d_->begun.clear();
-  box2d_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+  Box2D& box = *box2d_;
+  size_t firstNew = box.reports.size();
+  ++box.steps;
+  box.world.Step(seconds, kVelocityIterations, kPositionIterations);
   // Parents first, so a child body's pose is not shifted by its parent's afterwards.
   bool anyAwake = false;
-  for (Rigidbody* b : bodies_) {
-    bool awake = b->live_.body->IsAwake();
-    if (!(b->live_.settled && !awake)) {
-      b->EndStep();
-      awake = b->live_.body->IsAwake();
+  for (Rigidbody* body : bodies_) {
+    bool awake = body->live_.body->IsAwake();
+    if (!(body->live_.settled && !awake)) {
+      body->EndStep();
+      awake = body->live_.body->IsAwake();
     }
     anyAwake = anyAwake || awake;
   }
+  box.begunOrder.clear();
+  for (size_t i = firstNew; i < box.reports.size(); ++i) {
+    const ContactReport& r = box.reports[i];
+    box.begunOrder.push_back({std::uint64_t{r.a->live_.serial} << 32 | r.b->live_.serial, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(box.begunOrder.begin(), box.begunOrder.end(),
+            [](const Box2D::Delivery& x, const Box2D::Delivery& y) { return x.key < y.key; });
+  box.lastingOrder.clear();
   // Only bodies can be awake (fixed shapes never are), and a pair asleep has nothing to say.
   if (anyAwake) GatherLastingContacts();
-  auto& order = box2d_->order;
-  size_t firstOrdered = order.size();
-  for (size_t i = firstNew; i < box2d_->reports.size(); ++i) {
-    const ContactReport& r = box2d_->reports[i];
-    order.push_back({std::uint64_t{r.a->live_.serial} << 32 | r.b->live_.serial, static_cast<std::uint32_t>(i)});
-  }
-  std::sort(order.begin() + static_cast<std::ptrdiff_t>(firstOrdered), order.end(),
-            [](const Box2D::Delivery& x, const Box2D::Delivery& y) { return x.key < y.key; });
+  std::merge(box.begunOrder.begin(), box.begunOrder.end(), box.lastingOrder.begin(), box.lastingOrder.end(),
+             std::back_inserter(box.order), [](const Box2D::Delivery& x, const Box2D::Delivery& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::GatherLastingContacts() {
-  auto& begun = box2d_->begun;
-  std::sort(begun.begin(), begun.end(), std::less<>());
-  for (b2Contact* c = box2d_->world.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+  Box2D& box = *box2d_;
+  for (const Box2D::Touching& t : box.touching) {
+    if (t.began == box.steps) continue;  // reported as begun
+    b2Contact& c = *t.contact;
     // A pair asleep has nothing new to say: Box2D does not even look at it until it wakes.
-    if (!c->GetFixtureA()->GetBody()->IsAwake() && !c->GetFixtureB()->GetBody()->IsAwake()) continue;
-    if (!Box2D::Hear(*c, Component::kHearsStay)) continue;
-    if (std::binary_search(begun.begin(), begun.end(), c, std::less<>())) continue;
-    box2d_->reports.push_back(Box2D::Report(ContactKind::Stay, *c));
+    if (!c.GetFixtureA()->GetBody()->IsAwake() && !c.GetFixtureB()->GetBody()->IsAwake()) continue;
+    if (!Box2D::Hear(c, Component::kHearsStay)) continue;
+    box.lastingOrder.push_back({t.key, static_cast<std::uint32_t>(box.reports.size())});
+    box.Report(ContactKind::Stay, c);
   }
 }
 

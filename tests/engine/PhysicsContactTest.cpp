@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "tests/engine/PhysicsFixture.h"
 
 namespace engine {
@@ -136,6 +142,105 @@ TEST_F(PhysicsContactTest, OnceTheColliderLeavesTheRestOfItsObjectHearsNothing) 
   Steps(30);  // falls through, its collider off
   EXPECT_THAT(Take(), IsEmpty());
   EXPECT_LT(ball->position().y, 0.0f);
+}
+
+// A pile of balls kept awake, churned every few steps (bodies turned kinematic and back,
+// colliders and objects switched off and on, a collider turned into a trigger, a layer ignored,
+// a ball lifted out of the pile). After every step: each pair that clearly touched where the step
+// began reports exactly one of Enter and Stay, no pair that was clearly apart (nor a trigger)
+// reports Stay, and the reports come ordered by the pair's older collider, then its younger.
+TEST_F(PhysicsContactTest, EveryTouchingPairReportsOnceEveryStepInColliderOrder) {
+  constexpr float kHalfWidth = 1.5f, kRadius = 0.3f, kSkin = 0.01f, kMargin = 0.01f;
+  MakeBox(kHalfWidth);  // Floor, Left, Right: the oldest colliders
+  int pieces = LayerMask::NameToLayer("Pieces");
+  std::vector<Rigidbody*> balls;
+  std::map<std::string, int> age = {{"Floor", 0}, {"Left", 1}, {"Right", 2}};
+  for (int i = 0; i < 16; ++i) {
+    std::string name = "Ball" + std::to_string(i);
+    age[name] = 3 + i;
+    balls.push_back(MakeBall(name, {-1.2f + 0.8f * static_cast<float>(i % 4) + 0.05f * static_cast<float>(i / 4),
+                                    0.4f + 0.7f * static_cast<float>(i / 4)},
+                             kRadius));
+    Watch(balls.back()->gameObject());
+  }
+  balls[5]->gameObject()->layer = pieces;
+  auto colliderOf = [&](int i) { return balls[static_cast<size_t>(i)]->GetComponent<CircleCollider>(); };
+  // Balls that collide as usual this step, seen from where the step begins.
+  std::vector<bool> plain(balls.size(), true);
+  bool ignored = false;
+  struct Churn {
+    int step;
+    std::function<void()> act;
+  };
+  std::vector<Churn> churn;
+  auto every = [&](int first, int period, std::function<void()> act) {
+    for (int step = first; step < 300; step += period) churn.push_back({step, act});
+  };
+  every(40, 60, [&] { balls[1]->isKinematic = true; });
+  every(55, 60, [&] { balls[1]->isKinematic = false; });
+  every(45, 50, [&] { colliderOf(6)->SetEnabled(false); });
+  every(52, 50, [&] { colliderOf(6)->SetEnabled(true); });
+  every(50, 40, [&] { balls[9]->gameObject()->SetActive(false); });
+  every(57, 40, [&] { balls[9]->gameObject()->SetActive(true); });
+  every(60, 70, [&] { colliderOf(12)->isTrigger = true; });
+  every(75, 70, [&] { colliderOf(12)->isTrigger = false; });
+  every(65, 30, [&] {
+    ignored = !ignored;
+    world().IgnoreLayerCollision(pieces, LayerMask::NameToLayer("Walls"), ignored);
+  });
+  every(70, 45, [&] { balls[14]->transform()->SetPosition({0.1f, 3.2f, 0}); });
+
+  for (int step = 0; step < 300; ++step) {
+    std::vector<Vec2> at;
+    for (Rigidbody* b : balls) at.emplace_back(b->position());
+    std::fill(plain.begin(), plain.end(), true);
+    for (const Churn& c : churn)
+      if (c.step == step) c.act();
+    // Churned balls this step or still out of the usual: left out of what must be reported.
+    for (size_t i : {1u, 6u, 9u, 12u, 14u}) plain[i] = false;
+    for (Rigidbody* b : balls) b->SetVelocity(b->velocity() + Vec3(0.0f, 1e-3f, 0.0f));  // no one sleeps
+    Steps(1);
+
+    // Each ball's gap to the others and to the walls (negative: overlapping, less the skin of
+    // the walls' boxes).
+    auto gap = [&](const std::string& x, const std::string& y) {
+      int i = age.at(x) - 3, j = age.at(y) - 3;
+      Vec2 p = at[static_cast<size_t>(i)];
+      if (j >= 0) return glm::length(p - at[static_cast<size_t>(j)]) - 2 * kRadius;
+      if (y == "Floor") return p.y - kRadius - kSkin;
+      if (y == "Left") return p.x + kHalfWidth - kRadius - kSkin;
+      return kHalfWidth - p.x - kRadius - kSkin;
+    };
+    std::map<std::pair<std::string, std::string>, std::string> heard;
+    std::pair<int, int> last{-1, -1};
+    for (const std::string& line : Take()) {
+      std::string self = line.substr(0, line.find('.'));
+      std::string kind = line.substr(line.find('.') + 1, line.find('(') - line.find('.') - 1);
+      std::string other = line.substr(line.find('(') + 1, line.size() - line.find('(') - 2);
+      std::pair<int, int> key = std::minmax(age.at(self), age.at(other));
+      EXPECT_LE(last, key) << "step " << step << ": " << line;
+      last = key;
+      std::string& said = heard[{self, other}];
+      EXPECT_TRUE(said.empty()) << "step " << step << ": " << line << " after " << said;
+      said = kind;
+      if (kind == "Stay") {
+        EXPECT_LE(gap(self, other), kMargin) << "step " << step << ": " << line;
+        bool trigger = colliderOf(12)->isTrigger && (self == "Ball12" || other == "Ball12");
+        EXPECT_FALSE(trigger) << "step " << step << ": " << line;  // a trigger only ever enters
+      }
+    }
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (!plain[i]) continue;
+      std::string self = balls[i]->gameObject()->name;
+      for (const auto& [other, otherAge] : age) {
+        if (other == self || (otherAge >= 3 && !plain[static_cast<size_t>(otherAge - 3)])) continue;
+        if (otherAge < 3 && i == 5 && ignored) continue;
+        if (gap(self, other) < -kMargin) {
+          EXPECT_TRUE(heard.contains({self, other})) << "step " << step << ": " << self << " touches " << other;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PhysicsContactTest, IgnoredLayersPassThroughEachOther) {
