@@ -1,11 +1,14 @@
 #include "backends/sdl/SdlDisplay.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "backends/gl/Gl.h"
 #include "backends/gl/GlRenderer.h"
@@ -24,6 +27,30 @@ constexpr float kLongestFrameSeconds = 0.25f;
 bool ExplicitlyOffscreen() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+// Loads the GL libraries SDL will ask for and Mesa's driver, so that the first context finds them
+// in memory. Relocating the driver and the LLVM it brings is most of what a first context costs,
+// and needs nothing from the display, so it runs beside SDL's connecting to it. Mesa installs its
+// drivers as one library under every driver's name: any name loads the one the display will pick.
+// Each is opened as its own user opens it (SDL, libglvnd, Mesa), so symbols resolve as they would
+// have, and stays loaded, as the context keeps them. A machine whose GL is not Mesa's loads only
+// libGL.
+void PreloadGlDriver() {
+  dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  void* mesa = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (!mesa) return;
+  // Where Mesa looks: the first folder LIBGL_DRIVERS_PATH names, else "dri" beside its libraries.
+  std::string folder;
+  if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+    folder = paths;
+    folder.resize(folder.find(':') == std::string::npos ? folder.size() : folder.find(':'));
+  } else {
+    char origin[4096] = {};
+    if (dlinfo(mesa, RTLD_DI_ORIGIN, origin) != 0) return;
+    folder = std::string(origin) + "/dri";
+  }
+  dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
 bool CreateContext(SDL_Window* window, void*& context, std::string& error) {
@@ -47,14 +74,22 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowOptions& options, std::
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Wayland needs XDG_RUNTIME_DIR; without it, asking for Wayland only prints a confusing error.
   if (!std::getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // The events first: they load SDL's own D-Bus library, and the library loader serves one thread
+  // at a time, so that load must not queue behind the driver's.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     error = std::string("no display (") + SDL_GetError() + ")";
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  std::jthread driver(PreloadGlDriver);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  display->videoStarted_ = true;
   display->options_ = options;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const char* video = SDL_GetCurrentVideoDriver();
+  bool offscreen = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
   if (offscreen && !options.allowOffscreen && !ExplicitlyOffscreen()) {
     error = "no display (neither X11 nor Wayland is running)";
     return nullptr;  // the destructor gives the video subsystem back
@@ -99,7 +134,8 @@ SdlDisplay::~SdlDisplay() {
   renderer_.reset();  // its GL objects need the context
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void SdlDisplay::UpdatePixelSize() {

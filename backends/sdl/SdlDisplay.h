@@ -64,6 +64,7 @@ class SdlDisplay : public engine::Display {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool videoStarted_ = false;
   std::unique_ptr<GlRenderer> renderer_;
   WindowOptions options_;
   int pixelWidth_ = 0;
