@@ -433,9 +433,8 @@ int RunReplay(const Options& o) {
         opened = OpenWindow(window, start.width / shrink, start.height / shrink, shrink < 8);
     if (!opened) return 1;
     display = std::move(opened);
-    // The window came from the window module, so the sound device is there too.
     std::string audioError;
-    if (auto mixer = WindowDevices(audioError)->OpenSound(audioError)) engine::Audio::SetMixer(std::move(mixer));
+    if (auto mixer = OpenSound(audioError)) engine::Audio::SetMixer(std::move(mixer));
   }
   // The recorded screen, whatever the window's pixels: the game sees what it saw.
   engine::Screen::SetSize(start.width, start.height);
@@ -572,12 +571,13 @@ int RunGame(const Options& o, bool& watchBest) {
     height = engine::Screen::height();
     owned = std::move(window);
     // The window came from the window module, so its other devices are there too.
-    std::string audioError;
-    backends::WindowDevices& devices = *WindowDevices(audioError);
-    // Scripted runs keep the recording mixer, so their traces list the sounds as headless ones do.
+    std::string error;
+    backends::WindowDevices& devices = *WindowDevices(error);
+    // Scripted runs keep the recording mixer, so their traces list the sounds as headless ones do,
+    // and never load the sound module.
     if (!scripted) {
-      if (auto mixer = devices.OpenSound(audioError)) engine::Audio::SetMixer(std::move(mixer));
-      else engine::Log::Warning("playing without sound: {}", audioError);
+      if (auto mixer = OpenSound(error)) engine::Audio::SetMixer(std::move(mixer));
+      else engine::Log::Warning("playing without sound: {}", error);
     }
     runtime.services().SetUrls(devices.Browser());
   }

@@ -2,27 +2,51 @@
 
 #include <dlfcn.h>
 
+#include "backends/sdl/SdlMixer.h"
+
 namespace app {
+
+namespace {
+
+// The entry point `entry` of the module at `path`, or null with the reason in `error`.
+void* ModuleEntry(const char* path, const char* entry, std::string& error) {
+  // Never closed: the window, the sound device and SDL itself live until the process ends.
+  // Global, as linking SDL into the program made it: the drivers and plugins SDL loads see
+  // the libraries it came with.
+  void* module = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+  if (!module) {
+    const char* why = dlerror();
+    error = why ? why : std::string("the module ") + path + " cannot be loaded";
+    return nullptr;
+  }
+  void* found = dlsym(module, entry);
+  if (!found) error = std::string(path) + " has no " + entry;
+  return found;
+}
+
+}  // namespace
 
 backends::WindowDevices* WindowDevices(std::string& error) {
   static backends::WindowDevices* devices = nullptr;
   static std::string failure;
   if (!devices && failure.empty()) {
-    // Never closed: the window, the sound device and SDL itself live until the process ends.
-    // Global, as linking SDL into the program made it: the drivers and plugins SDL loads see
-    // the libraries it came with.
-    if (void* module = dlopen(MERGEDROP_WINDOW_MODULE, RTLD_NOW | RTLD_GLOBAL)) {
-      if (auto entry = reinterpret_cast<backends::WindowDevicesEntry>(dlsym(module, backends::kWindowDevicesEntry)))
-        devices = entry();
-      else
-        failure = std::string(MERGEDROP_WINDOW_MODULE) + " has no " + backends::kWindowDevicesEntry;
-    } else {
-      const char* why = dlerror();
-      failure = why ? why : "the window module " MERGEDROP_WINDOW_MODULE " cannot be loaded";
-    }
+    if (void* entry = ModuleEntry(MERGEDROP_WINDOW_MODULE, backends::kWindowDevicesEntry, failure))
+      devices = reinterpret_cast<backends::WindowDevicesEntry>(entry)();
   }
   if (!devices) error = failure;
   return devices;
+}
+
+std::unique_ptr<engine::Mixer> OpenSound(std::string& error) {
+  static backends::OpenSoundEntry open = nullptr;
+  static std::string failure;
+  if (!open && failure.empty())
+    open = reinterpret_cast<backends::OpenSoundEntry>(ModuleEntry(MERGEDROP_SOUND_MODULE, backends::kOpenSoundEntry, failure));
+  if (!open) {
+    error = failure;
+    return nullptr;
+  }
+  return std::unique_ptr<engine::Mixer>(open(error));
 }
 
 }  // namespace app

@@ -152,3 +152,5 @@ int SdlMixer::SoundingCount(const engine::AudioSource& source) const {
 }
 
 }  // namespace backends
+
+extern "C" engine::Mixer* MergedropOpenSound(std::string& error) { return backends::SdlMixer::Open(error).release(); }

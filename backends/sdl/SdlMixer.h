@@ -70,4 +70,9 @@ class SdlMixer : public engine::Mixer {
   std::unordered_map<const engine::AudioSource*, SourceVoices> sources_;
 };
 
+// The sound module's one entry point, looked up by this name: the opened device, or null with the
+// reason in `error`, as SdlMixer::Open.
+inline constexpr const char* kOpenSoundEntry = "MergedropOpenSound";
+using OpenSoundEntry = engine::Mixer* (*)(std::string& error);
+
 }  // namespace backends

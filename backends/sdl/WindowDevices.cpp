@@ -1,7 +1,6 @@
 #include "backends/sdl/WindowDevices.h"
 
 #include "backends/sdl/SdlKeys.h"
-#include "backends/sdl/SdlMixer.h"
 #include "backends/sdl/SdlUrlOpener.h"
 
 namespace backends {
@@ -14,7 +13,6 @@ class SdlDevices : public WindowDevices {
                                               WindowFailure* failure) override {
     return SdlDisplay::Open(options, error, failure);
   }
-  std::unique_ptr<engine::Mixer> OpenSound(std::string& error) override { return SdlMixer::Open(error); }
   std::unique_ptr<engine::UrlOpener> Browser() override { return std::make_unique<SdlUrlOpener>(); }
   std::string KeyName(const std::string& name) override { return backends::KeyName(name); }
 };

@@ -1,15 +1,14 @@
 #pragma once
-// What only a game window needs: the SDL2 window with its GL drawing, SDL2_mixer's sound device,
-// the system browser and SDL's key names. They are built into a module of their own that the app
-// loads the first time it needs one, so a headless run never maps SDL, its sound and font
-// libraries, or the dozens of libraries those pull in.
+// What only a game window needs: the SDL2 window with its GL drawing, the system browser and SDL's
+// key names. They are built into a module of their own that the app loads the first time it needs
+// one, so a headless run never maps SDL, its font libraries, or the dozens of libraries those pull
+// in. The sound device is the sound module's (SdlMixer.h), loaded only by a run that plays sound.
 #include <memory>
 #include <string>
 
 #include "backends/sdl/SdlDisplay.h"
 
 namespace engine {
-class Mixer;
 class UrlOpener;
 }  // namespace engine
 
@@ -21,8 +20,6 @@ class WindowDevices {
   // As SdlDisplay::Open; the window sets the engine's screen size to its drawable pixels.
   virtual std::unique_ptr<engine::Display> OpenWindow(const WindowOptions& options, std::string& error,
                                                       WindowFailure* failure) = 0;
-  // The sound device; null, with the reason in `error`, when none opens.
-  virtual std::unique_ptr<engine::Mixer> OpenSound(std::string& error) = 0;
   virtual std::unique_ptr<engine::UrlOpener> Browser() = 0;
   // As KeyName in SdlKeys.h.
   virtual std::string KeyName(const std::string& name) = 0;

@@ -134,7 +134,8 @@ TEST_F(CommandLineTest, AWindowLargerThanTheScreenIsRefusedAsSuch) {
 }
 
 // The window's devices come from their own module, loaded only by a run that opens the window
-// or checks a key name; the loader says which libraries it maps (LD_DEBUG).
+// or checks a key name, and the sound device from another, loaded only by a run that plays
+// sound; the loader says which libraries it maps (LD_DEBUG).
 TEST_F(CommandLineTest, OnlyARunThatNeedsTheWindowLoadsSdlAndTheWindowDrawsItsFrame) {
   AppRun headless = testing_app::RunApp("--headless --frames 1 --prefs " + Prefs(), "LD_DEBUG=libs");
   ASSERT_EQ(headless.exitCode, 0) << headless.output;
@@ -151,9 +152,12 @@ TEST_F(CommandLineTest, OnlyARunThatNeedsTheWindowLoadsSdlAndTheWindowDrawsItsFr
   // that); the leak check of a sanitizer build is left out of this one run.
   fs::path shot = dir_ / "shot.png";
   AppRun window = testing_app::RunApp("--frames 2 --screenshot " + shot.string() + " --prefs " + Prefs(),
-                                      "LSAN_OPTIONS=detect_leaks=0");
+                                      "LSAN_OPTIONS=detect_leaks=0 LD_DEBUG=libs");
   EXPECT_EQ(window.exitCode, 0) << window.output;
   EXPECT_GT(fs::file_size(shot), 1000u) << window.output;
+  EXPECT_NE(window.standardError.find("libmergedrop_window"), std::string::npos);
+  EXPECT_EQ(window.standardError.find("libmergedrop_sound"), std::string::npos) << "a counted run plays no sound";
+  EXPECT_EQ(window.standardError.find("libSDL2_mixer"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, StdoutCarriesOnlyTheResultAndLogsGoToStderr) {
