@@ -96,9 +96,11 @@ class Collider : public Component {
     unsigned serial = 0;      // first attachment order in the world, for a fixed event order
     unsigned generation = 0;  // counts attachments, so stale contact reports are noticed
     Shape builtShape;         // in the body's frame
-    // The contact callbacks its object and its body's object hear, as of componentsVersion.
+    // The contact callbacks its object and its body's object hear, as of componentsVersion, and
+    // which of the first 32 components of each (bit i: component i) hear any.
     unsigned receiversVersion = 0;
     std::uint8_t receivers = 0;
+    std::uint32_t hearers[2] = {};
     Vec3 syncedPosition{0.0f};  // of a fixed body: the transform's pose when last placed
     Quat syncedRotation = kIdentityRotation;
     // Each said once until the value is right again.

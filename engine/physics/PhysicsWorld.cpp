@@ -124,15 +124,31 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
     if (at != touching.end() && at->contact == contact) touching.erase(at);
   }
 
-  // The contact callbacks the objects told of a collider's contacts override; worked out again
-  // only when components come or go, or the collider moves to another body.
+  // The objects told of a collider's contacts: its own and, when it is elsewhere, its body's.
+  static std::array<GameObject*, 2> Targets(const Collider& collider) {
+    std::array<GameObject*, 2> targets = {collider.gameObject(), nullptr};
+    if (Rigidbody* body = collider.live_.rigidbody; body && body->gameObject() != collider.gameObject())
+      targets[1] = body->gameObject();
+    return targets;
+  }
+  static constexpr size_t kHearerBits = 32;
+  // The contact callbacks the targets' components override; worked out again only when
+  // components come or go, or the collider moves to another body.
   static std::uint8_t Receivers(Collider& collider) {
     Collider::Live& live = collider.live_;
     if (live.receiversVersion != detail::componentsVersion) {
       std::uint8_t hears = 0;
-      for (auto& c : collider.gameObject()->components()) hears |= c->contactCallbacks();
-      if (Rigidbody* body = live.rigidbody; body && body->gameObject() != collider.gameObject())
-        for (auto& c : body->gameObject()->components()) hears |= c->contactCallbacks();
+      std::array<GameObject*, 2> targets = Targets(collider);
+      for (size_t t = 0; t < targets.size(); ++t) {
+        live.hearers[t] = 0;
+        if (!targets[t]) continue;
+        const auto& components = targets[t]->components();
+        for (size_t i = 0; i < components.size(); ++i) {
+          std::uint8_t callbacks = components[i]->contactCallbacks();
+          hears |= callbacks;
+          if (callbacks && i < kHearerBits) live.hearers[t] |= std::uint32_t{1} << i;
+        }
+      }
       live.receivers = hears;
       live.receiversVersion = detail::componentsVersion;
     }
@@ -199,7 +215,9 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
   }
 
   // Tells one side's objects: the collider's own and, when it is elsewhere, its body's.
-  static void Deliver(const ContactReport& r, bool toA) {
+  // `collision` is filled here; one is used for every report, as making one costs more than
+  // filling it.
+  static void Deliver(const ContactReport& r, bool toA, Collision& collision) {
     if (!StillCurrent(r)) return;
     Collider& self = toA ? *r.a : *r.b;
     Collider& other = toA ? *r.b : *r.a;
@@ -208,25 +226,27 @@ struct PhysicsWorld::Box2D final : b2ContactListener, b2ContactFilter, b2Destruc
                                                           : Component::kHearsTrigger;
     // Nothing on this side hears it (a wall, say): there is no one to tell.
     if (!(Receivers(self) & callback)) return;
-    Collision collision;
     collision.collider = &other;
     collision.gameObject = other.gameObject();
     collision.rigidbody = other.live_.rigidbody;
     collision.relativeVelocity = Vec3(toA ? r.velocityB - r.velocityA : r.velocityA - r.velocityB, 0.0f);
     collision.contactCount = r.pointCount;
+    collision.contacts_.reset();
+    collision.resolve_ = r.pointCount > 0 ? &ResolvePoints : nullptr;
     collision.source_ = &r;
     collision.towardsA_ = toA;
-    if (r.pointCount > 0) collision.resolve_ = &ResolvePoints;
 
-    GameObject* targets[2] = {self.gameObject(), nullptr};
-    if (Rigidbody* body = self.live_.rigidbody; body && body->gameObject() != self.gameObject())
-      targets[1] = body->gameObject();
-    for (GameObject* target : targets) {
+    std::array<GameObject*, 2> targets = Targets(self);
+    for (size_t t = 0; t < targets.size(); ++t) {
+      GameObject* target = targets[t];
       if (!target) continue;
       // Index loop, re-checked each time: a reaction may add components or take either
       // collider out of the world. A component that does not hear this callback would do
-      // nothing with it.
+      // nothing with it; while no component has come or gone, the ones that hear none are
+      // known without asking.
       for (size_t i = 0; i < target->components().size(); ++i) {
+        if (i < kHearerBits && !(self.live_.hearers[t] >> i & 1) && self.live_.receiversVersion == detail::componentsVersion)
+          continue;
         Component& c = *target->components()[i];
         if (!(c.contactCallbacks() & callback)) continue;
         if (!StillCurrent(r)) return;
@@ -423,10 +443,11 @@ void PhysicsWorld::GatherLastingContacts() {
 
 void PhysicsWorld::DeliverContacts() {
   // Nothing here steps the world, so the reports stay put while reactions run.
+  Collision collision;
   for (const Box2D::Delivery& d : box2d_->order) {
     const ContactReport& r = box2d_->reports[d.report];
-    Box2D::Deliver(r, true);
-    Box2D::Deliver(r, false);
+    Box2D::Deliver(r, true, collision);
+    Box2D::Deliver(r, false, collision);
   }
   box2d_->reports.clear();
   box2d_->order.clear();

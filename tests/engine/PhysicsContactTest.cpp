@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Reaction, PhysicsDeactivatedInDelivery,
                          ::testing::Values(DeactivationCase{"Deactivate", false}, DeactivationCase{"DeactivateAndReuse", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The second component is added by the first one's reaction, on the same object: it hears the
+// contact that is being told, and every one after.
+TEST_F(PhysicsContactTest, AComponentAddedInAReactionHearsTheContactBeingTold) {
+  MakeBox();
+  Rigidbody* ball = MakeBall("Ball", {0, 0.49f});
+  bool added = false;
+  Watch(ball->gameObject())->onEnter = [&](const Collision&) {
+    if (!added) Watch(ball->gameObject());
+    added = true;
+  };
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Ball.Enter(Floor)", "Ball.Enter(Floor)"));
+  Steps(1);
+  EXPECT_THAT(Take(), ElementsAre("Ball.Stay(Floor)", "Ball.Stay(Floor)"));
+}
+
 TEST_F(PhysicsContactTest, OnceTheColliderLeavesTheRestOfItsObjectHearsNothing) {
   MakeBox();
   Rigidbody* ball = MakeBall("Ball", {0, 0.49f});
