@@ -18,6 +18,9 @@ class Transform;
 class Collider;
 struct Collision;
 class ReferenceMap;
+namespace detail {
+struct GatheredTree;
+}
 
 class Component : public Referable {
  public:
@@ -78,6 +81,7 @@ class Component : public Referable {
   friend class ObjectFactory;
   friend class Runtime;
   friend class Scene;
+  friend struct detail::GatheredTree;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

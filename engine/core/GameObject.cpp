@@ -12,7 +12,7 @@ namespace engine {
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) { ++detail::sceneTreeVersion; }
 
 GameObject::~GameObject() {
-  ++detail::sceneTreeVersion;
+  TreeChanged();
   // Children first, then components, so a component never outlives the objects it refers to
   // in its own subtree.
   children_.clear();
@@ -27,6 +27,7 @@ GameObject* GameObject::CreateChild(std::string childName) {
   raw->isTemplate_ = isTemplate_;
   raw->activeInHierarchy_ = activeInHierarchy_;
   children_.push_back(std::move(child));
+  raw->TreeChanged();
   return raw;
 }
 
@@ -49,7 +50,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   components_.push_back(std::move(component));
   ++detail::componentsVersion;
-  ++detail::sceneTreeVersion;
+  TreeChanged();
   bool deferred = isTemplate_ || (scene_ && scene_->loading());
   if (!deferred && activeInHierarchy_) AwakeAndEnable(c);
 }
@@ -80,7 +81,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = !isTemplate_ && activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  ++detail::sceneTreeVersion;
+  TreeChanged();
   bool deferred = scene_ && scene_->loading();
   // Index loops: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -118,6 +119,7 @@ void GameObject::MoveTo(GameObject* newParent, int index) {
     Log::Error("cannot parent {} under its own descendant {}", name, target->name);
     return;
   }
+  TreeChanged();  // the tree it leaves
   auto& from = oldParent->children_;
   auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -125,8 +127,8 @@ void GameObject::MoveTo(GameObject* newParent, int index) {
   auto& to = target->children_;
   size_t at = index < 0 || static_cast<size_t>(index) > to.size() ? to.size() : static_cast<size_t>(index);
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
-  ++detail::sceneTreeVersion;
   parent_ = target;
+  TreeChanged();  // the tree it joins
   if (target->scene_ != scene_ || target->isTemplate_ != isTemplate_) SetSceneRecursive(target->scene_, target->isTemplate_);
   RefreshActive(target->activeInHierarchy_);
   if (target != oldParent) TellParentChanged();
@@ -286,7 +288,14 @@ void GameObject::DestroyComponent(Component* component) {
   it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == component; });
   if (it != components_.end()) components_.erase(it);
   ++detail::componentsVersion;
+  TreeChanged();
+}
+
+void GameObject::TreeChanged() {
   ++detail::sceneTreeVersion;
+  GameObject* top = this;
+  while (top->parent()) top = top->parent();
+  if (top->gathered_) top->gathered_->stale = true;
 }
 
 }  // namespace engine

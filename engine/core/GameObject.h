@@ -140,6 +140,9 @@ class GameObject : public Referable {
   // OnDisable and OnDestroy for the subtree, then detaches it from its parent (freeing it).
   void Teardown();
   void DestroyComponent(Component* component);
+  // Something a walk of the active trees would meet changed in this object: the trees' version
+  // moves on and its top-level tree's gathered components go stale.
+  void TreeChanged();
 
   Transform transform_{this};
   GameObject* parent_ = nullptr;  // the scene's hidden root for top-level objects
@@ -147,6 +150,8 @@ class GameObject : public Referable {
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
   GameObject* templateSource_ = nullptr;
+  // For a top-level object: the components Runtime::GatherComponents last found in its tree.
+  std::unique_ptr<detail::GatheredTree> gathered_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;

@@ -42,21 +42,45 @@ void Runtime::SetMixer(std::unique_ptr<Mixer> mixer) {
 
 PrefsStore& Prefs() { return Runtime::Current().prefs(); }
 
+void detail::GatheredTree::Add(const GameObject& object) {
+  for (auto& c : object.components()) {
+    if (!c->started_) lists[kUnstarted].push_back(c.get());
+    std::uint8_t phases = c->framePhases();
+    if (phases & Component::kFixedUpdates) lists[kFixedUpdate].push_back(c.get());
+    if (phases & Component::kUpdates) lists[kUpdate].push_back(c.get());
+    if (phases & Component::kLateUpdates) lists[kLateUpdate].push_back(c.get());
+  }
+}
+
 void Runtime::GatherComponents() {
   if (gatheredTrees_ == detail::sceneTreeVersion) return;
-  for (auto& list : components_) list.clear();
+  detail::GatheredTree all;
+  for (int list = 0; list < kComponentLists; ++list) {
+    all.lists[list] = std::move(components_[list]);
+    all.lists[list].clear();
+  }
   scenes_.ForEachRoot([&](GameObject& root) {
-    root.VisitTree(false, [&](const GameObject& o) {
-      for (auto& c : o.components()) {
-        if (!c->started_) components_[kUnstarted].push_back(c.get());
-        std::uint8_t phases = c->framePhases();
-        if (phases & Component::kFixedUpdates) components_[kFixedUpdate].push_back(c.get());
-        if (phases & Component::kUpdates) components_[kUpdate].push_back(c.get());
-        if (phases & Component::kLateUpdates) components_[kLateUpdate].push_back(c.get());
+    if (!root.activeInHierarchy_) return;
+    all.Add(root);
+    for (auto& top : root.children_) {
+      if (!top->activeInHierarchy_) continue;
+      if (!top->gathered_) top->gathered_ = std::make_unique<detail::GatheredTree>();
+      detail::GatheredTree& tree = *top->gathered_;
+      if (tree.stale) {
+        for (auto& list : tree.lists) list.clear();
+        top->VisitTree(false, [&tree](const GameObject& o) {
+          tree.Add(o);
+          return true;
+        });
+        tree.stale = false;
       }
-      return true;
-    });
+      for (Component* c : tree.lists[kUnstarted])
+        if (!c->started_) all.lists[kUnstarted].push_back(c);
+      for (int list = kFixedUpdate; list < kComponentLists; ++list)
+        all.lists[list].insert(all.lists[list].end(), tree.lists[list].begin(), tree.lists[list].end());
+    }
   });
+  for (int list = 0; list < kComponentLists; ++list) components_[list] = std::move(all.lists[list]);
   gatheredTrees_ = detail::sceneTreeVersion;
 }
 

@@ -25,6 +25,20 @@
 
 namespace engine {
 
+namespace detail {
+// What one top-level tree gave the runtime's component lists when it was last walked; stale once
+// something in the tree changes (GameObject::TreeChanged). Its unstarted list may hold
+// components that have started since.
+struct GatheredTree {
+  enum List { kUnstarted, kFixedUpdate, kUpdate, kLateUpdate, kLists };
+  std::vector<Component*> lists[kLists];
+  bool stale = true;
+
+  // Adds the components of `object`, in their order.
+  void Add(const GameObject& object);
+};
+}  // namespace detail
+
 class Mixer;
 class TweenManager;
 class PrefsStore;
@@ -85,10 +99,16 @@ class Runtime {
  private:
   // The components of the active scene trees in scene order: those not started yet (for Start;
   // a component starts once, so the rest never need another look), and for each frame phase
-  // those whose class does something in it. Gathered again only once the trees have changed; a
-  // phase walks the list it was given while callbacks change the trees, and what they make or
-  // switch on joins at the next phase.
-  enum ComponentList { kUnstarted, kFixedUpdate, kUpdate, kLateUpdate, kComponentLists };
+  // those whose class does something in it. Gathered again only once the trees have changed,
+  // and then walking only the top-level trees that changed: the others give what they gave
+  // last time (detail::GatheredTree). A phase walks the list it was given while callbacks change
+  // the trees, and what they make or switch on joins at the next phase.
+  using ComponentList = detail::GatheredTree::List;
+  static constexpr ComponentList kUnstarted = detail::GatheredTree::kUnstarted;
+  static constexpr ComponentList kFixedUpdate = detail::GatheredTree::kFixedUpdate;
+  static constexpr ComponentList kUpdate = detail::GatheredTree::kUpdate;
+  static constexpr ComponentList kLateUpdate = detail::GatheredTree::kLateUpdate;
+  static constexpr int kComponentLists = detail::GatheredTree::kLists;
   void GatherComponents();
   // Calls f(component) for every enabled component of an active object in the list.
   template <class F>

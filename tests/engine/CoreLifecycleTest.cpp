@@ -145,6 +145,71 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndReactivationDoesNo
   EXPECT_THAT(Take(), AllOf(Contains("C.Update"), Not(Contains("C.Start"))));
 }
 
+// The runtime keeps what each top-level tree gave its update lists until that tree changes; a
+// change deep inside one tree reaches the updates in tree order, and the other trees keep theirs.
+struct TreeChange {
+  const char* name;
+  // Changes the trees A (children A1, A2) and B (children B1, B2) after a frame has run; a probe
+  // given to an object with addProbe notes its updates under its label.
+  std::function<void(std::map<std::string, GameObject*>&, const std::function<void(GameObject*, std::string)>& addProbe)> change;
+  std::vector<std::string> updates;  // those of the frame after the change is through
+};
+
+void PrintTo(const TreeChange& change, std::ostream* out) { *out << change.name; }
+
+class ChangedTree : public CoreTest, public ::testing::WithParamInterface<TreeChange> {};
+
+TEST_P(ChangedTree, ReachesTheUpdatesInTreeOrder) {
+  runtime.clock().fixedDeltaTime = 0;
+  std::map<std::string, GameObject*> objects;
+  auto addProbe = [&](GameObject* object, std::string label) {
+    object->AddComponent<Probe>(journal, std::move(label))->noteUpdates = true;
+  };
+  for (const char* top : {"A", "B"}) {
+    objects[top] = Make(top);
+    for (const char* child : {"1", "2"}) {
+      std::string name = std::string(top) + child;
+      objects[name] = Make(name, objects[top]);
+      addProbe(objects[name], name);
+    }
+  }
+  Frames(1);
+
+  GetParam().change(objects, addProbe);
+  Frames(1);  // a destroy asked for goes through at its end
+  Take();
+  Frames(1);
+  Journal updates;
+  for (const std::string& line : Take())
+    if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.size() - std::string_view(".Update").size()));
+  EXPECT_EQ(updates, GetParam().updates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedTree,
+    ::testing::Values(
+        TreeChange{"Nothing", [](auto&, auto&) {}, {"A1", "A2", "B1", "B2"}},
+        TreeChange{"ChildMadeDeepInside", [](auto& o, auto& addProbe) { addProbe(o["A1"]->CreateChild("A1x"), "A1x"); },
+                   {"A1", "A1x", "A2", "B1", "B2"}},
+        TreeChange{"ComponentAdded", [](auto& o, auto& addProbe) { addProbe(o["B"], "B"); },
+                   {"A1", "A2", "B", "B1", "B2"}},
+        TreeChange{"ChildMovedToTheOtherTree",
+                   [](auto& o, auto&) { o["A1"]->transform().SetParent(&o["B"]->transform()); },
+                   {"A2", "B1", "B2", "A1"}},
+        TreeChange{"SiblingsReordered", [](auto& o, auto&) { o["B2"]->transform().SetAsFirstSibling(); },
+                   {"A1", "A2", "B2", "B1"}},
+        TreeChange{"ChildSwitchedOff", [](auto& o, auto&) { o["A2"]->SetActive(false); }, {"A1", "B1", "B2"}},
+        TreeChange{"ChildSwitchedOffAndOnAgain",
+                   [](auto& o, auto&) {
+                     o["A1"]->SetActive(false);
+                     o["A1"]->SetActive(true);
+                   },
+                   {"A1", "A2", "B1", "B2"}},
+        TreeChange{"ChildDestroyed", [](auto& o, auto&) { Destroy(o["B1"]); }, {"A1", "A2", "B2"}},
+        TreeChange{"ComponentDestroyed", [](auto& o, auto&) { Destroy(o["A2"]->template GetComponent<Probe>()); },
+                   {"A1", "B1", "B2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LifecycleTest, ADisabledComponentGetsNoStartOrUpdatesUntilEnabled) {
   runtime.clock().fixedDeltaTime = kFrame;
   Probe* p = MakeProbe("P");
