@@ -11,9 +11,9 @@ namespace {
 // The entry point `entry` of the module at `path`, or null with the reason in `error`.
 void* ModuleEntry(const char* path, const char* entry, std::string& error) {
   // Never closed: the window, the sound device and SDL itself live until the process ends.
-  // Global, as linking SDL into the program made it: the drivers and plugins SDL loads see
-  // the libraries it came with.
-  void* module = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+  // Local: every library a module, SDL or a driver loads names what it needs, and a library
+  // loaded later (Mesa's driver, LLVM) looks each of its symbols up past every global one first.
+  void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = dlerror();
     error = why ? why : std::string("the module ") + path + " cannot be loaded";
