@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "backends/gl/Gl.h"
@@ -53,6 +54,28 @@ void PreloadGlDriver() {
   dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
+// While it lives, the input method SDL opens with the display gets no compose table: the game reads
+// keys, never text, and parsing the locale's table (thousands of sequences) is half of what
+// connecting to the display costs. The player's own setting is back once it is gone. It changes
+// the environment, so it is made before, and gone after, any other thread of the window's.
+class WithoutComposeTable {
+ public:
+  WithoutComposeTable() {
+    if (const char* own = std::getenv(kVariable)) own_ = own;
+    setenv(kVariable, "/dev/null", 1);
+  }
+  ~WithoutComposeTable() {
+    if (own_) setenv(kVariable, own_->c_str(), 1);
+    else unsetenv(kVariable);
+  }
+  WithoutComposeTable(const WithoutComposeTable&) = delete;
+  WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "XCOMPOSEFILE";
+  std::optional<std::string> own_;
+};
+
 bool CreateContext(SDL_Window* window, void*& context, std::string& error) {
   context = SDL_GL_CreateContext(window);
   if (!context) {
@@ -81,6 +104,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowOptions& options, std::
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  WithoutComposeTable noCompose;
   std::jthread driver(PreloadGlDriver);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display (") + SDL_GetError() + ")";
