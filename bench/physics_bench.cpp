@@ -109,7 +109,7 @@ class EngineBox {
       engine::GameObject* o = scene_->CreateObject("Wall");
       o->SetActive(false);
       o->transform().SetLocalPosition({w.x, w.y, 0});
-      o->AddComponent<engine::BoxCollider>()->size = {w.width, w.height};
+      o->AddComponent<engine::BoxCollider>()->SetSize({w.width, w.height});
       o->SetActive(true);
     }
     world_ = &scene_->physics();
@@ -121,7 +121,7 @@ class EngineBox {
     o->SetActive(false);
     o->transform().SetLocalPosition({d.x, d.y, 0});
     o->AddComponent<engine::Rigidbody>();
-    o->AddComponent<engine::CircleCollider>()->radius = d.radius;
+    o->AddComponent<engine::CircleCollider>()->SetRadius(d.radius);
     o->AddComponent<Piece>(k % 7, meetings);
     o->SetActive(true);
     pieces_.push_back(o);

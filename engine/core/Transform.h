@@ -13,6 +13,8 @@ class GameObject;
 namespace detail {
 // Counts the changes of every transform (made, moved, turned, scaled, put under another parent).
 inline std::uint64_t transformChanges = 0;
+// Where in that count a followed transform (see Transform::Follow) last changed.
+inline std::uint64_t followedTransformChange = 0;
 }  // namespace detail
 
 class Transform {
@@ -45,6 +47,15 @@ class Transform {
   std::uint64_t changeStamp() const { return changed_; }
   std::uint64_t scaleStamp() const { return scaleChanged_; }
   static std::uint64_t changeCount() { return detail::transformChanges; }
+  // Something works values out from this transform and would rather not look at it again while
+  // it stays as it is: from now on every change of it also counts as the latest followed change,
+  // so nothing followed has changed since a count read earlier while followedChange() is at most
+  // that count.
+  void Follow() { followed_ = true; }
+  static std::uint64_t followedChange() { return detail::followedTransformChange; }
+  // For a follower that changed a transform only it follows, and took note of that itself: the
+  // changes since `before` (what followedChange() gave then) do not count as followed ones.
+  static void UncountFollowedSince(std::uint64_t before) { detail::followedTransformChange = before; }
 
   Transform* parent() const;
   int childCount() const;
@@ -86,10 +97,17 @@ class Transform {
   }
 
  private:
-  void Changed() { changed_ = ++detail::transformChanges; }
-  void ScaleChanged() { changed_ = scaleChanged_ = ++detail::transformChanges; }
+  void Changed() {
+    changed_ = ++detail::transformChanges;
+    if (followed_) detail::followedTransformChange = changed_;
+  }
+  void ScaleChanged() {
+    Changed();
+    scaleChanged_ = changed_;
+  }
 
   GameObject* owner_;
+  bool followed_ = false;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kIdentityRotation;
   Vec3 localScale_{1.0f};

@@ -3,7 +3,8 @@
 namespace engine {
 
 std::array<Vec2, 4> BoxCollider::Corners() const {
-  Vec2 half = size * 0.5f;
+  Vec2 half = size_ * 0.5f;
+  Vec2 offset = this->offset();
   return {offset + Vec2(-half.x, -half.y), offset + Vec2(half.x, -half.y), offset + Vec2(half.x, half.y),
           offset + Vec2(-half.x, half.y)};
 }

@@ -8,7 +8,8 @@ namespace engine {
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
  public:
-  Vec2 size{1.0f, 1.0f};
+  Vec2 size() const { return size_; }
+  void SetSize(Vec2 size) { Set(size_, size); }
 
  protected:
   Shape LocalShape() const override;
@@ -16,6 +17,8 @@ class BoxCollider : public Behaviour<BoxCollider, Collider> {
 
  private:
   std::array<Vec2, 4> Corners() const;
+
+  Vec2 size_{1.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -6,11 +6,15 @@ namespace engine {
 
 class CircleCollider : public Behaviour<CircleCollider, Collider> {
  public:
-  float radius = 0.5f;
+  float radius() const { return radius_; }
+  void SetRadius(float radius) { Set(radius_, radius); }
 
  protected:
   Shape LocalShape() const override;
   bool LocalShapeIs(const Shape& shape) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

@@ -99,6 +99,7 @@ void Collider::Attach() {
   live_.attached = true;
   live_.receiversVersion = 0;  // the body's object may be another
   live_.chainKnown = false;
+  MarkForSync();
   live_.fixture = nullptr;
   live_.builtShape = ShapeInBody();
   live_.builtSurface = CurrentSurface();
@@ -161,15 +162,25 @@ inline bool Collider::ChainUnchanged() const {
          (bodyObject->transform().scaleStamp() <= since && PhysicsWorld::StampsFrom(live_.bodyParent).scale <= since);
 }
 
-void Collider::SyncFromTransform() {
-  if (!live_.attached) return;
-  Surface surface = CurrentSurface();
+void Collider::MarkForSync() {
+  if (live_.world) live_.world->MarkForSync(*this);
+}
+
+bool Collider::Synced() const {
   // Nothing it is worked out from has changed: the shape and a fixed body's pose still stand.
-  if (surface == live_.builtSurface && ChainUnchanged() && LocalShapeIs(live_.chainLocalShape)) return;
-  Resync(surface);
+  return CurrentSurface() == live_.builtSurface && ChainUnchanged() && LocalShapeIs(live_.chainLocalShape);
+}
+
+void Collider::SyncFromTransform() {
+  if (!live_.attached || Synced()) return;
+  Resync(CurrentSurface());
+  // A value refused: looked at again before the next step.
+  if (!Synced()) MarkForSync();
 }
 
 void Collider::Resync(Surface surface) {
+  // Whatever changes from here up from now on is looked at.
+  PhysicsWorld::Follow(gameObject());
   Shape local = LocalShape();
   bool poseCurrent = true;
   if (live_.fixedBody) {
@@ -266,16 +277,16 @@ void Collider::RebuildFixture() {
   }
 
   b2Fixture* fixture = live_.fixture;
-  bool inPlace = fixture && wanted && fixture->IsSensor() == isTrigger &&
+  bool inPlace = fixture && wanted && fixture->IsSensor() == isTrigger_ &&
                  (shape.isCircle || static_cast<const b2PolygonShape*>(fixture->GetShape())->m_count == polygon.m_count);
   if (inPlace) {
     // Changing the shape of the fixture it has keeps its contacts going: a piece growing in
     // goes on touching its neighbours rather than meeting them anew every step.
     if (shape.isCircle) *static_cast<b2CircleShape*>(fixture->GetShape()) = circle;
     else *static_cast<b2PolygonShape*>(fixture->GetShape()) = polygon;
-    fixture->SetDensity(density);
-    fixture->SetFriction(friction);
-    fixture->SetRestitution(bounciness);
+    fixture->SetDensity(density_);
+    fixture->SetFriction(friction_);
+    fixture->SetRestitution(bounciness_);
     body.ResetMassData();
     body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the broad-phase boxes
     body.SetAwake(true);
@@ -289,10 +300,10 @@ void Collider::RebuildFixture() {
   if (!wanted) return;
   b2FixtureDef def;
   def.shape = wanted;
-  def.density = density;
-  def.friction = friction;
-  def.restitution = bounciness;
-  def.isSensor = isTrigger;
+  def.density = density_;
+  def.friction = friction_;
+  def.restitution = bounciness_;
+  def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   live_.fixture = body.CreateFixture(&def);
 }

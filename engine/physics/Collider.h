@@ -1,12 +1,13 @@
 #pragma once
 // The shape of a body. A collider belongs to the nearest body on its object or an ancestor; with
 // none it is a fixed shape of the world where its object stands. The shape follows the object's
-// world scale, so a piece that grows in has a growing collider. The fields are read before
-// every step. A trigger reports shapes entering it and stops nothing. A shape or surface that is
+// world scale, so a piece that grows in has a growing collider. What is set on it counts from
+// the next step. A trigger reports shapes entering it and stops nothing. A shape or surface that is
 // not finite (or a density below 0) is refused with a logged error and left out until it is; a
 // fixed shape's pose that is not finite is refused the same way.
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,14 +23,19 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger) { Set(isTrigger_, trigger); }
   // Centre of the shape in the object's own space (scaled with it).
-  Vec2 offset{0.0f};
+  Vec2 offset() const { return offset_; }
+  void SetOffset(Vec2 offset) { Set(offset_, offset); }
   // Mass per unit of area, and the surface: sliding friction and bounciness (0..1). A contact
   // takes the friction and bounciness in force when it begins.
-  float density = 1.0f;
-  float friction = 0.6f;
-  float bounciness = 0.0f;
+  float density() const { return density_; }
+  void SetDensity(float density) { Set(density_, density); }
+  float friction() const { return friction_; }
+  void SetFriction(float friction) { Set(friction_, friction); }
+  float bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness) { Set(bounciness_, bounciness); }
 
   ~Collider() override;
 
@@ -59,9 +65,16 @@ class Collider : public Component {
 
   Collider() = default;
   Collider(const Collider&) = default;
+  // A value the shape is made from: set, the collider is looked at again before the next step.
+  template <class T>
+  void Set(T& field, T value) {
+    field = std::move(value);
+    MarkForSync();
+  }
+  void MarkForSync();
   virtual Shape LocalShape() const = 0;
-  // Whether LocalShape would give these bits, asked of every collider at every step: a class
-  // may answer without making a whole shape.
+  // Whether LocalShape would give these bits, asked of a collider whenever it is looked at: a
+  // class may answer without making a whole shape.
   virtual bool LocalShapeIs(const Shape& shape) const { return SameBits(LocalShape(), shape); }
   // Bit for bit, field by field, so the padding between them does not count.
   static bool SameBits(const Shape& a, const Shape& b);
@@ -78,6 +91,7 @@ class Collider : public Component {
   // What every step reads of a resting shape comes first, close together.
   struct Live {
     bool attached = false;          // has a body (its own fixed one or a rigidbody's)
+    unsigned index = 0;             // in the world's list of colliders
     // Whether the built shape and a fixed body's pose were found up to date with the chain of
     // transforms they are worked out from as of `chainStamp`, and with this local shape.
     bool chainKnown = false;
@@ -122,6 +136,8 @@ class Collider : public Component {
   void Reattach();
   // Before a step and before queries: a fixed body follows its transform, the shape the scale.
   void SyncFromTransform();
+  // What SyncFromTransform takes is as it was taken, so it has nothing to do.
+  bool Synced() const;
   // The transforms the built shape and a fixed body's pose are worked out from are as they were
   // when last found up to date: below the body all of them, from the body's object up its scale.
   bool ChainUnchanged() const;
@@ -130,7 +146,7 @@ class Collider : public Component {
   // The shape as the body sees it: scaled and placed in the body's frame.
   Shape ShapeInBody() const { return ShapeInBody(LocalShape()); }
   Shape ShapeInBody(Shape local) const;
-  Surface CurrentSurface() const { return {isTrigger, density, friction, bounciness}; }
+  Surface CurrentSurface() const { return {isTrigger_, density_, friction_, bounciness_}; }
   // Makes the fixture match the built shape and surface, in place where Box2D allows it.
   void RebuildFixture();
   // A fixed body's pose that is not finite: logged once; the body stays where it is.
@@ -138,6 +154,11 @@ class Collider : public Component {
   // The built shape and surface are finite, with a density of at least 0.
   bool ShapeAndSurfaceValid() const;
 
+  bool isTrigger_ = false;
+  Vec2 offset_{0.0f};
+  float density_ = 1.0f;
+  float friction_ = 0.6f;
+  float bounciness_ = 0.0f;
   Live live_;
 };
 

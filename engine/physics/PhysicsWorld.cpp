@@ -266,11 +266,12 @@ PhysicsWorld::PhysicsWorld() : box2d_(std::make_unique<Box2D>(*this)) { collides
 PhysicsWorld::~PhysicsWorld() {
   // Components still enabled here live on an object that left the scene; they lose their
   // handles, which the Box2D world frees with itself.
-  for (Rigidbody* b : bodies_) {
-    b->live_.body = nullptr;
-    b->live_.world = nullptr;
+  for (BodySlot& slot : bodies_) {
+    slot.rigidbody->live_.body = nullptr;
+    slot.rigidbody->live_.world = nullptr;
   }
-  for (Collider* c : colliders_) {
+  for (ColliderSlot& slot : colliders_) {
+    Collider* c = slot.collider;
     c->live_.attached = false;
     c->live_.rigidbody = nullptr;
     c->live_.bodyObject = nullptr;
@@ -301,6 +302,10 @@ PhysicsWorld::ChainStamps PhysicsWorld::WalkStamps(const GameObject* object) {
   return stamps;
 }
 
+void PhysicsWorld::Follow(GameObject* object) {
+  for (GameObject* o = object; o; o = o->parent()) o->transform().Follow();
+}
+
 b2World& PhysicsWorld::box2d() { return box2d_->world; }
 
 const b2World& PhysicsWorld::box2dWorld() const { return box2d_->world; }
@@ -322,7 +327,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
   }
   box2d_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
   // Resting bodies would otherwise sleep through the change.
-  for (Rigidbody* b : bodies_) b->live_.body->SetAwake(true);
+  for (BodySlot& slot : bodies_) slot.body->SetAwake(true);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -337,8 +342,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   set(collidesWith_[static_cast<size_t>(layerA)], layerB);
   set(collidesWith_[static_cast<size_t>(layerB)], layerA);
   // Contacts already made are filtered again at the next step.
-  for (Collider* c : colliders_)
-    if (c->live_.fixture) c->live_.fixture->Refilter();
+  for (ColliderSlot& slot : colliders_)
+    if (b2Fixture* fixture = slot.collider->live_.fixture) fixture->Refilter();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -358,18 +363,40 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   int depth = 0;
   for (GameObject* o = body.gameObject()->parent(); o; o = o->parent()) ++depth;
   body.live_.depth = depth;
-  bodies_.push_back(&body);
+  body.live_.index = static_cast<unsigned>(bodies_.size());
+  bodies_.push_back({&body, body.live_.body});
   bodiesSorted_ = false;
+  anyNeedsSync_ = true;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  bodies_.erase(bodies_.begin() + body.live_.index);
+  for (size_t i = body.live_.index; i < bodies_.size(); ++i) bodies_[i].rigidbody->live_.index = static_cast<unsigned>(i);
+}
 
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (!collider.live_.serial) collider.live_.serial = NextSerial();
-  colliders_.push_back(&collider);
+  collider.live_.index = static_cast<unsigned>(colliders_.size());
+  colliders_.push_back({&collider});
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) { std::erase(colliders_, &collider); }
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  colliders_.erase(colliders_.begin() + collider.live_.index);
+  for (size_t i = collider.live_.index; i < colliders_.size(); ++i)
+    colliders_[i].collider->live_.index = static_cast<unsigned>(i);
+}
+
+void PhysicsWorld::MarkForSync(Rigidbody& body) {
+  bodies_[body.live_.index].needsSync = true;
+  anyNeedsSync_ = true;
+}
+
+void PhysicsWorld::MarkForSync(Collider& collider) {
+  colliders_[collider.live_.index].needsSync = true;
+  anyNeedsSync_ = true;
+}
+
+void PhysicsWorld::Unsettle(Rigidbody& body) { bodies_[body.live_.index].settled = false; }
 
 void PhysicsWorld::AddJoint(HingeJoint& joint) { joints_.push_back(&joint); }
 
@@ -377,16 +404,37 @@ void PhysicsWorld::RemoveJoint(HingeJoint& joint) { std::erase(joints_, &joint);
 
 void PhysicsWorld::SortBodies() {
   if (bodiesSorted_) return;
-  std::sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* x, const Rigidbody* y) {
-    if (x->live_.depth != y->live_.depth) return x->live_.depth < y->live_.depth;
-    return x->live_.serial < y->live_.serial;
+  std::sort(bodies_.begin(), bodies_.end(), [](const BodySlot& a, const BodySlot& b) {
+    const Rigidbody::Live& x = a.rigidbody->live_;
+    const Rigidbody::Live& y = b.rigidbody->live_;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.serial < y.serial;
   });
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i].rigidbody->live_.index = static_cast<unsigned>(i);
   bodiesSorted_ = true;
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Rigidbody* b : bodies_) b->SyncFromTransform();
-  for (Collider* c : colliders_) c->SyncFromTransform();
+  // Bodies and shapes neither marked nor following a transform that changed since the last time
+  // would find nothing to do: they are passed over. A change made on the way (a pose refused and
+  // put back) has every one after it looked at, and every one before it the next time.
+  std::uint64_t since = syncedThrough_;
+  syncedThrough_ = Transform::changeCount();
+  if (anyNeedsSync_ || Transform::followedChange() > since) {
+    anyNeedsSync_ = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      BodySlot& slot = bodies_[i];
+      if (!slot.needsSync && Transform::followedChange() <= since) continue;
+      slot.needsSync = false;
+      slot.rigidbody->SyncFromTransform();
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      ColliderSlot& slot = colliders_[i];
+      if (!slot.needsSync && Transform::followedChange() <= since) continue;
+      slot.needsSync = false;
+      slot.collider->SyncFromTransform();
+    }
+  }
   for (HingeJoint* j : joints_) j->Sync();
 }
 
@@ -398,19 +446,22 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0)) return;
   SyncTransforms();
   SortBodies();
-  for (Rigidbody* b : bodies_)
-    if (!(b->live_.settled && !b->live_.body->IsAwake())) b->BeginStep(seconds);
+  for (BodySlot& slot : bodies_)
+    if (!(slot.settled && !slot.body->IsAwake())) {
+      slot.settled = false;
+      slot.rigidbody->BeginStep(seconds);
+    }
   Box2D& box = *box2d_;
   size_t firstNew = box.reports.size();
   ++box.steps;
   box.world.Step(seconds, kVelocityIterations, kPositionIterations);
   // Parents first, so a child body's pose is not shifted by its parent's afterwards.
   bool anyAwake = false;
-  for (Rigidbody* body : bodies_) {
-    bool awake = body->live_.body->IsAwake();
-    if (!(body->live_.settled && !awake)) {
-      body->EndStep();
-      awake = body->live_.body->IsAwake();
+  for (BodySlot& slot : bodies_) {
+    bool awake = slot.body->IsAwake();
+    if (!(slot.settled && !awake)) {
+      slot.settled = slot.rigidbody->EndStep();
+      awake = slot.body->IsAwake();
     }
     anyAwake = anyAwake || awake;
   }
@@ -455,7 +506,7 @@ void PhysicsWorld::DeliverContacts() {
 
 void PhysicsWorld::Interpolate(float alpha) {
   alpha = std::clamp(alpha, 0.0f, 1.0f);
-  for (Rigidbody* b : bodies_) b->Interpolate(alpha);
+  for (BodySlot& slot : bodies_) slot.rigidbody->Interpolate(alpha);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
@@ -501,9 +552,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   Vec2 from(origin.x, origin.y);
   Vec2 along = glm::normalize(Vec2(dir.x, dir.y));
   float reach = 0;
-  for (Collider* c : colliders_) {
-    if (!c->live_.fixture) continue;
-    const b2AABB& box = c->live_.fixture->GetAABB(0);
+  for (ColliderSlot& slot : colliders_) {
+    const b2Fixture* fixture = slot.collider->live_.fixture;
+    if (!fixture) continue;
+    const b2AABB& box = fixture->GetAABB(0);
     float dx = std::max(std::abs(box.lowerBound.x - from.x), std::abs(box.upperBound.x - from.x));
     float dy = std::max(std::abs(box.lowerBound.y - from.y), std::abs(box.upperBound.y - from.y));
     reach = std::max(reach, std::sqrt(dx * dx + dy * dy) + 1.0f);

@@ -110,6 +110,9 @@ class PhysicsWorld {
     return WalkStamps(object);
   }
   static ChainStamps WalkStamps(const GameObject* object);
+  // Marks the transforms of an object and all above it as followed (see Transform::Follow): the
+  // bodies and shapes are looked at again when one of them changes.
+  static void Follow(GameObject* object);
 
   b2World& box2d();
   // The body hinges without a connected body hold on to.
@@ -122,15 +125,35 @@ class PhysicsWorld {
   void RemoveBody(Rigidbody& body);
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
+  void MarkForSync(Rigidbody& body);
+  void MarkForSync(Collider& collider);
+  // A move is pending: the body is stepped even while it sleeps.
+  void Unsettle(Rigidbody& body);
   void AddJoint(HingeJoint& joint);
   void RemoveJoint(HingeJoint& joint);
   void SortBodies();
   void GatherLastingContacts();
 
   std::unique_ptr<Box2D> box2d_;
-  // Everything enabled in this world, in the order it joined.
-  std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> colliders_;
+  // What the steps read of every body and shape, close together: a step reads nothing else of
+  // one at rest that nothing has changed.
+  struct BodySlot {
+    Rigidbody* rigidbody;
+    b2Body* body;
+    bool settled = false;  // see Rigidbody::EndStep
+    bool needsSync = true;
+  };
+  struct ColliderSlot {
+    Collider* collider;
+    bool needsSync = false;  // marked when it is attached
+  };
+  // Everything enabled in this world, in the order it joined (bodies sorted before a step).
+  std::vector<BodySlot> bodies_;
+  std::vector<ColliderSlot> colliders_;
+  // Some body or shape is marked, and the count of transforms' changes when SyncTransforms
+  // began: while no followed transform has changed since, only marked ones need looking at.
+  bool anyNeedsSync_ = false;
+  std::uint64_t syncedThrough_ = 0;
   std::vector<HingeJoint*> joints_;
   bool bodiesSorted_ = true;
   // Room for the bodies a moving body keeps in place below it, kept from step to step.

@@ -8,10 +8,14 @@ namespace engine {
 
 class PolygonCollider : public Behaviour<PolygonCollider, Collider> {
  public:
-  std::vector<Vec2> points;
+  const std::vector<Vec2>& points() const { return points_; }
+  void SetPoints(std::vector<Vec2> points) { Set(points_, std::move(points)); }
 
  protected:
   Shape LocalShape() const override;
+
+ private:
+  std::vector<Vec2> points_;
 };
 
 }  // namespace engine

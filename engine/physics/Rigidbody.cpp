@@ -43,19 +43,19 @@ void Rigidbody::OnEnable() {
   // A pose that is not finite is refused: the body starts at the origin.
   bool finite = Finite(pose.position, pose.angle);
   b2BodyDef def;
-  def.type = isKinematic ? b2_kinematicBody : b2_dynamicBody;
+  def.type = isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
   if (finite) {
     def.position.Set(pose.position.x, pose.position.y);
     def.angle = pose.angle;
   }
-  def.gravityScale = useGravity ? 1.0f : 0.0f;
+  def.gravityScale = useGravity_ ? 1.0f : 0.0f;
   // Damping is taken (or refused) before the first step.
   def.linearDamping = 0;
   def.angularDamping = 0;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   live_.world = world;
   live_.body = world->box2d().CreateBody(&def);
-  live_.appliedKinematic = isKinematic;
+  live_.appliedKinematic = isKinematic_;
   live_.appliedGravityScale = def.gravityScale;
   live_.appliedDrag = def.linearDamping;
   live_.appliedAngularDrag = def.angularDamping;
@@ -64,7 +64,6 @@ void Rigidbody::OnEnable() {
   live_.syncedLocalKnown = false;
   live_.shown = live_.previous = BodyPose();
   live_.hasMoveTarget = live_.hasRotationTarget = false;
-  live_.settled = false;
   live_.poseRefused = false;
   if (!finite) RefusePose(pose);
   world->AddBody(*this);
@@ -82,8 +81,8 @@ void Rigidbody::DestroyBody(bool keepColliders) {
   if (!live_.world) return;
   PhysicsWorld& world = *live_.world;
   std::vector<Collider*> own;
-  for (Collider* c : world.colliders_)
-    if (c->live_.rigidbody == this) own.push_back(c);
+  for (const PhysicsWorld::ColliderSlot& slot : world.colliders_)
+    if (slot.collider->live_.rigidbody == this) own.push_back(slot.collider);
   for (Collider* c : own) c->Detach();
   // Joints on the body go with it (the world's destruction listener tells them).
   world.box2d().DestroyBody(live_.body);
@@ -124,21 +123,21 @@ bool Rigidbody::Accepts(bool finite, const char* what) const {
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
   if (!Accepts(Finite(velocity), "a velocity")) return;
-  if (inWorld() && !isKinematic) live_.body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+  if (inWorld() && !isKinematic_) live_.body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Rigidbody::angularVelocity() const { return inWorld() ? live_.body->GetAngularVelocity() : 0.0f; }
 
 void Rigidbody::SetAngularVelocity(float radiansPerSecond) {
   if (!Accepts(std::isfinite(radiansPerSecond), "an angular velocity")) return;
-  if (inWorld() && !isKinematic) live_.body->SetAngularVelocity(radiansPerSecond);
+  if (inWorld() && !isKinematic_) live_.body->SetAngularVelocity(radiansPerSecond);
 }
 
 float Rigidbody::speed() const { return glm::length(velocity()); }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (!Accepts(Finite(force), "a force")) return;
-  if (!inWorld() || isKinematic) return;
+  if (!inWorld() || isKinematic_) return;
   b2Vec2 f(force.x, force.y);
   if (mode == ForceMode::Impulse) live_.body->ApplyLinearImpulseToCenter(f, true);
   else live_.body->ApplyForceToCenter(f, true);
@@ -148,7 +147,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   if (!Accepts(Finite(position), "a move to a position")) return;
   if (!inWorld()) return;
   live_.hasMoveTarget = true;
-  live_.settled = false;
+  live_.world->Unsettle(*this);
   live_.moveTarget = Vec2(position.x, position.y);
 }
 
@@ -157,7 +156,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   if (!Accepts(std::isfinite(angle), "a turn to a rotation")) return;
   if (!inWorld()) return;
   live_.hasRotationTarget = true;
-  live_.settled = false;
+  live_.world->Unsettle(*this);
   live_.rotationTarget = angle;
 }
 
@@ -174,6 +173,8 @@ void Rigidbody::RefreshFrame() {
   live_.frameStamp = Transform::changeCount();
   live_.frameKnown = true;
   live_.syncedLocalKnown = false;
+  // Whatever changes in the chain above from now on is looked at.
+  PhysicsWorld::Follow(gameObject());
 }
 
 void Rigidbody::RememberTransform() {
@@ -184,6 +185,8 @@ void Rigidbody::RememberTransform() {
   // What InSync would find: the same arithmetic on the same values, equal unless not a number.
   live_.syncedLocalKnown = live_.syncedPosition == live_.syncedPosition && live_.syncedRotation == live_.syncedRotation;
   live_.syncedStamp = Transform::changeCount();
+  // A pose that is not a number is looked at again at every step, as moved by code.
+  if (!live_.syncedLocalKnown) MarkForSync();
 }
 
 // The quick half of InSync, inlined where every step asks it of every body.
@@ -194,30 +197,34 @@ inline bool Rigidbody::TransformUnchanged() {
          PhysicsWorld::StampsFrom(live_.frameParent).change <= live_.frameStamp;
 }
 
+void Rigidbody::MarkForSync() {
+  if (live_.world) live_.world->MarkForSync(*this);
+}
+
 void Rigidbody::SyncFromTransform() {
   // At rest, with its fields as they were: nothing to take.
-  if (isKinematic == live_.appliedKinematic && live_.appliedGravityScale == (useGravity ? 1.0f : 0.0f) &&
-      drag == live_.appliedDrag && angularDrag == live_.appliedAngularDrag && !live_.dampingRefused &&
+  if (isKinematic_ == live_.appliedKinematic && live_.appliedGravityScale == (useGravity_ ? 1.0f : 0.0f) &&
+      drag_ == live_.appliedDrag && angularDrag_ == live_.appliedAngularDrag && !live_.dampingRefused &&
       TransformUnchanged())
     return;
   b2Body& body = *live_.body;
-  if (isKinematic != live_.appliedKinematic) {
-    body.SetType(isKinematic ? b2_kinematicBody : b2_dynamicBody);
+  if (isKinematic_ != live_.appliedKinematic) {
+    body.SetType(isKinematic_ ? b2_kinematicBody : b2_dynamicBody);
     // A kinematic body moves only when told to, not on with what it had.
-    if (isKinematic) {
+    if (isKinematic_) {
       body.SetLinearVelocity(b2Vec2_zero);
       body.SetAngularVelocity(0.0f);
     }
-    live_.appliedKinematic = isKinematic;
+    live_.appliedKinematic = isKinematic_;
   }
-  float gravityScale = useGravity ? 1.0f : 0.0f;
+  float gravityScale = useGravity_ ? 1.0f : 0.0f;
   if (live_.appliedGravityScale != gravityScale) {
     body.SetGravityScale(gravityScale);
     body.SetAwake(true);
     live_.appliedGravityScale = gravityScale;
   }
   // The damping the body has is valid, so the same again needs no more checks.
-  if (drag == live_.appliedDrag && angularDrag == live_.appliedAngularDrag) live_.dampingRefused = false;
+  if (drag_ == live_.appliedDrag && angularDrag_ == live_.appliedAngularDrag) live_.dampingRefused = false;
   else ApplyDamping();
 
   if (!InSync()) JumpToTransform();
@@ -243,18 +250,18 @@ void Rigidbody::JumpToTransform() {
 
 void Rigidbody::ApplyDamping() {
   b2Body& body = *live_.body;
-  bool dampingValid = ValidDamping(drag) && ValidDamping(angularDrag);
+  bool dampingValid = ValidDamping(drag_) && ValidDamping(angularDrag_);
   if (!dampingValid && !live_.dampingRefused)
     Log::Error("Rigidbody on {}: refused a drag {} or angular drag {} that is not a finite amount of at least 0",
-               gameObject()->name, drag, angularDrag);
+               gameObject()->name, drag_, angularDrag_);
   live_.dampingRefused = !dampingValid;
-  if (ValidDamping(drag) && live_.appliedDrag != drag) {
-    body.SetLinearDamping(drag);
-    live_.appliedDrag = drag;
+  if (ValidDamping(drag_) && live_.appliedDrag != drag_) {
+    body.SetLinearDamping(drag_);
+    live_.appliedDrag = drag_;
   }
-  if (ValidDamping(angularDrag) && live_.appliedAngularDrag != angularDrag) {
-    body.SetAngularDamping(angularDrag);
-    live_.appliedAngularDrag = angularDrag;
+  if (ValidDamping(angularDrag_) && live_.appliedAngularDrag != angularDrag_) {
+    body.SetAngularDamping(angularDrag_);
+    live_.appliedAngularDrag = angularDrag_;
   }
 }
 
@@ -265,13 +272,12 @@ void Rigidbody::BeginStep(float seconds) {
     b2MassData unit{1.0f, body.GetLocalCenter(), 0.0f};
     body.SetMassData(&unit);
   }
-  live_.settled = false;
   live_.previous = BodyPose();
   if (!live_.hasMoveTarget && !live_.hasRotationTarget) return;
   Pose target = live_.previous;
   if (live_.hasMoveTarget) target.position = live_.moveTarget;
   if (live_.hasRotationTarget) target.angle = live_.previous.angle + TurnBetween(live_.previous.angle, live_.rotationTarget);
-  if (isKinematic) {
+  if (isKinematic_) {
     // Travel there during the step, so whatever is in the way is pushed.
     body.SetLinearVelocity(ToB2((target.position - live_.previous.position) / seconds));
     body.SetAngularVelocity((target.angle - live_.previous.angle) / seconds);
@@ -283,7 +289,7 @@ void Rigidbody::BeginStep(float seconds) {
   live_.previous = target;
 }
 
-void Rigidbody::EndStep() {
+bool Rigidbody::EndStep() {
   b2Body& body = *live_.body;
   if (live_.hasMoveTarget || live_.hasRotationTarget) {
     // Land exactly on the target, so a run of moves does not drift, and stop there.
@@ -297,7 +303,7 @@ void Rigidbody::EndStep() {
   }
   Pose now = BodyPose();
   if (now != live_.shown) Show(now);
-  live_.settled = !body.IsAwake() && SameBits(now, live_.previous);
+  return !body.IsAwake() && SameBits(now, live_.previous);
 }
 
 void Rigidbody::Interpolate(float alpha) {
@@ -331,6 +337,10 @@ void Rigidbody::Show(Pose pose) {
   // transform must not carry them along, or the next step would take the shift as a move by code.
   std::vector<Rigidbody*>& below = live_.world->showBelow_;
   below.clear();
+  // Only this body and the bodies below work anything out from its own pose (its shapes hang
+  // from it as they are). It takes note of the change itself, and the bodies below are put back
+  // by changes that count: the others need not look.
+  std::uint64_t followedBefore = Transform::followedChange();
   if (HasBodiesBelow()) {
     const GameObject& self = *gameObject();
     for (int i = 0; i < self.childCount(); ++i)
@@ -346,6 +356,7 @@ void Rigidbody::Show(Pose pose) {
   frame.SetRotation(t, glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
   live_.shown = pose;
   RememberTransform();
+  Transform::UncountFollowedSince(followedBefore);
   for (Rigidbody* b : below) {
     b->transform()->SetPosition(b->live_.syncedPosition);
     b->transform()->SetRotation(b->live_.syncedRotation);

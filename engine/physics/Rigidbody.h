@@ -1,11 +1,13 @@
 #pragma once
 // A body under physics. It moves in the plane z = 0 and turns about z; colliders on its object
-// and on child objects without a body of their own are its shape. The fields are read before
-// every step, so they may be changed at any time. The transform and the body follow each
+// and on child objects without a body of their own are its shape. What is set on it counts from
+// the next step, so it may be changed at any time. The transform and the body follow each
 // other: a transform moved by code puts the body there before the next step, and after a step
 // the body's pose is written back to the transform. Values that are not finite never reach the
 // physics: a pose, velocity, force or move that is not is refused with a logged error, and the
 // body goes on as it was (a transform moved to such a pose is put back on the body).
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -25,14 +27,18 @@ class Rigidbody : public Behaviour<Rigidbody> {
  public:
   // Kinematic: moved only by code and MovePosition / MoveRotation; pushes dynamic bodies and is
   // not pushed back.
-  bool isKinematic = false;
-  bool useGravity = true;
+  bool isKinematic() const { return isKinematic_; }
+  void SetKinematic(bool kinematic) { Set(isKinematic_, kinematic); }
+  bool useGravity() const { return useGravity_; }
+  void SetUseGravity(bool use) { Set(useGravity_, use); }
   // The transform shows the pose between the last two steps, smoothing motion when frames and
   // steps do not line up; it then lags one step behind the body.
   bool interpolate = false;
   // Linear and angular damping, per second.
-  float drag = 0.0f;
-  float angularDrag = 0.05f;
+  float drag() const { return drag_; }
+  void SetDrag(float perSecond) { Set(drag_, perSecond); }
+  float angularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float perSecond) { Set(angularDrag_, perSecond); }
 
   Rigidbody() = default;
   Rigidbody(const Rigidbody&) = default;
@@ -73,13 +79,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
   struct Live {
     b2Body* body = nullptr;
     PhysicsWorld* world = nullptr;
+    unsigned index = 0;  // in the world's list of bodies
     bool appliedKinematic = false;
     bool hasMoveTarget = false;
     bool hasRotationTarget = false;
-    // Asleep after the last step, which left it where it was before, with no move pending. While
-    // Box2D keeps it asleep it stays there (whatever moves it wakes it), so a step has nothing
-    // to do with it.
-    bool settled = false;
     // Whether the transform's world pose was the synced one in the parent's frame as of
     // `syncedStamp`: while its own pose has not changed since, so does the world pose.
     bool syncedLocalKnown = false;
@@ -118,6 +121,13 @@ class Rigidbody : public Behaviour<Rigidbody> {
   };
 
 
+  // A field the step takes: set, the body is looked at again before the next step.
+  template <class T>
+  void Set(T& field, T value) {
+    field = std::move(value);
+    MarkForSync();
+  }
+  void MarkForSync();
   bool inWorld() const { return live_.body != nullptr; }
   // keepColliders: its colliders join the next body up, or stand as fixed shapes.
   void DestroyBody(bool keepColliders);
@@ -129,8 +139,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void ApplyDamping();
   void BeginStep(float seconds);
   // After a step: ends pending moves, writes the new pose to the transform, and tells whether
-  // it is settled.
-  void EndStep();
+  // it is settled: asleep where the step before left it, with no move pending. While Box2D keeps
+  // it asleep it stays there (whatever moves it wakes it), so a step has nothing to do with it.
+  bool EndStep();
   void Interpolate(float alpha);
   Pose BodyPose() const;
   // The frame of the object's parent as it is now.
@@ -151,6 +162,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
   // Logs `what` and returns false when a value given to the body is not finite.
   bool Accepts(bool finite, const char* what) const;
 
+  bool isKinematic_ = false;
+  bool useGravity_ = true;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
   Live live_;
 };
 

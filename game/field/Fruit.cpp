@@ -147,23 +147,23 @@ void Fruit::EnablePhysics(bool active) {
     if (!canBeMerged) StartBoolDelay(0.1f);
     for (engine::Rigidbody* body : ragdollRigidbodies) {
       body->interpolate = true;
-      body->isKinematic = false;
-      body->useGravity = true;
+      body->SetKinematic(false);
+      body->SetUseGravity(true);
     }
     inthecloud = "n";
     shouldFollowCloud = false;
   } else {
     for (engine::Rigidbody* body : ragdollRigidbodies) {
       body->interpolate = false;
-      body->isKinematic = true;
-      body->useGravity = false;
+      body->SetKinematic(true);
+      body->SetUseGravity(false);
     }
   }
   for (engine::Collider* c : colliders) c->SetEnabled(active);
 }
 
 void Fruit::TurnKinematic(bool active) {
-  for (engine::Rigidbody* body : ragdollRigidbodies) body->isKinematic = active;
+  for (engine::Rigidbody* body : ragdollRigidbodies) body->SetKinematic(active);
 }
 
 void Fruit::StartBoolDelay(float delayTime) {

@@ -155,8 +155,8 @@ GameObject* Block(engine::Scene& scene, art::ArtCache& art, GameObject* parent, 
 Container BuildContainer(engine::Scene& scene, art::ArtCache& art, const SceneContent& s) {
   GameObject* body = scene.CreateObject("Container");
   auto* rigidbody = body->AddComponent<engine::Rigidbody>();
-  rigidbody->isKinematic = true;
-  rigidbody->useGravity = false;
+  rigidbody->SetKinematic(true);
+  rigidbody->SetUseGravity(false);
   int walls = engine::LayerMask::NameToLayer("Walls");
   float t = s.wallThickness;
   float height = s.lidY - s.floorY;
@@ -166,7 +166,7 @@ Container BuildContainer(engine::Scene& scene, art::ArtCache& art, const SceneCo
     GameObject* o = Block(scene, art, body, name, centre, size, kWall, 2);
     o->layer = walls;
     auto* box = o->AddComponent<engine::BoxCollider>();
-    box->friction = s.wallFriction;
+    box->SetFriction(s.wallFriction);
     return o;
   };
   Container c{};

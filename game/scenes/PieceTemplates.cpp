@@ -62,13 +62,13 @@ void AddLimb(engine::GameObject& root, engine::Rigidbody* rootBody, const GameCo
   limb->layer = root.layer;
   limb->transform().SetLocalPosition(engine::Vec3(direction * (rag.partOffset * radius), 0.0f));
   auto* body = limb->AddComponent<engine::Rigidbody>();
-  body->drag = content.body.linearDamping;
-  body->angularDrag = content.body.angularDamping;
+  body->SetDrag(content.body.linearDamping);
+  body->SetAngularDrag(content.body.angularDamping);
   auto* collider = limb->AddComponent<engine::CircleCollider>();
-  collider->radius = limbRadius;
-  collider->density = rag.partDensity;
-  collider->friction = content.body.friction;
-  collider->bounciness = content.body.restitution;
+  collider->SetRadius(limbRadius);
+  collider->SetDensity(rag.partDensity);
+  collider->SetFriction(content.body.friction);
+  collider->SetBounciness(content.body.restitution);
   auto* hinge = limb->AddComponent<engine::HingeJoint>();
   hinge->connectedBody = rootBody;
   // The pivot sits where the limb meets the body.
@@ -89,13 +89,13 @@ std::unique_ptr<engine::GameObject> BuildPieceTemplate(const GameContent& conten
   auto root = engine::MakeTemplate(name);
   root->layer = engine::LayerMask::NameToLayer("Pieces");
   auto* body = root->AddComponent<engine::Rigidbody>();
-  body->drag = b.linearDamping;
-  body->angularDrag = b.angularDamping;
+  body->SetDrag(b.linearDamping);
+  body->SetAngularDrag(b.angularDamping);
   auto* collider = root->AddComponent<engine::CircleCollider>();
-  collider->radius = radius;
-  collider->density = b.density;
-  collider->friction = b.friction;
-  collider->bounciness = b.restitution;
+  collider->SetRadius(radius);
+  collider->SetDensity(b.density);
+  collider->SetFriction(b.friction);
+  collider->SetBounciness(b.restitution);
   // What the player sees of the body hangs on "Look", which the merge pop scales on its own.
   engine::GameObject* look = root->CreateChild("Look");
   look->layer = root->layer;
@@ -147,17 +147,17 @@ std::unique_ptr<engine::GameObject> BuildCharacterTemplate(const GameContent& co
   auto root = engine::MakeTemplate(name);
   root->layer = engine::LayerMask::NameToLayer("Pieces");
   auto* rigidbody = root->AddComponent<engine::Rigidbody>();
-  rigidbody->drag = b.linearDamping;
-  rigidbody->angularDrag = b.angularDamping;
+  rigidbody->SetDrag(b.linearDamping);
+  rigidbody->SetAngularDrag(b.angularDamping);
   // The custom set grows a character by scaling the root's parts: the body carries what the
   // player sees and what collides, so both grow together.
   engine::GameObject* body = root->CreateChild("Body");
   body->layer = root->layer;
   auto* collider = body->AddComponent<engine::CircleCollider>();
-  collider->radius = radius;
-  collider->density = b.density;
-  collider->friction = b.friction;
-  collider->bounciness = b.restitution;
+  collider->SetRadius(radius);
+  collider->SetDensity(b.density);
+  collider->SetFriction(b.friction);
+  collider->SetBounciness(b.restitution);
   engine::GameObject* look = body->CreateChild("Look");
   look->layer = root->layer;
   auto* renderer = look->AddComponent<engine::SpriteRenderer>();

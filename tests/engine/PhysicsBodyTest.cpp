@@ -70,7 +70,7 @@ TEST_F(PhysicsBodyTest, ValuesThatAreNotFiniteAreRefusedWithAnErrorAndTheWorldSt
   // A shape that is not finite is left out; said once, however many steps it lasts.
   GameObject* odd = Make("Odd");
   odd->transform().SetLocalPosition(Vec3(-1.0f, 3.0f, 0.0f));
-  odd->AddComponent<CircleCollider>()->radius = kNaN;
+  odd->AddComponent<CircleCollider>()->SetRadius(kNaN);
 
   // The world goes on: both balls fall and come to rest on the floor.
   Steps(240);
@@ -80,7 +80,7 @@ TEST_F(PhysicsBodyTest, ValuesThatAreNotFiniteAreRefusedWithAnErrorAndTheWorldSt
   EXPECT_EQ(log.Count("Collider on Odd: refused a shape, density, friction or bounciness that is not finite (or a "
                       "density below 0); it is left out until they are"),
             1);
-  odd->GetComponent<CircleCollider>()->radius = 0.5f;
+  odd->GetComponent<CircleCollider>()->SetRadius(0.5f);
   Steps(1);
   EXPECT_GT(odd->GetComponent<CircleCollider>()->bounds().size.x, 0.9f);
 }
@@ -100,7 +100,7 @@ std::vector<Vec3> RunPile(std::uint64_t seed) {
   runtime.scenes().Register(0, "Pile", [](Scene& s) {
     GameObject* floor = s.CreateObject("Floor");
     floor->transform().SetLocalPosition(Vec3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = {6, 1};
+    floor->AddComponent<BoxCollider>()->SetSize({6, 1});
   });
   runtime.scenes().LoadScene(0);
   Scene& scene = *runtime.scenes().activeScene();
@@ -109,7 +109,7 @@ std::vector<Vec3> RunPile(std::uint64_t seed) {
     GameObject* o = scene.CreateObject("Ball");
     o->transform().SetLocalPosition(Vec3(Random().Range(-2.0f, 2.0f), Random().Range(1.0f, 8.0f), 0));
     balls.push_back(o->AddComponent<Rigidbody>());
-    o->AddComponent<CircleCollider>()->radius = Random().Range(0.2f, 0.5f);
+    o->AddComponent<CircleCollider>()->SetRadius(Random().Range(0.2f, 0.5f));
   }
   for (int i = 0; i < 180; ++i) runtime.RunFrame(1.0f / 60.0f);
   std::vector<Vec3> out;
@@ -149,12 +149,14 @@ TEST_F(PhysicsBodyTest, TransformMovedByCodePutsTheBodyThereBeforeTheNextStep) {
 
 // Poses and shapes follow every object above them, however code changes one: its fields written
 // directly, or the object moved to another parent, while everything sleeps. Twin shares Ball's
-// parent, as the pieces of a pile do, and Lamp stands under another one.
+// parent, as the pieces of a pile do, Bare is a body with no shape, and Lamp stands under another
+// one.
 struct Hanging {
-  GameObject* top;  // Top > Rig > Ball (body) > Part (shape), Rig > Twin (body),
+  GameObject* top;  // Top > Rig > Ball (body) > Part (shape), Rig > Twin (body), Rig > Bare (body),
   GameObject* rig;  // and Stand > Post (fixed shape), Stand > Lamp (body)
   Rigidbody* ball;
   Rigidbody* twin;
+  Rigidbody* bare;
   GameObject* part;
   GameObject* stand;
   GameObject* post;
@@ -178,19 +180,23 @@ TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNext
   h.ball = MakeBall("Ball", {0, 0}, 0.5f, h.rig);
   h.part = Make("Part", h.ball->gameObject());
   h.part->transform().SetLocalPosition({0.5f, 0, 0});
-  h.part->AddComponent<CircleCollider>()->radius = 0.25f;
+  h.part->AddComponent<CircleCollider>()->SetRadius(0.25f);
   h.stand = Make("Stand");
   h.stand->transform().SetLocalPosition({6, 0, 0});
   h.post = Make("Post", h.stand);
-  h.post->AddComponent<BoxCollider>()->size = {1, 1};
+  h.post->AddComponent<BoxCollider>()->SetSize({1, 1});
   h.twin = MakeBall("Twin", {3, 0}, 0.5f, h.rig);
+  GameObject* bare = Make("Bare", h.rig);
+  bare->transform().SetLocalPosition({-3, 0, 0});
+  h.bare = bare->AddComponent<Rigidbody>();
   h.lamp = MakeBall("Lamp", {0, 3}, 0.5f, h.stand);
   h.elsewhere = Make("Elsewhere");
   h.elsewhere->transform().SetLocalPosition({-6, 0, 0});
   Steps(60);  // long enough to fall asleep
   auto seen = [&] {
     std::vector<Vec3> v;
-    for (GameObject* o : {h.ball->gameObject(), h.twin->gameObject(), h.part, h.post, h.lamp->gameObject()}) {
+    for (GameObject* o : {h.ball->gameObject(), h.twin->gameObject(), h.bare->gameObject(), h.part, h.post,
+                          h.lamp->gameObject()}) {
       v.push_back(o->transform().position());
       v.push_back(o->transform().lossyScale());
     }
@@ -202,7 +208,7 @@ TEST_P(PhysicsHanging, WhatABodyOrShapeHangsFromChangedByCodeIsFollowedAtTheNext
   ASSERT_NE(seen(), before) << "the change moves nothing";
   Steps(1);
   auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; };
-  for (Rigidbody* body : {h.ball, h.twin, h.lamp})
+  for (Rigidbody* body : {h.ball, h.twin, h.bare, h.lamp})
     EXPECT_TRUE(near(body->position(), body->transform()->position())) << body->gameObject()->name;
   auto* partShape = h.part->GetComponent<CircleCollider>();
   Rigidbody* nearest = nullptr;
@@ -224,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         HangingCase{"ParentScaled", [](Hanging& h) { h.rig->transform().SetLocalScale(Vec3(2.0f)); }},
         HangingCase{"ShapeMovedOnItsBody", [](Hanging& h) { h.part->transform().SetLocalPosition({0, 0.5f, 0}); }},
         HangingCase{"ShapeScaledOnItsBody", [](Hanging& h) { h.part->transform().SetLocalScale(Vec3(3.0f)); }},
+        HangingCase{"BodyWithoutAShapeMoved", [](Hanging& h) { h.bare->transform()->SetLocalPosition({-3, 1, 0}); }},
         HangingCase{"BodyMovedToAnotherParent",
                     [](Hanging& h) { h.ball->transform()->SetParent(&h.elsewhere->transform(), false); }},
         HangingCase{"ParentTakenToTheTop", [](Hanging& h) { h.rig->transform().SetParent(nullptr, false); }},
@@ -267,7 +274,7 @@ TEST_P(PhysicsWaking, ABodyAsleepOnTheFloorIsShownWhereWhatWakesItTakesIt) {
   MakeBox();
   Rigidbody* resting = MakeBall("Resting", {0, 0.5f});
   Rigidbody* other = MakeBall("Other", {1.4f, 3.0f}, 0.3f);
-  other->useGravity = false;
+  other->SetUseGravity(false);
   Steps(120);
   Vec3 rest = resting->transform()->position();
   ASSERT_LT(resting->speed(), 1e-6f) << "it has come to rest";
@@ -284,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Wakes, PhysicsWaking,
     ::testing::Values(WakeCase{"KnockedByAFallingBall",
                                [](Rigidbody&, Rigidbody& other) {
-                                 other.useGravity = true;
+                                 other.SetUseGravity(true);
                                  other.transform()->SetPosition({0.3f, 2.0f, 0.0f});
                                }},
                       WakeCase{"ToldToMove", [](Rigidbody& resting, Rigidbody&) { resting.MovePosition({-1, 0.5f, 0}); }},
@@ -301,7 +308,7 @@ TEST_F(PhysicsBodyTest, ABodyBelowAnotherStaysWhereItsOwnBodyIsWhileTheOneAboveM
   piece->interpolate = true;
   Rigidbody* limb = MakeBall("Limb", {2, 0}, 0.2f, piece->gameObject());
   limb->interpolate = true;
-  limb->useGravity = false;
+  limb->SetUseGravity(false);
   // Frames a step and a half long, so the piece is shown between its steps.
   Frames(30, kStep * 1.5f);
   EXPECT_LT(piece->transform()->position().y, 3.0f) << "the piece fell";
@@ -317,7 +324,7 @@ TEST_F(PhysicsBodyTest, ABodyAddedBelowAMovingOneLaterStaysWhereItsOwnBodyIs) {
   GameObject* limbObject = Make("Limb", piece->gameObject());
   limbObject->transform().SetPosition({2, y, 0});
   auto* limb = limbObject->AddComponent<Rigidbody>();
-  limb->useGravity = false;
+  limb->SetUseGravity(false);
   Steps(20);
   EXPECT_LT(piece->transform()->position().y, y - 0.5f) << "the piece fell on";
   EXPECT_NEAR(limbObject->transform().position().y, y, 1e-4f) << "the limb was carried down with the piece";
@@ -381,8 +388,8 @@ TEST_F(PhysicsBodyTest, KinematicMovePositionPushesDynamicBodiesAndStopsOnTarget
   GameObject* paddleObject = Make("Paddle");
   paddleObject->transform().SetLocalPosition({-2, 0.5f, 0});
   auto* paddle = paddleObject->AddComponent<Rigidbody>();
-  paddle->isKinematic = true;
-  paddleObject->AddComponent<BoxCollider>()->size = {0.4f, 1.0f};
+  paddle->SetKinematic(true);
+  paddleObject->AddComponent<BoxCollider>()->SetSize({0.4f, 1.0f});
   Steps(30);  // the ball settles
 
   float x = -2;
@@ -413,31 +420,38 @@ TEST_F(PhysicsBodyTest, KinematicMovePositionPushesDynamicBodiesAndStopsOnTarget
 TEST_F(PhysicsBodyTest, FieldsSetOnABodyAsleepCountAtTheNextStep) {
   auto floating = [&](const char* name, float x) {
     Rigidbody* body = MakeBall(name, {x, 5});
-    body->useGravity = false;
+    body->SetUseGravity(false);
     return body;
   };
   Rigidbody* faller = floating("Faller", 0);
   Rigidbody* slowed = floating("Slowed", 3);
   Rigidbody* spun = floating("Spun", 6);
   Rigidbody* refused = floating("Refused", 9);
+  Rigidbody* grown = floating("Grown", 12);
+  Rigidbody* heavy = floating("Heavy", 15);
   Steps(60);  // long enough to fall asleep
   LogCapture log;
 
-  faller->useGravity = true;
-  slowed->drag = 10;
+  faller->SetUseGravity(true);
+  slowed->SetDrag(10);
   slowed->SetVelocity({1, 0, 0});
-  spun->angularDrag = 10;
+  spun->SetAngularDrag(10);
   spun->SetAngularVelocity(1);
-  refused->drag = std::numeric_limits<float>::quiet_NaN();
+  refused->SetDrag(std::numeric_limits<float>::quiet_NaN());
+  grown->GetComponent<CircleCollider>()->SetRadius(1.0f);
+  heavy->GetComponent<CircleCollider>()->SetDensity(4.0f);
   Steps(1);
+  heavy->AddForce({0, 1, 0}, ForceMode::Impulse);  // mass of a 0.5 circle of density 4: pi
   EXPECT_LT(faller->velocity().y, 0) << "it floats on";
+  EXPECT_NEAR(grown->GetComponent<CircleCollider>()->bounds().size.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(heavy->velocity().y, 1 / 3.14159265f, 1e-4f);
   EXPECT_LT(slowed->speed(), 0.9f) << "no drag";
   EXPECT_LT(spun->angularVelocity(), 0.9f) << "no angular drag";
 
   // The drag it had, then one not finite again: refused and said again.
-  refused->drag = 0;
+  refused->SetDrag(0);
   Steps(1);
-  refused->drag = std::numeric_limits<float>::quiet_NaN();
+  refused->SetDrag(std::numeric_limits<float>::quiet_NaN());
   Steps(1);
   EXPECT_EQ(log.Count("Rigidbody on Refused: refused a drag nan or angular drag 0.05 that is not a finite amount of at "
                       "least 0"),
@@ -449,7 +463,7 @@ TEST_F(PhysicsBodyTest, KinematicAndGravityFlagsTakeEffectAtTheNextStep) {
   Steps(10);
   EXPECT_LT(ball->velocity().y, -1);
 
-  ball->isKinematic = true;  // frozen where it is, as a piece at game over
+  ball->SetKinematic(true);  // frozen where it is, as a piece at game over
   Steps(1);
   float y = ball->position().y;
   Steps(10);
@@ -458,8 +472,8 @@ TEST_F(PhysicsBodyTest, KinematicAndGravityFlagsTakeEffectAtTheNextStep) {
   Steps(1);
   EXPECT_EQ(ball->position().y, y);
 
-  ball->isKinematic = false;
-  ball->useGravity = false;
+  ball->SetKinematic(false);
+  ball->SetUseGravity(false);
   Steps(10);
   EXPECT_EQ(ball->position().y, y);  // back under physics at rest, floating
   ball->AddForce({0, 2, 0}, ForceMode::Impulse);  // mass of a 0.5 circle: pi / 4
@@ -505,7 +519,7 @@ TEST_P(PhysicsHinge, ZeroAxisHoldsTheArmAndAnAxisAboutZLetsItSwing) {
   GameObject* arm = Make("Arm");
   arm->transform().SetLocalPosition({1, 3, 0});
   arm->AddComponent<Rigidbody>();
-  arm->AddComponent<BoxCollider>()->size = {2, 0.2f};
+  arm->AddComponent<BoxCollider>()->SetSize({2, 0.2f});
   auto* hinge = arm->AddComponent<HingeJoint>();
   hinge->anchor = {-1, 0, 0};
   hinge->axis = GetParam().axis;
@@ -542,11 +556,11 @@ TEST_F(PhysicsBodyTest, LockedHingeHoldsTwoBodiesTogetherAsTheyFall) {
   GameObject* root = Make("Root");
   root->transform().SetLocalPosition({0, 3, 0});
   auto* rootBody = root->AddComponent<Rigidbody>();
-  root->AddComponent<CircleCollider>()->radius = 0.5f;
+  root->AddComponent<CircleCollider>()->SetRadius(0.5f);
   GameObject* limb = Make("Limb", root);
   limb->transform().SetLocalPosition({0.8f, 0.3f, 0});
   limb->AddComponent<Rigidbody>();
-  limb->AddComponent<CircleCollider>()->radius = 0.3f;
+  limb->AddComponent<CircleCollider>()->SetRadius(0.3f);
   auto* hinge = limb->AddComponent<HingeJoint>();
   hinge->connectedBody = rootBody;
   hinge->axis = Vec3(0);
@@ -561,11 +575,11 @@ TEST_F(PhysicsBodyTest, TemplateBodyIsOnlyADefinitionAndItsCopyIsAWorkingBody) {
   MakeBox(3);
   auto piece = MakeTemplate("Piece");
   piece->AddComponent<Rigidbody>();
-  piece->AddComponent<CircleCollider>()->radius = 0.5f;
+  piece->AddComponent<CircleCollider>()->SetRadius(0.5f);
   GameObject* limb = piece->CreateChild("Limb");
   limb->transform().SetLocalPosition({0.7f, 0, 0});
   limb->AddComponent<Rigidbody>();
-  limb->AddComponent<CircleCollider>()->radius = 0.2f;
+  limb->AddComponent<CircleCollider>()->SetRadius(0.2f);
   auto* hinge = limb->AddComponent<HingeJoint>();
   hinge->connectedBody = piece->GetComponent<Rigidbody>();
   Steps(2);

@@ -22,7 +22,7 @@ TEST_F(PhysicsContactTest, EnterOnceThenStayEveryStepAwakeToBothTheColliderAndTh
   floor->layer = LayerMask::NameToLayer("Walls");
   floor->transform().SetLocalPosition({0, -0.5f, 0});
   auto* floorCollider = floor->AddComponent<BoxCollider>();
-  floorCollider->size = {4, 1};
+  floorCollider->SetSize({4, 1});
   ContactProbe* floorProbe = Watch(floor);
   GameObject* piece = Make("Piece");
   piece->transform().SetLocalPosition({0, 0.9f, 0});
@@ -77,8 +77,8 @@ TEST_F(PhysicsContactTest, TriggerReportsEnterOnBothSidesAndStopsNothing) {
   GameObject* zone = Make("Zone");
   zone->transform().SetLocalPosition({0, 2, 0});
   auto* zoneCollider = zone->AddComponent<BoxCollider>();
-  zoneCollider->isTrigger = true;
-  zoneCollider->size = {4, 1};
+  zoneCollider->SetTrigger(true);
+  zoneCollider->SetSize({4, 1});
   Watch(zone);
   Rigidbody* ball = MakeBall("Ball", {0, 4}, 0.3f);
   Watch(ball->gameObject());
@@ -101,7 +101,7 @@ class PhysicsDeactivatedInDelivery : public PhysicsTest, public ::testing::WithP
 TEST_P(PhysicsDeactivatedInDelivery, LaterReportsOfThatObjectAreDropped) {
   GameObject* floor = Make("Floor");
   floor->transform().SetLocalPosition({0, -0.5f, 0});
-  floor->AddComponent<BoxCollider>()->size = {10, 1};
+  floor->AddComponent<BoxCollider>()->SetSize({10, 1});
   Watch(floor);
   Rigidbody* first = MakeBall("First", {-1, 0.49f});
   Rigidbody* second = MakeBall("Second", {1, 0.49f});
@@ -192,14 +192,14 @@ TEST_F(PhysicsContactTest, EveryTouchingPairReportsOnceEveryStepInColliderOrder)
   auto every = [&](int first, int period, std::function<void()> act) {
     for (int step = first; step < 300; step += period) churn.push_back({step, act});
   };
-  every(40, 60, [&] { balls[1]->isKinematic = true; });
-  every(55, 60, [&] { balls[1]->isKinematic = false; });
+  every(40, 60, [&] { balls[1]->SetKinematic(true); });
+  every(55, 60, [&] { balls[1]->SetKinematic(false); });
   every(45, 50, [&] { colliderOf(6)->SetEnabled(false); });
   every(52, 50, [&] { colliderOf(6)->SetEnabled(true); });
   every(50, 40, [&] { balls[9]->gameObject()->SetActive(false); });
   every(57, 40, [&] { balls[9]->gameObject()->SetActive(true); });
-  every(60, 70, [&] { colliderOf(12)->isTrigger = true; });
-  every(75, 70, [&] { colliderOf(12)->isTrigger = false; });
+  every(60, 70, [&] { colliderOf(12)->SetTrigger(true); });
+  every(75, 70, [&] { colliderOf(12)->SetTrigger(false); });
   every(65, 30, [&] {
     ignored = !ignored;
     world().IgnoreLayerCollision(pieces, LayerMask::NameToLayer("Walls"), ignored);
@@ -241,7 +241,7 @@ TEST_F(PhysicsContactTest, EveryTouchingPairReportsOnceEveryStepInColliderOrder)
       said = kind;
       if (kind == "Stay") {
         EXPECT_LE(gap(self, other), kMargin) << "step " << step << ": " << line;
-        bool trigger = colliderOf(12)->isTrigger && (self == "Ball12" || other == "Ball12");
+        bool trigger = colliderOf(12)->isTrigger() && (self == "Ball12" || other == "Ball12");
         EXPECT_FALSE(trigger) << "step " << step << ": " << line;  // a trigger only ever enters
       }
     }

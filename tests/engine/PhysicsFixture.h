@@ -56,7 +56,7 @@ class PhysicsTest : public CoreTest {
       GameObject* o = Make(name, box);
       o->layer = LayerMask::NameToLayer("Walls");
       o->transform().SetLocalPosition(Vec3(center, 0.0f));
-      o->AddComponent<BoxCollider>()->size = size;
+      o->AddComponent<BoxCollider>()->SetSize(size);
       return o;
     };
     wall("Floor", {0.0f, -0.5f}, {2.0f * halfWidth + 2.0f, 1.0f});
@@ -69,7 +69,7 @@ class PhysicsTest : public CoreTest {
     GameObject* o = Make(std::move(name), parent);
     o->transform().SetLocalPosition(Vec3(at, 0.0f));
     auto* body = o->AddComponent<Rigidbody>();
-    o->AddComponent<CircleCollider>()->radius = radius;
+    o->AddComponent<CircleCollider>()->SetRadius(radius);
     return body;
   }
 

@@ -20,16 +20,16 @@ class PhysicsQueryTest : public PhysicsTest {
     MakeBox();
     GameObject* circle = Make("Circle");
     circle->transform().SetLocalPosition({0, 1, 0});
-    circle->AddComponent<CircleCollider>()->radius = 0.5f;
+    circle->AddComponent<CircleCollider>()->SetRadius(0.5f);
     GameObject* block = Make("Block");
     block->layer = LayerMask::NameToLayer("Pieces");
     block->transform().SetLocalPosition({1, 0.5f, 0});
-    block->AddComponent<BoxCollider>()->size = {0.6f, 0.6f};
+    block->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
     GameObject* zone = Make("Zone");
     zone->transform().SetLocalPosition({-1, 1, 0});
     auto* trigger = zone->AddComponent<CircleCollider>();
-    trigger->radius = 0.3f;
-    trigger->isTrigger = true;
+    trigger->SetRadius(0.3f);
+    trigger->SetTrigger(true);
   }
 };
 

@@ -63,7 +63,7 @@ TEST_F(PhysicsShapeTest, ScaleTweenGrowsTheColliderAsItRuns) {
 
 TEST_F(PhysicsShapeTest, ShapeShrunkToNothingLeavesTheWorldUntilItGrowsBack) {
   Rigidbody* ball = MakeBall("Ball", {0, 0});
-  ball->useGravity = false;
+  ball->SetUseGravity(false);
   RaycastHit hit;
   ball->transform()->SetLocalScale(Vec3(0.0f));
   Steps(1);
@@ -87,7 +87,7 @@ TEST_P(PhysicsPolygon, ConvexOutlinesOfThreeToEightPointsAreShapes) {
   o->transform().SetLocalPosition({0, 1, 0});
   o->transform().SetLocalScale({2, 1, 1});
   auto* polygon = o->AddComponent<PolygonCollider>();
-  polygon->points = GetParam().points;
+  polygon->SetPoints(GetParam().points);
   Steps(1);
   RaycastHit hit;
   EXPECT_EQ(Physics::Raycast({0.05f, 5, 0}, {0, -1, 0}, hit), GetParam().usable);

@@ -22,7 +22,7 @@ class FruitTest : public GameSceneTest {
   bool Frozen(Fruit* f) {
     bool collidersOff = true;
     for (auto* c : f->colliders) collidersOff = collidersOff && !c->enabled();
-    return f->rb->isKinematic && collidersOff;
+    return f->rb->isKinematic() && collidersOff;
   }
 };
 
@@ -91,8 +91,8 @@ TEST_F(FruitTest, APieceThatHasTouchedAnotherIsSlowedFromAboveThirteenToSix) {
   for (Case c : {Case{true, 14, 6}, Case{true, 13, 13}, Case{false, 14, 14}}) {
     SCOPED_TRACE(testing::Message() << "touched " << c.touched << " speed " << c.speed);
     Fruit* piece = Place(FruitType::Unu, {0, 0});
-    piece->rb->useGravity = false;
-    piece->rb->drag = 0;
+    piece->rb->SetUseGravity(false);
+    piece->rb->SetDrag(0);
     Frames(1);
     piece->touched = c.touched;
     piece->rb->SetVelocity(Vec3(-c.speed, 0, 0));
@@ -199,7 +199,7 @@ TEST_F(FruitTest, FlatSubPartsReportEqualPartsOnceUntilARevivePassBegins) {
     engine::GameObject* o = scene.CreateObject(name);
     o->transform().SetPosition(Vec3(x, FloorY() + 0.3f, 0));
     o->AddComponent<engine::Rigidbody>();
-    o->AddComponent<engine::CircleCollider>()->radius = 0.3f;
+    o->AddComponent<engine::CircleCollider>()->SetRadius(0.3f);
     auto* c = o->AddComponent<Children>();
     c->fruitType = type;
     c->parent = o;

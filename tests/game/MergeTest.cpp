@@ -390,7 +390,7 @@ TEST_F(MergeTest, ThePushSettingMapsOntoTheRangeAndPiecesNearAMergeAreDrivenAway
   Fruit* right = Place(FruitType::Unu, {0.8f, 0});
   Fruit* left = Place(FruitType::Unu, {-0.8f, 0});
   Fruit* far = Place(FruitType::Unu, {0.0f, -3});
-  right->rb->useGravity = left->rb->useGravity = far->rb->useGravity = false;
+  for (Fruit* f : {right, left, far}) f->rb->SetUseGravity(false);
   Frames(1);
   push->MergeProcessedCallback(FruitType::Doi, {0, 0});
   Frames(1);
