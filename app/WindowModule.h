@@ -14,8 +14,7 @@ namespace app {
 backends::WindowDevices* WindowDevices(std::string& error);
 
 // The sound device, its module loaded at the first call and kept; null, with the reason in
-// `error`, when the module cannot be loaded or no device opens. Needs the window's devices
-// loaded first: they bring SDL.
+// `error`, when the module cannot be loaded or no device opens.
 std::unique_ptr<engine::Mixer> OpenSound(std::string& error);
 
 }  // namespace app
