@@ -160,10 +160,17 @@ void Rigidbody::MoveRotation(Quat rotation) {
   live_.rotationTarget = angle;
 }
 
+inline bool Rigidbody::ChainAboveUnchanged() {
+  // Every transform above is followed, and a change of one always counts: only a body's own
+  // pose written back goes uncounted, and only while no body stands below it.
+  if (Transform::followedChange() <= live_.frameStamp) return true;
+  if (PhysicsWorld::StampsFrom(live_.frameParent).change > live_.frameStamp) return false;
+  live_.frameStamp = Transform::changeCount();
+  return true;
+}
+
 inline const ParentFrame& Rigidbody::Frame() {
-  const GameObject* parent = gameObject()->parent();
-  if (!live_.frameKnown || parent != live_.frameParent || PhysicsWorld::StampsFrom(parent).change > live_.frameStamp)
-    RefreshFrame();
+  if (!live_.frameKnown || gameObject()->parent() != live_.frameParent || !ChainAboveUnchanged()) RefreshFrame();
   return live_.frame;
 }
 
@@ -193,8 +200,7 @@ void Rigidbody::RememberTransform() {
 inline bool Rigidbody::TransformUnchanged() {
   // A transform unchanged since it was synced is still under the parent its frame was worked out
   // for (going under another is a change), so only that parent's chain needs looking at.
-  return live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp &&
-         PhysicsWorld::StampsFrom(live_.frameParent).change <= live_.frameStamp;
+  return live_.syncedLocalKnown && gameObject()->transform().changeStamp() <= live_.syncedStamp && ChainAboveUnchanged();
 }
 
 void Rigidbody::MarkForSync() {
@@ -337,11 +343,11 @@ void Rigidbody::Show(Pose pose) {
   // transform must not carry them along, or the next step would take the shift as a move by code.
   std::vector<Rigidbody*>& below = live_.world->showBelow_;
   below.clear();
-  // Only this body and the bodies below work anything out from its own pose (its shapes hang
-  // from it as they are). It takes note of the change itself, and the bodies below are put back
-  // by changes that count: the others need not look.
+  // Without bodies below, only this body works anything out from its own pose (its shapes hang
+  // from it as they are), and it takes note of the change itself: the others need not look.
+  bool bodiesBelow = HasBodiesBelow();
   std::uint64_t followedBefore = Transform::followedChange();
-  if (HasBodiesBelow()) {
+  if (bodiesBelow) {
     const GameObject& self = *gameObject();
     for (int i = 0; i < self.childCount(); ++i)
       self.child(i)->VisitTree(true, [&](const GameObject& o) {
@@ -356,7 +362,7 @@ void Rigidbody::Show(Pose pose) {
   frame.SetRotation(t, glm::normalize(glm::angleAxis(pose.angle - live_.shown.angle, kZ) * live_.syncedRotation));
   live_.shown = pose;
   RememberTransform();
-  Transform::UncountFollowedSince(followedBefore);
+  if (!bodiesBelow) Transform::UncountFollowedSince(followedBefore);
   for (Rigidbody* b : below) {
     b->transform()->SetPosition(b->live_.syncedPosition);
     b->transform()->SetRotation(b->live_.syncedRotation);

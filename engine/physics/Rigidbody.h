@@ -146,6 +146,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Pose BodyPose() const;
   // The frame of the object's parent as it is now.
   const ParentFrame& Frame();
+  // The chain above is as it was when the frame was worked out (as of `frameStamp`); a walk
+  // that finds it so brings the stamp up to now, so the next look needs no walk.
+  bool ChainAboveUnchanged();
   void RefreshFrame();
   void Show(Pose pose);
   void RememberTransform();

@@ -316,6 +316,33 @@ TEST_F(PhysicsBodyTest, ABodyBelowAnotherStaysWhereItsOwnBodyIsWhileTheOneAboveM
   EXPECT_NEAR(limb->transform()->position().y, 5.0f, 1e-4f) << "the limb was carried down with the piece";
 }
 
+// A limb moved by code while its piece is shown between steps, which carries the limb's
+// transform along: the next step puts the limb's body where its transform is then, whichever of
+// the frames after the move the step falls in.
+TEST_F(PhysicsBodyTest, ABodyBelowAnInterpolatedOneMovedByCodeGoesWhereItsTransformIsAtTheStep) {
+  world().SetGravity({0, -10});
+  Rigidbody* piece = MakeBall("Piece", {0, 5});
+  piece->interpolate = true;
+  Rigidbody* limb = MakeBall("Limb", {2, 0}, 0.2f, piece->gameObject());
+  limb->SetUseGravity(false);
+  Frames(10, kStep * 0.5f);
+  int steps = 0;
+  for (float x : {3.0f, 4.0f, 5.0f}) {
+    limb->transform()->SetPosition({x, 5, 0});
+    for (int frame = 0; frame < 2; ++frame) {
+      Vec3 at = limb->transform()->position();
+      float pieceY = piece->position().y;
+      Frames(1, kStep * 0.5f);
+      if (piece->position().y == pieceY) continue;  // no step in this frame
+      ++steps;
+      EXPECT_NEAR(limb->position().x, at.x, 1e-5f);
+      EXPECT_NEAR(limb->position().y, at.y, 1e-5f);
+    }
+    Frames(1, kStep * 0.5f);  // the steps fall in the other frame next time
+  }
+  EXPECT_EQ(steps, 3);
+}
+
 TEST_F(PhysicsBodyTest, ABodyAddedBelowAMovingOneLaterStaysWhereItsOwnBodyIs) {
   world().SetGravity({0, -10});
   Rigidbody* piece = MakeBall("Piece", {0, 5});
