@@ -147,18 +147,23 @@ class Behaviour : public Base {
 };
 
 // The component as a T, or null: what dynamic_cast says, asked once per class of component and
-// then read from a table indexed by the class's number.
+// then read from a table indexed by the class's number (for a final T, the number alone).
 template <class T>
 T* ComponentCast(Component* c) {
   if (!c) return nullptr;
-  auto& known = detail::ComponentIsA<T>();
-  auto index = static_cast<size_t>(c->typeIndex());
-  if (index >= known.size()) known.resize(index + 1, 0);
-  if (known[index] == 0) known[index] = dynamic_cast<T*>(c) ? 1 : 2;
-  if (known[index] == 2) return nullptr;
-  // An interface beside Component is reached sideways, which only dynamic_cast does.
-  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
-  else return dynamic_cast<T*>(c);
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    // No class derives from a final one: the component is one exactly when its number is T's.
+    return c->typeIndex() == detail::ComponentTypeIndexOf<T>() ? static_cast<T*>(c) : nullptr;
+  } else {
+    auto& known = detail::ComponentIsA<T>();
+    auto index = static_cast<size_t>(c->typeIndex());
+    if (index >= known.size()) known.resize(index + 1, 0);
+    if (known[index] == 0) known[index] = dynamic_cast<T*>(c) ? 1 : 2;
+    if (known[index] == 2) return nullptr;
+    // An interface beside Component is reached sideways, which only dynamic_cast does.
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
 }
 
 // A manager publishes itself as the one instance; a second copy destroys its own object:

@@ -24,7 +24,7 @@ class Sprite;
 
 namespace game {
 
-class Fruit : public engine::Behaviour<Fruit> {
+class Fruit final : public engine::Behaviour<Fruit> {
  public:
   static inline engine::Event<Fruit*, Fruit*> onCollisionWithFruit{"Fruit.onCollisionWithFruit"};
 

@@ -44,7 +44,7 @@ struct Listener : Behaviour<Listener> {
 };
 
 struct Shape : Behaviour<Shape> {};
-struct Circle : Behaviour<Circle, Shape> {};
+struct Circle final : Behaviour<Circle, Shape> {};  // final: looked up by its number alone
 
 using ObjectsTest = CoreTest;
 
