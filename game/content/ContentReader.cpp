@@ -107,16 +107,36 @@ std::string Shown(const std::string& text) {
 ContentError::ContentError(const std::string& file, const std::string& path, const std::string& reason)
     : std::runtime_error(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, reason)) {}
 
-ContentNode ContentNode::Parse(const std::string& file, const std::string& text) {
+namespace {
+
+// Whether `value` holds lists or objects more than `levels` deep, looking no deeper than that.
+bool NestsDeeperThan(const json& value, size_t levels) {
+  if (!value.is_structured()) return false;
+  if (levels == 0) return true;
+  for (const json& item : value)
+    if (NestsDeeperThan(item, levels - 1)) return true;
+  return false;
+}
+
+// Parses following the parser through the document, so an error names where it stopped.
+json ParseFollowed(const std::string& file, const std::string& text) {
   PathTracker tracker(file);
-  auto document = std::make_shared<json>();
   try {
-    *document = json::parse(text, std::ref(tracker));
+    return json::parse(text, std::ref(tracker));
   } catch (const json::parse_error& e) {
     throw ContentError(file, tracker.Path(), fmt::format("not valid JSON (byte {})", e.byte));
   } catch (const json::out_of_range&) {
     throw ContentError(file, tracker.Path(), "a number too large to read");
   }
+}
+
+}  // namespace
+
+ContentNode ContentNode::Parse(const std::string& file, const std::string& text) {
+  // The plain parser is the quick one; a file it refuses, or one nested too deep, is parsed again
+  // followed, for the error that names where it went wrong.
+  auto document = std::make_shared<json>(json::parse(text, nullptr, false));
+  if (document->is_discarded() || NestsDeeperThan(*document, kDeepestNesting)) *document = ParseFollowed(file, text);
   const json* root = document.get();
   return ContentNode(std::move(document), root, file, "");
 }

@@ -156,6 +156,11 @@ TEST_F(ContentErrorTest, AFileThatIsNotJsonHasATooLargeNumberIsTooDeepOrCannotBe
   for (int i = 0; i < 31; ++i) deep += "/0";
   std::ofstream(dir_ / "scene.json") << R"({"camera": )" << std::string(100000, '[');
   EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": " + deep + ": nested deeper than 32 levels");
+  // Well-formed: only its depth refuses it, and one level less passes to the checks of its values.
+  std::ofstream(dir_ / "scene.json") << R"({"camera": )" << std::string(32, '[') << std::string(32, ']') << "}";
+  EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": " + deep + ": nested deeper than 32 levels");
+  std::ofstream(dir_ / "scene.json") << R"({"camera": )" << std::string(31, '[') << std::string(31, ']') << "}";
+  EXPECT_EQ(ErrorOf().find("nested"), std::string::npos);
   fs::remove(dir_ / "scene.json");
   fs::create_directory(dir_ / "scene.json");
   EXPECT_EQ(ErrorOf(), (dir_ / "scene.json").string() + ": /: is a folder, not a file");
