@@ -35,7 +35,7 @@ void RecordingMixer::Note(const AudioSource& source, const AudioClip& clip, bool
   play.muted = source.mute;
   play.volume = volume;
   play.pitch = pitch;
-  if (Trace::IsOpen())
+  if (Trace::KeepsOutput())
     Trace::OutputEvent("sound", {TraceArg(play.clip), TraceArg(play.sourceName), TraceArg(oneShot), TraceArg(play.muted)});
   plays_.push_back(std::move(play));
 }

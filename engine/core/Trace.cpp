@@ -63,7 +63,7 @@ void TraceFile::Write(const std::string& body) {
 }
 
 void TraceFile::WriteOutput(const std::string& body) {
-  if (!file_) return;
+  if (!KeepsOutput()) return;
   std::string line = Line(body);
   std::fwrite(line.data(), 1, line.size(), file_);
 }
@@ -85,6 +85,8 @@ std::string TraceArg(Quat q) {
 namespace Trace {
 bool IsOpen() { return Runtime::HasCurrent() && Runtime::Current().trace().IsOpen(); }
 
+bool KeepsOutput() { return Runtime::HasCurrent() && Runtime::Current().trace().KeepsOutput(); }
+
 bool Open(const std::string& path) { return Runtime::Current().trace().Open(path); }
 
 bool Close() { return Runtime::Current().trace().Close(); }
@@ -96,7 +98,7 @@ void Event(std::string_view name, const std::vector<std::string>& jsonArgs) {
 }
 
 void OutputEvent(std::string_view name, const std::vector<std::string>& jsonArgs) {
-  if (!IsOpen()) return;
+  if (!KeepsOutput()) return;
   Runtime::Current().trace().WriteOutput(
       fmt::format("\"kind\": \"event\", \"name\": {}, \"args\": [{}]", Quote(name), fmt::join(jsonArgs, ", ")));
 }

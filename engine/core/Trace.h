@@ -36,6 +36,8 @@ class TraceFile {
 
   // Whether lines are taken: by the file, or by the digest.
   bool IsOpen() const { return file_ != nullptr || digesting_; }
+  // Whether what the run puts out is taken: only the file takes it.
+  bool KeepsOutput() const { return file_ != nullptr; }
   // Opens the trace file; false (with a logged error) when it cannot be written.
   bool Open(const std::string& path);
   // False when some of the trace could not be written.
@@ -77,6 +79,8 @@ class TraceFile {
 // The current run's trace; nothing is written while no run is current or its trace is closed.
 namespace Trace {
 bool IsOpen();
+// Whether output lines (sounds, vibrations) are taken, so they are made only then.
+bool KeepsOutput();
 bool Open(const std::string& path);
 // False when some of the trace could not be written.
 bool Close();

@@ -8,7 +8,7 @@
 namespace engine {
 
 void Haptics::Play(std::string_view pattern) {
-  if (!Trace::IsOpen()) return;
+  if (!Trace::KeepsOutput()) return;
   Runtime::Current().trace().WriteOutput(fmt::format("\"kind\": \"haptic\", \"pattern\": {}", Trace::Quote(pattern)));
 }
 
