@@ -8,7 +8,7 @@ namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Behaviour<CanvasGroup> {
+class CanvasGroup final : public Behaviour<CanvasGroup> {
  public:
   float alpha = 1;
   bool interactable = true;

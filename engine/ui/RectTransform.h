@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
  public:
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
