@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -55,7 +55,9 @@ std::string ContentHash() {
   std::uint64_t hash = engine::kHashStart;
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream read;  // in blocks, not a character at a time
+    read << in.rdbuf();
+    const std::string text = std::move(read).str();
     // The walk gave `dir / name`, so taking `dir` off needs no look at the disk.
     hash = engine::HashText(file.lexically_relative(dir).generic_string() + '\n', hash);
     hash = engine::HashText(std::to_string(text.size()) + '\n', hash);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 namespace game {
@@ -90,7 +90,13 @@ std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(name, "", "cannot read the file");
   try {
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // In blocks, not a character at a time.
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.bad() || in.bad()) throw ContentError(name, "", "cannot read the file");
+    return std::move(text).str();
+  } catch (const ContentError&) {
+    throw;
   } catch (const std::exception& e) {
     throw ContentError(name, "", fmt::format("cannot read the file ({})", e.what()));
   }
