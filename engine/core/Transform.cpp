@@ -71,20 +71,6 @@ ParentFrame::ParentFrame(const Transform& t) : hasParent_(t.parent() != nullptr)
   inverseRotation_ = glm::inverse(rotation_);
 }
 
-Vec3 ParentFrame::Position(const Transform& t) const {
-  return hasParent_ ? Vec3(toWorld_ * Vec4(t.localPosition(), 1.0f)) : t.localPosition();
-}
-
-Quat ParentFrame::Rotation(const Transform& t) const { return hasParent_ ? rotation_ * t.localRotation() : t.localRotation(); }
-
-void ParentFrame::SetPosition(Transform& t, Vec3 world) const {
-  t.SetLocalPosition(hasParent_ ? Vec3(fromWorld_ * Vec4(world, 1.0f)) : world);
-}
-
-void ParentFrame::SetRotation(Transform& t, Quat world) const {
-  t.SetLocalRotation(hasParent_ ? glm::normalize(inverseRotation_ * world) : world);
-}
-
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 pos = position();
   Quat rot = rotation();

@@ -125,10 +125,17 @@ class ParentFrame {
   ParentFrame() = default;
   explicit ParentFrame(const Transform& t);
 
-  Vec3 Position(const Transform& t) const;
-  Quat Rotation(const Transform& t) const;
-  void SetPosition(Transform& t, Vec3 world) const;
-  void SetRotation(Transform& t, Quat world) const;
+  // Inline: a body's pose written back makes several of these calls at every step.
+  Vec3 Position(const Transform& t) const {
+    return hasParent_ ? Vec3(toWorld_ * Vec4(t.localPosition(), 1.0f)) : t.localPosition();
+  }
+  Quat Rotation(const Transform& t) const { return hasParent_ ? rotation_ * t.localRotation() : t.localRotation(); }
+  void SetPosition(Transform& t, Vec3 world) const {
+    t.SetLocalPosition(hasParent_ ? Vec3(fromWorld_ * Vec4(world, 1.0f)) : world);
+  }
+  void SetRotation(Transform& t, Quat world) const {
+    t.SetLocalRotation(hasParent_ ? glm::normalize(inverseRotation_ * world) : world);
+  }
 
  private:
   bool hasParent_ = false;
