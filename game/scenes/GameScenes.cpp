@@ -25,11 +25,20 @@ LoadedContent LoadContent(const std::filesystem::path& directory) {
   return c;
 }
 
+WorldSource::WorldSource(WorldContent content) : content_(std::move(content)) {}
+
+WorldSource::~WorldSource() = default;
+
+const WorldAssets& WorldSource::assets() const {
+  if (!assets_) assets_ = std::make_unique<const WorldAssets>(content_);
+  return *assets_;
+}
+
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const ContentOverrides& overrides) {
   std::shared_ptr<const GameAssets> assets;
   std::shared_ptr<const ShellAssets> shell;
   std::shared_ptr<const TaskAssets> tasks;
-  std::shared_ptr<const WorldAssets> world;
+  std::shared_ptr<const WorldSource> world;
   std::shared_ptr<const CustomAssets> custom;
   try {
     LoadedContent content = LoadContent(ContentDirectory());
@@ -37,7 +46,7 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const Cont
     assets = std::make_shared<const GameAssets>(std::move(content.game));
     shell = std::make_shared<const ShellAssets>(std::move(content.shell), assets->art);
     tasks = std::make_shared<const TaskAssets>(std::move(content.tasks), assets->art);
-    world = std::make_shared<const WorldAssets>(std::move(content.world));
+    world = std::make_shared<const WorldSource>(std::move(content.world));
     custom = std::make_shared<const CustomAssets>(std::move(content.custom), *assets);
   } catch (const ContentError& e) {
     error = e.what();
@@ -49,7 +58,7 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const Cont
 
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
                     std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks,
-                    std::shared_ptr<const WorldAssets> world, std::shared_ptr<const CustomAssets> custom) {
+                    std::shared_ptr<const WorldSource> world, std::shared_ptr<const CustomAssets> custom) {
   scenes.Register(kLoaderSceneIndex, kLoaderSceneName, [shell](engine::Scene& scene) { BuildLoaderScene(scene, *shell); });
   scenes.Register(kGameSceneIndex, kGameSceneName, [assets, shell, tasks, world, custom](engine::Scene& scene) {
     BuildPortalBridge(scene, shell->content);
@@ -61,10 +70,10 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     BuildTaskStore(scene, field, screens, *tasks);
     const ModeDisplays displays = BuildModesPresentation(scene, field, screens, *assets);
     BuildProgressDisplays(screens, displays);
-    BuildWorldEntry(scene, field, screens, *assets, world->content);
+    BuildWorldEntry(scene, field, screens, *assets, world->content());
     BuildMatchEffects(scene, field, screens, match, *assets);
   });
-  scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) { BuildWorldScene(scene, *world); });
+  scenes.Register(kBuildWorldSceneIndex, kBuildWorldSceneName, [world](engine::Scene& scene) { BuildWorldScene(scene, world->assets()); });
 }
 
 }  // namespace game

@@ -39,6 +39,23 @@ struct ContentOverrides {
   std::optional<bool> portalEdition;
 };
 
+// The build world's content, and its assets made the first time the world is built: a run that
+// never goes there never paints or synthesises them.
+class WorldSource {
+ public:
+  explicit WorldSource(WorldContent content);
+  WorldSource(const WorldSource&) = delete;
+  WorldSource& operator=(const WorldSource&) = delete;
+  ~WorldSource();
+
+  const WorldContent& content() const { return content_; }
+  const WorldAssets& assets() const;
+
+ private:
+  WorldContent content_;
+  mutable std::unique_ptr<const WorldAssets> assets_;
+};
+
 // Reads the content and registers the scenes built from it. False, with a message naming the
 // file, the JSON path and the reason, when the content cannot be used.
 bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const ContentOverrides& overrides = {});
@@ -46,6 +63,6 @@ bool RegisterScenes(engine::SceneManager& scenes, std::string& error, const Cont
 // content already read.
 void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAssets> assets,
                     std::shared_ptr<const ShellAssets> shell, std::shared_ptr<const TaskAssets> tasks,
-                    std::shared_ptr<const WorldAssets> world, std::shared_ptr<const CustomAssets> custom);
+                    std::shared_ptr<const WorldSource> world, std::shared_ptr<const CustomAssets> custom);
 
 }  // namespace game

@@ -46,8 +46,8 @@ class ShellTest : public ::testing::Test {
         Assets()->art);
     return tasks;
   }
-  static std::shared_ptr<const WorldAssets> World() {
-    static auto world = std::make_shared<const WorldAssets>(LoadWorldContent(ContentDirectory()));
+  static std::shared_ptr<const WorldSource> World() {
+    static auto world = std::make_shared<const WorldSource>(LoadWorldContent(ContentDirectory()));
     return world;
   }
   static std::shared_ptr<const CustomAssets> Custom() {

@@ -22,7 +22,7 @@ TEST_F(WorldEntryTest, TheEntryShowsInTheJapaneseVariantOrWithBuildFirstAndItsDo
     int japanOn, buildFirst, completed, points;
     bool entry, dot;
   };
-  const int areas = World()->content.RevealableAreaCount();
+  const int areas = World()->content().RevealableAreaCount();
   const Case cases[] = {
       {0, 0, 0, 300, false, true},   {1, 0, 0, 300, true, true},      {0, 1, 0, 300, true, true},
       {1, 1, 0, 0, true, false},     {0, 1, areas, 300, true, false}, {0, 1, areas - 1, 1, true, true},
