@@ -30,10 +30,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool Contains(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
 // Every canvas there is, live or not, so the root canvases are found without a walk of the
-// scene.
+// scene. Never destroyed: a canvas kept in a template that lives in a static (shared assets)
+// may be destroyed at exit after this list would have been.
 std::vector<Canvas*>& AllCanvases() {
-  static std::vector<Canvas*> all;
-  return all;
+  static auto* all = new std::vector<Canvas*>;
+  return *all;
 }
 
 // The root canvases on active objects of the live trees, in scene order, as of `trees` (0: to
@@ -43,8 +44,8 @@ struct RootCanvases {
   std::vector<Canvas*> inSceneOrder;
 };
 RootCanvases& KnownRootCanvases() {
-  static RootCanvases known;
-  return known;
+  static auto* known = new RootCanvases;  // never destroyed, as the list above
+  return *known;
 }
 
 // Where a component stands in a walk of the live trees (the active scene's, then the persistent
