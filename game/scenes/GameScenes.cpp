@@ -64,7 +64,7 @@ void RegisterScenes(engine::SceneManager& scenes, std::shared_ptr<const GameAsse
     BuildPortalBridge(scene, shell->content);
     const GameField field = BuildGameScene(scene, *assets, shell->content.customSetBuilder);
     BuildCustomSet(scene, field, *custom);
-    const GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
+    GameScreens screens = BuildGamePanels(scene, field, *assets, *shell);
     const MatchManagers match = BuildMatchManagers(scene, field, screens, *assets);
     BuildMatchRewards(scene, field, screens, assets->art);
     BuildTaskStore(scene, field, screens, *tasks);

@@ -74,8 +74,8 @@ void BuildEndBonus(engine::Scene& scene, GameObject* card, GameObject* wallet, a
 // Across from it, inside the card's rim, while the match dropped coins: twice those coins for
 // watching an ad. The coins burst from the middle of the screen over a shade that holds the
 // touches for a moment.
-void BuildDoubleCoinsOffer(engine::Scene& scene, GameObject* panel, GameObject* card, GameObject* wallet,
-                           art::ArtCache& art) {
+engine::RectTransform* BuildDoubleCoinsOffer(engine::Scene& scene, GameObject* panel, GameObject* card, GameObject* wallet,
+                                             art::ArtCache& art) {
   const Vec2 size(250, 150);
   engine::Button* offer = ui::ActionButton(scene, card, "DoubleCoinsButton", At(Vec2(0.5f), Vec2(260, -110), size),
                                            art::ButtonSprite(art, size, kOffer), palette::kWhite,
@@ -91,6 +91,7 @@ void BuildDoubleCoinsOffer(engine::Scene& scene, GameObject* panel, GameObject* 
   reward->target = wallet;
   reward->coinHold = AddCoinBurst(shade->gameObject(), 10, 170, art);
   reward->delay = 0.08f;
+  return shade->rectTransform();
 }
 
 }  // namespace
@@ -104,11 +105,12 @@ std::unique_ptr<GameObject> MakeClaimReward(art::ArtCache& art) {
   return reward;
 }
 
-void BuildMatchRewards(engine::Scene& scene, const GameField& field, const GameScreens& screens, art::ArtCache& art) {
+void BuildMatchRewards(engine::Scene& scene, const GameField& field, GameScreens& screens, art::ArtCache& art) {
   GameObject* card = screens.failed.card;
   GameObject* wallet = field.coinCounter->gameObject();
   BuildEndBonus(scene, card, wallet, art);
-  BuildDoubleCoinsOffer(scene, card->transform().parent()->gameObject(), card, wallet, art);
+  screens.covers.backdrops.push_back(
+      BuildDoubleCoinsOffer(scene, card->transform().parent()->gameObject(), card, wallet, art));
 }
 
 }  // namespace game

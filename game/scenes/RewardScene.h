@@ -15,6 +15,7 @@ namespace game {
 // The claim's reward, made once and copied at each claim where the claimed row shows its mark.
 std::unique_ptr<engine::GameObject> MakeClaimReward(art::ArtCache& art);
 
-void BuildMatchRewards(engine::Scene& scene, const GameField& field, const GameScreens& screens, art::ArtCache& art);
+// The double-coins burst's shade joins the panels' shades in `screens`, so it covers the whole screen as they do.
+void BuildMatchRewards(engine::Scene& scene, const GameField& field, GameScreens& screens, art::ArtCache& art);
 
 }  // namespace game

@@ -282,7 +282,7 @@ TEST_F(ScreenLayoutTest, EveryPanelsShadeCoversTheWholeScreenOnEveryScreen) {
     int shades = 0;
     for (const UIManager::Panel& p : ui().panels) {
       p.panel->VisitTree(true, [&](const engine::GameObject& o) {
-        if (o.name != "Backdrop") return true;
+        if (o.name != "Backdrop" && o.name != "DoubleCoins") return true;
         ++shades;
         const Rect box = o.GetComponent<engine::RectTransform>()->screenRect();
         EXPECT_TRUE(Inside(whole, box)) << screen << " " << ToString(p.panelName) << ": shade at " << box.min().x << ","
